@@ -550,11 +550,44 @@ BOOL CVelQryEditModeView::HasUnsavedChanges()
     return bPending;
 }
 
+namespace {
+
+// Another session's transaction holds every write to the database until it
+// ends (the store has one writer per database): a save waits for it no longer
+// than this, so that the program never stands still on another window's
+// transaction, and the server's refusal says why nothing was saved.
+constexpr int kEditModeSaveLockTimeoutMs = 2000;
+
+class SaveLockTimeout {
+public:
+    explicit SaveLockTimeout(ADODB::_ConnectionPtr connection) : m_connection(std::move(connection))
+    {
+        Set("SET LOCK_TIMEOUT " + std::to_string(kEditModeSaveLockTimeoutMs));
+    }
+    ~SaveLockTimeout() { Set("SET LOCK_TIMEOUT -1"); }
+    SaveLockTimeout(const SaveLockTimeout&) = delete;
+    SaveLockTimeout& operator=(const SaveLockTimeout&) = delete;
+
+private:
+    void Set(const std::string& statement)
+    {
+        try {
+            m_connection->Execute(statement.c_str(), nullptr, ADODB::adCmdText);
+        } catch (const _com_error&) {
+            // The save then waits as the connection would; what fails is told by the save itself.
+        }
+    }
+    ADODB::_ConnectionPtr m_connection;
+};
+
+} // namespace
+
 BOOL CVelQryEditModeView::SaveChanges()
 {
     if (!m_wndGrid.GetSafeHwnd() || m_pConnection == nullptr)
         return FALSE;
     m_bValueRefused = FALSE;
+    const SaveLockTimeout waitNoLonger(m_pConnection);
     try {
         m_wndGrid.GetDataset().GetSettings().CallMethod1113(0);
     } catch (CException* e) {

@@ -60,11 +60,16 @@ const TypeRow* FindType(const std::string& name)
     return nullptr;
 }
 
+// The whole text, a NUL in it too: a string value is as long as the server says.
 _variant_t TextVariant(const std::string& text)
 {
-    _variant_t result;
-    result.SetString(text.c_str());
-    return result;
+    VARIANT v;
+    VariantInit(&v);
+    v.bstrVal = tw::SysAllocStringUtf8(std::string_view(text));
+    if (!v.bstrVal)
+        _com_issue_error(E_OUTOFMEMORY);
+    v.vt = VT_BSTR;
+    return _variant_t(v, false);
 }
 
 // Money arrives as exact decimal text with at most four decimals.
@@ -229,10 +234,17 @@ std::string HexBytes(const std::string& bytes)
     return text;
 }
 
+// A NUL cannot stand in the text of a statement (the engine reads it as the
+// statement's end): it is joined in as NCHAR(0).
 std::string QuotedText(const std::string& text, bool national)
 {
-    std::string literal = national ? "N'" : "'";
+    const std::string open = national ? "N'" : "'";
+    std::string literal = open;
     for (char c : text) {
+        if (c == '\0') {
+            literal += "' + " + std::string(national ? "NCHAR(0)" : "CHAR(0)") + " + " + open;
+            continue;
+        }
         literal += c;
         if (c == '\'')
             literal += '\'';
@@ -302,7 +314,7 @@ namespace mapdetail {
 
 // Writes ASCII text over the string `out` already holds when its storage
 // has room: a row written over an old one keeps its strings' storage. Text
-// with a NUL is left to the string made anew, which stops there.
+// with a NUL is left to the string made anew.
 bool OverwriteAsciiText(std::string_view text, VARIANT& out)
 {
     if (out.vt != VT_BSTR || !out.bstrVal || !tw::IsPlainAscii(text))
@@ -362,8 +374,7 @@ void StoreVariantFromCell(const tw::server::CellView& cell, const FieldInfo& fie
         break;
     case ValueKind::String:
         if (field.type != ADODB::adBoolean) {
-            // A string made anew stops at a NUL, as text handed over as C text does.
-            BSTR text = tw::SysAllocStringUtf8(cell.text.substr(0, cell.text.find('\0')));
+            BSTR text = tw::SysAllocStringUtf8(cell.text);
             if (!text)
                 _com_issue_error(E_OUTOFMEMORY);
             out.vt = VT_BSTR;

@@ -2103,7 +2103,7 @@ int64_t Executor::RunChange(const Translation& t)
             if (error.number == 547 && message.rfind("FOREIGN KEY", 0) == 0)
                 throw ForeignKeyConflict(t, stmt, error);
             if (error.number == 2627)
-                throw DuplicateKey(t, message, error);
+                throw DuplicateKey(t, stmt, message, error);
             throw error;
         }
         const int64_t changed = sqlite3_changes64(s_.db);
@@ -4070,10 +4070,61 @@ std::string Executor::OwnedTableName(Catalog& catalog, int64_t table)
     return catalog.UserName(catalog.ObjectUid(table)) + "." + (name.Step() ? name.Text(0) : std::string());
 }
 
-SqlError Executor::DuplicateKey(const Translation& t, const std::string& message, const SqlError& error)
+namespace executor_detail {
+
+// A key a change can find a row holding already: a PRIMARY KEY or UNIQUE
+// constraint ("PK", "UQ") or a unique index ("IX").
+struct UniqueKey {
+    std::string name;
+    std::string kind;
+    std::vector<std::string> columns; // in the key's order
+};
+
+// A temporary table has no catalogue rows: its keys are read from the
+// definition it was made with.
+std::vector<UniqueKey> TemporaryKeys(sqlite3* db, const std::string& table)
+{
+    std::vector<UniqueKey> keys;
+    SqliteStatement definition(db, "SELECT sql FROM temp.sqlite_master WHERE type = 'table' AND name = ?");
+    definition.Bind(1, table);
+    if (!definition.Step())
+        return keys;
+    const std::string sql = definition.Text(0);
+    const std::vector<Token> tokens = Lexer(sql, true).Tokenize();
+    for (size_t i = 0; i + 3 < tokens.size(); ++i) {
+        if (!tokens[i].Is("CONSTRAINT"))
+            continue;
+        UniqueKey key;
+        key.name = tokens[i + 1].text;
+        size_t at = i + 2;
+        if (tokens[at].Is("PRIMARY") && tokens[at + 1].Is("KEY"))
+            key.kind = "PK", at += 2;
+        else if (tokens[at].Is("UNIQUE"))
+            key.kind = "UQ", at += 1;
+        if (key.kind.empty() || !tokens[at].IsOp("("))
+            continue;
+        for (++at; at < tokens.size() && tokens[at].IsName(); at += tokens[at + 1].IsOp(",") ? 2 : 1)
+            key.columns.push_back(tokens[at].text);
+        keys.push_back(std::move(key));
+    }
+    return keys;
+}
+
+std::set<std::string> LowerSet(const std::vector<std::string>& names)
+{
+    std::set<std::string> lower;
+    for (const std::string& n : names)
+        lower.insert(LowerText(n));
+    return lower;
+}
+
+} // namespace executor_detail
+
+SqlError Executor::DuplicateKey(const Translation& t, sqlite3_stmt* stmt, const std::string& message,
+                                const SqlError& error)
 {
     // SQLite lists the key's columns ("UNIQUE constraint failed: T.a, T.b"); the key is the table's
-    // PRIMARY KEY or UNIQUE constraint on just those.
+    // PRIMARY KEY, UNIQUE constraint or unique index on just those.
     std::set<std::string> failed;
     const size_t colon = message.find(": ");
     for (size_t at = colon == std::string::npos ? message.size() : colon + 2; at < message.size();) {
@@ -4082,36 +4133,94 @@ SqlError Executor::DuplicateKey(const Translation& t, const std::string& message
         failed.insert(executor_detail::LowerText(column.substr(column.rfind('.') + 1)));
         at = comma + 2;
     }
-    Catalog catalog(s_.db, ResolveDatabase(t.targetDatabase));
-    const int64_t target = catalog.Resolve(t.targetOwner, t.targetName, "U ", CallerUid(catalog));
-    if (!target || failed.empty())
+    if (failed.empty() || t.targetName.empty())
         return error;
-    SqliteStatement keys(s_.db, "SELECT o.name, o.xtype, c.name FROM " + catalog.Table("tw_objects") + " AS o JOIN " +
-                                    catalog.Table("tw_indexes") + " AS i ON i.id = o.parent_obj AND i.name = o.name "
-                                    "JOIN " + catalog.Table("tw_indexkeys") + " AS k ON k.id = i.id AND k.indid = i.indid "
-                                    "JOIN " + catalog.Table("tw_columns") + " AS c ON c.id = k.id AND c.colid = k.colid "
-                                    "WHERE o.parent_obj = ? AND o.xtype IN ('PK', 'UQ') ORDER BY o.id, k.keyno");
-    keys.Bind(1, target);
-    std::map<std::string, std::pair<std::string, std::set<std::string>>> constraints; // name -> xtype, columns
-    while (keys.Step()) {
-        auto& constraint = constraints[keys.Text(0)];
-        constraint.first = keys.Text(1);
-        constraint.second.insert(executor_detail::LowerText(keys.Text(2)));
+    std::vector<executor_detail::UniqueKey> keys;
+    std::string table;  // the SQLite name of the changed table
+    std::string object; // ... and its name as the refusal shows it
+    if (t.targetName[0] == '#') {
+        keys = executor_detail::TemporaryKeys(s_.db, t.targetName);
+        table = "temp." + Translator::Quote(t.targetName);
+        object = "dbo." + t.targetName;
+    } else {
+        Catalog catalog(s_.db, ResolveDatabase(t.targetDatabase));
+        const int64_t target = catalog.Resolve(t.targetOwner, t.targetName, "U ", CallerUid(catalog));
+        if (!target)
+            return error;
+        SqliteStatement found(s_.db, "SELECT i.name, coalesce(o.xtype, 'IX'), c.name FROM " +
+                                         catalog.Table("tw_indexes") + " AS i LEFT JOIN " + catalog.Table("tw_objects") +
+                                         " AS o ON o.parent_obj = i.id AND o.name = i.name AND o.xtype IN ('PK', 'UQ') "
+                                         "JOIN " + catalog.Table("tw_indexkeys") + " AS k ON k.id = i.id AND "
+                                         "k.indid = i.indid JOIN " + catalog.Table("tw_columns") + " AS c ON c.id = k.id "
+                                         "AND c.colid = k.colid WHERE i.id = ? AND (o.id IS NOT NULL OR i.status & 2) "
+                                         "ORDER BY i.indid, k.keyno");
+        found.Bind(1, target);
+        while (found.Step()) {
+            if (keys.empty() || keys.back().name != found.Text(0))
+                keys.push_back({found.Text(0), found.Text(1), {}});
+            keys.back().columns.push_back(found.Text(2));
+        }
+        table = Translator::Quote(catalog.Schema()) + "." + Translator::Quote(catalog.StorageName(target));
+        object = OwnedTableName(catalog, target);
     }
-    const std::string unnamed = "Violation of PRIMARY KEY or UNIQUE KEY constraint.";
-    const std::string text = error.what();
-    for (const auto& [name, constraint] : constraints) {
-        if (constraint.second != failed || text.rfind(unnamed, 0) != 0)
-            continue;
-        SqlError named(error.number, error.severity,
-                       "Violation of " + std::string(constraint.first == "PK" ? "PRIMARY KEY" : "UNIQUE KEY") +
-                           " constraint '" + name + "'." + text.substr(unnamed.size()),
-                       error.scope, error.state);
-        named.line = error.line;
-        named.preceding = error.preceding;
-        return named;
+    const auto key = std::find_if(keys.begin(), keys.end(), [&](const executor_detail::UniqueKey& k) {
+        return executor_detail::LowerSet(k.columns) == failed;
+    });
+    if (key == keys.end())
+        return error;
+    const std::string value = DuplicateKeyValue(stmt, table, key->columns);
+    const std::string valueText = value.empty() ? "" : " The duplicate key value is (" + value + ").";
+    SqlError named = key->kind == "IX"
+                         ? SqlError(2601, 14, "Cannot insert duplicate key row in object '" + object +
+                                                  "' with unique index '" + key->name + "'." + valueText,
+                                    error.scope, error.state)
+                         : SqlError(2627, 14, "Violation of " + std::string(key->kind == "PK" ? "PRIMARY KEY" : "UNIQUE KEY") +
+                                                  " constraint '" + key->name + "'. Cannot insert duplicate key in object '" +
+                                                  object + "'." + valueText,
+                                    error.scope, error.state);
+    named.line = error.line;
+    named.preceding = error.preceding;
+    return named;
+}
+
+// The key value of the row `stmt` could not store: the change is made again
+// inside a savepoint it is rolled back to, with triggers that note the first
+// row whose key another row holds already and stop there. Empty when it
+// cannot be told.
+std::string Executor::DuplicateKeyValue(sqlite3_stmt* stmt, const std::string& table,
+                                        const std::vector<std::string>& columns)
+{
+    std::string same, values;
+    for (const std::string& column : columns) {
+        const std::string quoted = Translator::Quote(column);
+        same += (same.empty() ? "" : " AND ") + std::string("k.") + quoted + " IS NEW." + quoted;
+        values += (values.empty() ? "" : ", ") + std::string("NEW.") + quoted;
     }
-    return error;
+    auto trigger = [&](const char* event, const std::string& otherRow) {
+        return "CREATE TEMP TRIGGER tw_duplicate_" + std::string(event) + " BEFORE " + event + " ON " + table +
+               " WHEN EXISTS (SELECT 1 FROM " + table + " AS k WHERE " + same + otherRow + ") BEGIN "
+               "SELECT tw_duplicatekey(" + values + "); SELECT RAISE(ABORT, 'duplicate key'); END";
+    };
+    s_.duplicateKey.clear();
+    sqlite3_reset(stmt);
+    if (sqlite3_exec(s_.db, "SAVEPOINT tw_duplicate_key", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return {};
+    if (sqlite3_exec(s_.db, (trigger("INSERT", "") + "; " + trigger("UPDATE", " AND k.rowid <> OLD.rowid")).c_str(),
+                     nullptr, nullptr, nullptr) == SQLITE_OK) {
+        try {
+            while (engine_memory::Step(stmt) == SQLITE_ROW) {
+            }
+        } catch (const SqlError&) {
+            s_.duplicateKey.clear(); // stopped before it reached the row (a lock wait, a cancel)
+        }
+    }
+    sqlite3_reset(stmt);
+    sqlite3_exec(s_.db, "ROLLBACK TO tw_duplicate_key; RELEASE tw_duplicate_key", nullptr, nullptr, nullptr);
+    sqlite3_exec(s_.db, "DROP TRIGGER IF EXISTS temp.tw_duplicate_INSERT; DROP TRIGGER IF EXISTS temp.tw_duplicate_UPDATE",
+                 nullptr, nullptr, nullptr);
+    std::string value;
+    value.swap(s_.duplicateKey);
+    return value;
 }
 
 SqlError Executor::ForeignKeyConflict(const Translation& t, sqlite3_stmt* stmt, const SqlError& error)

@@ -165,7 +165,8 @@ private:
     // key cannot be told.
     SqlError ForeignKeyConflict(const Translation& t, sqlite3_stmt* stmt, const SqlError& error);
     // A duplicate key refused: named by the primary key or unique constraint whose columns SQLite's `message` lists.
-    SqlError DuplicateKey(const Translation& t, const std::string& message, const SqlError& error);
+    SqlError DuplicateKey(const Translation& t, sqlite3_stmt* stmt, const std::string& message, const SqlError& error);
+    std::string DuplicateKeyValue(sqlite3_stmt* stmt, const std::string& table, const std::vector<std::string>& columns);
     // "owner.name" of a table.
     std::string OwnedTableName(Catalog& catalog, int64_t table);
     void AddDefaultFor(Catalog& catalog, int64_t id, const std::string& tableName, size_t at);

@@ -129,6 +129,9 @@ public:
     std::optional<std::chrono::system_clock::time_point> statementStart;
     // Set when an aggregate of the running statement passed over a NULL (warning 8153).
     bool nullEliminated = false;
+    // The key value of the row a change could not store for a duplicate key, as
+    // a refusal shows it ("5, abc"); noted while the change is made again to find it.
+    std::string duplicateKey;
 
     // Rows of user tables this session changed inside a transaction, noted as
     // SQLite changes them and locked when the statement ends.

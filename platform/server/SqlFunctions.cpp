@@ -564,6 +564,34 @@ void NullSeen(sqlite3_context* ctx, int, Args argv)
     sqlite3_result_value(ctx, argv[0]);
 }
 
+// Notes the key value of the row a change could not store, each part as a
+// refusal shows it: text unquoted, NULL as <NULL>, binary as hex.
+void NoteDuplicateKey(sqlite3_context* ctx, int argc, Args argv)
+{
+    SessionState* s = Session(ctx);
+    if (!s)
+        return sqlite3_result_null(ctx);
+    std::string key;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0)
+            key += ", ";
+        switch (sqlite3_value_type(argv[i])) {
+        case SQLITE_NULL: key += "<NULL>"; break;
+        case SQLITE_BLOB: {
+            static const char digits[] = "0123456789ABCDEF";
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_value_blob(argv[i]));
+            key += "0x";
+            for (int b = 0; b < sqlite3_value_bytes(argv[i]); ++b)
+                key += std::string{digits[bytes[b] >> 4], digits[bytes[b] & 15]};
+            break;
+        }
+        default: key += Text(argv[i]);
+        }
+    }
+    s->duplicateKey = key;
+    sqlite3_result_null(ctx);
+}
+
 // Checks an integer result against its type ('int' or 'bigint').
 void CheckInteger(sqlite3_context* ctx, int, Args argv)
 {
@@ -2808,7 +2836,7 @@ void FitStore(sqlite3_context* ctx, int, Args argv)
 }
 
 const FunctionEntry kFunctions[] = {
-    {"tw_fitstore", 3, FitStore, false},
+    {"tw_fitstore", 3, FitStore, false}, {"tw_duplicatekey", -1, NoteDuplicateKey, false},
     {"tw_deccmp", 2, DecimalCompare, true}, {"tw_numcmp", 2, NumberCompare, true},
     {"tw_isdecimal", 1, IsDecimal, true}, {"tw_decnum", 1, DecimalNumber, true},
     {"tw_decneg", 1, DecimalNegate, true}, {"tw_decstore", 2, DecimalStore, true},

@@ -246,6 +246,8 @@ Translation Translator::Statement(size_t begin)
     out_ = Translation{};
     cteNames_.clear();
     cteSizes_.clear();
+    cteColumns_.clear();
+    pendingOperands_.clear();
     viewExpansion_ = 0;
     groupingPasses_ = 0;
     const std::string with = Peek().Is("WITH") ? CommonTableExpressions() : std::string();
@@ -277,6 +279,10 @@ Translation Translator::Statement(size_t begin)
     } else {
         Fail();
     }
+    // What ORDER BY summed of a derived table is known now that every query is translated.
+    for (const PendingOperand& p : pendingOperands_)
+        RefuseSummedType(p.function, ColumnHintIn(context_, p.scopes, p.column));
+    pendingOperands_.clear();
     const int maxRecursion = MaxRecursion();
     if (Expansion(body, pos_) + viewExpansion_ - viewsInCtes > MaxExpandedSize())
         throw SqlError::PlanTooComplex();
@@ -403,6 +409,13 @@ std::string Translator::CommonTableExpression()
     if (!recursive) {
         const std::string body = Select(false);
         ExpectOp(")");
+        QueriedColumns queried = queryColumns_;
+        if (!columns.empty()) {
+            queried = QueriedColumns{};
+            for (size_t i = 0; i < columns.size() && columns.size() == queryItems_.size(); ++i)
+                queried.named.emplace_back(translator_detail::Lower(columns[i]), queryItems_[i]);
+        }
+        cteColumns_[lower] = std::move(queried);
         return Quote(name) + (list.empty() ? "" : "(" + list + ")") + " AS (" + body + ")";
     }
     const RecursiveCte outer = recursive_;
@@ -436,6 +449,7 @@ Translation Translator::Expression(size_t begin)
 {
     pos_ = begin;
     out_ = Translation{};
+    pendingOperands_.clear();
     out_.sql = Expr();
     out_.columnTypes = {lastType_};
     out_.end = pos_;
@@ -573,6 +587,7 @@ std::string Translator::SelectBody(bool topLevel, bool ordered)
     };
     std::vector<Branch> branches;
     const std::vector<std::string> firstNames = specificationNames_;
+    const std::vector<ColumnSource> firstStars = specStars_;
     auto typesOf = [this](const std::vector<ItemType>& of) {
         std::vector<TypeSpec> types;
         for (const ItemType& item : of)
@@ -687,6 +702,12 @@ std::string Translator::SelectBody(bool topLevel, bool ordered)
             firstLimit = "(SELECT count(*) FROM (SELECT rank() OVER (ORDER BY " + keys + ") AS tw_rank" + ties +
                          ") WHERE tw_rank <= " + firstLimit + ")";
     }
+    // Those that read this query by its columns' names find them named as its first branch names them.
+    queryColumns_ = QueriedColumns{};
+    for (size_t i = 0; i < items.size() && firstNames.size() == items.size(); ++i)
+        if (!firstNames[i].empty())
+            queryColumns_.named.emplace_back(translator_detail::Lower(firstNames[i]), items[i]);
+    queryColumns_.starred = firstStars;
     queryItems_ = std::move(items);
     compoundQuery_ = compound;
     if (!compound && !firstLimit.empty())
@@ -814,10 +835,28 @@ std::vector<Translator::ColumnSource> Translator::ScanFromClause() const
             source.name = parts.back();
             source.owner = parts.size() >= 2 ? parts[parts.size() - 2] : "";
             source.db = parts.size() >= 3 ? parts[parts.size() - 3] : "";
+            if (IsCommonTableExpression(parts)) {
+                const auto cte = cteColumns_.find(translator_detail::Lower(parts[0]));
+                if (cte != cteColumns_.end())
+                    source.queried = std::make_shared<QueriedColumns>(cte->second);
+            }
             if (tokens_[i].Is("AS"))
                 ++i;
             if (tokens_[i].IsName() && !translator_detail::EndsTableAlias(tokens_[i]))
                 source.alias = tokens_[i++].text;
+            sources.push_back(source);
+        } else if (t.IsOp("(") && tokens_[i + 1].Is("SELECT")) {
+            // A derived table: its columns are typed once TablePrimary has translated its query.
+            ColumnSource source;
+            source.queryAt = i;
+            source.queried = std::make_shared<QueriedColumns>();
+            size_t after = i + 1;
+            for (int level = 1; level > 0 && tokens_[after].kind != TokenKind::End; ++after)
+                level += tokens_[after].IsOp("(") ? 1 : tokens_[after].IsOp(")") ? -1 : 0;
+            if (tokens_[after].Is("AS"))
+                ++after;
+            if (tokens_[after].IsName() && !translator_detail::EndsTableAlias(tokens_[after]))
+                source.alias = tokens_[after].text;
             sources.push_back(source);
         }
         // On to the next source: past ON conditions, hints and derived tables.
@@ -862,7 +901,8 @@ TypeSpec Translator::ColumnHintIn(TranslationContext* context, const std::vector
             const std::string label = translator_detail::Lower(source.alias.empty() ? source.name : source.alias);
             if (!qualifier.empty() && qualifier != label)
                 continue;
-            const TypeSpec type = context->ColumnTypeOf(source.db, source.owner, source.name, column);
+            const TypeSpec type = source.queried ? QueriedColumnType(context, *source.queried, column)
+                                                 : context->ColumnTypeOf(source.db, source.owner, source.name, column);
             if (type.IsKnown()) {
                 found = type;
                 ++matches;
@@ -874,6 +914,16 @@ TypeSpec Translator::ColumnHintIn(TranslationContext* context, const std::vector
             return {};
     }
     return {};
+}
+
+TypeSpec Translator::QueriedColumnType(TranslationContext* context, const QueriedColumns& columns,
+                                      const std::string& column)
+{
+    const std::string wanted = translator_detail::Lower(column);
+    for (const auto& [name, item] : columns.named)
+        if (name == wanted)
+            return ItemTypeIn(context, item);
+    return columns.starred.empty() ? TypeSpec{} : ColumnHintIn(context, {columns.starred}, {column});
 }
 
 void Translator::NoteItem(const std::string& value)
@@ -1075,6 +1125,8 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
     size_t index = 0;
     std::vector<ItemType> outerItems = std::move(specItems_);
     specItems_.clear();
+    std::vector<PendingOperand> outerPending = std::move(pendingOperands_);
+    pendingOperands_.clear();
     columnScopes_.push_back(ScanFromClause());
     struct ScopeEnd {
         std::vector<std::vector<ColumnSource>>& scopes;
@@ -1198,6 +1250,21 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
     if (percent && !limit.empty()) {
         limit = "(SELECT CAST((COUNT(*) * (" + limit + ") + 99.999999) / 100 AS INTEGER) FROM (" + sql + "))";
     }
+    // Its derived tables are translated now: what it sums of them is checked; what it sums
+    // of an outer query's derived table waits for that one.
+    for (PendingOperand& p : pendingOperands_) {
+        const TypeSpec type = ColumnHintIn(context_, p.scopes, p.column);
+        RefuseSummedType(p.function, type);
+        if (!type.IsKnown())
+            outerPending.push_back(std::move(p));
+    }
+    pendingOperands_ = std::move(outerPending);
+    specStars_.clear();
+    for (const auto& star : selected.stars)
+        for (const ColumnSource& source : columnScopes_.back())
+            if (star.second.empty() || translator_detail::Lower(star.second) ==
+                                           translator_detail::Lower(source.alias.empty() ? source.name : source.alias))
+                specStars_.push_back(source);
     tiesSource_ = ties ? from + rest : std::string();
     orderable_ = std::move(orderItems);
     queryItems_ = std::move(specItems_);
@@ -1517,6 +1584,7 @@ std::string Translator::TablePrimary(bool reading, bool leftmost)
     bool wrapped = false;
     bool self = false; // the recursive CTE named in its own query
     if (Peek().IsOp("(")) {
+        const size_t at = pos_;
         Next();
         // "((a JOIN b ON ...))" brackets a join; "((SELECT ...))" a query.
         size_t inner = 0;
@@ -1525,6 +1593,7 @@ std::string Translator::TablePrimary(bool reading, bool leftmost)
         if (Peek(inner).Is("SELECT")) {
             sql = "(" + Select(false) + ")";
             ExpectOp(")");
+            TypeDerivedTable(at, at + inner);
         } else {
             // A bracketed join on the left of a join is the same join unbracketed
             // (joins group from the left), and SQLite has room for only so many brackets.
@@ -1581,6 +1650,25 @@ std::string Translator::TablePrimary(bool reading, bool leftmost)
         recursive_.qualifier = tokens_[pos_ - 1].text;
     TableHints(!reading);
     return sql;
+}
+
+// The derived table whose "(" is at a token in [first, last] takes the columns
+// of the query just translated; they see only that query's own tables.
+void Translator::TypeDerivedTable(size_t first, size_t last)
+{
+    if (columnScopes_.empty())
+        return;
+    for (ColumnSource& source : columnScopes_.back()) {
+        if (!source.queried || source.queryAt < first || source.queryAt > last)
+            continue;
+        QueriedColumns columns = queryColumns_;
+        const size_t outer = columnScopes_.size();
+        for (auto& named : columns.named) {
+            std::vector<std::vector<ColumnSource>>& scopes = named.second.scopes;
+            scopes.erase(scopes.begin(), scopes.begin() + static_cast<std::ptrdiff_t>(std::min(outer, scopes.size())));
+        }
+        *source.queried = std::move(columns);
+    }
 }
 
 size_t Translator::TableHintsLength(size_t at) const
@@ -2008,7 +2096,7 @@ std::string Translator::Update()
 // with converts as in a query.
 std::string Translator::TargetCondition()
 {
-    columnScopes_.push_back({ColumnSource{out_.targetDatabase, out_.targetOwner, out_.targetName, {}}});
+    columnScopes_.push_back({ColumnSource{out_.targetDatabase, out_.targetOwner, out_.targetName, {}, nullptr, 0}});
     struct ScopeEnd {
         std::vector<std::vector<ColumnSource>>& scopes;
         ~ScopeEnd() { scopes.pop_back(); }
@@ -2101,7 +2189,8 @@ const Translator::ColumnSource* Translator::FromClauseTarget(const std::vector<C
 {
     const std::string written = translator_detail::Lower(parts.back());
     for (const ColumnSource& source : sources)
-        if (!source.alias.empty() && translator_detail::Lower(source.alias) == written && parts.size() == 1)
+        if (!source.alias.empty() && translator_detail::Lower(source.alias) == written && parts.size() == 1 &&
+            !source.queryAt)
             return &source;
     // By its name, the target is the table's instance known by that name; failing
     // that, its one instance under an alias. Of two aliased instances the name
@@ -3071,13 +3160,9 @@ std::string Translator::FunctionCall(const std::string& spelled)
             throw SqlError(174, 15, "The " + name + " function requires 1 argument(s).", SqlError::Scope::Batch);
         const TypeSpec argType = OperandType(CurrentOperand());
         const TypeSpec integerType = SummedIntegerType(argType);
-        // Dates and strings are no numbers to add, though the engine would add what their text reads as.
-        static const std::set<std::string> dates = {"datetime", "smalldatetime", "date", "time", "datetime2",
-                                                    "datetimeoffset"};
-        if ((fn == "sum" || fn == "avg") && (dates.count(argType.name) || argType.IsCharacter()))
-            throw SqlError(8117, 16, "Operand data type " + (argType.name == "sysname" ? "nvarchar" : argType.name) +
-                                         " is invalid for " + fn + " operator.",
-                           SqlError::Scope::Batch);
+        RefuseSummedType(fn, argType);
+        if (!argType.IsKnown() && !lastType_.IsKnown() && !operand_.column.empty() && (fn == "sum" || fn == "avg"))
+            pendingOperands_.push_back({fn, operand_.column, columnScopes_});
         ExpectOp(")");
         lastType_ = {};
         if (fn == "count")
@@ -3235,6 +3320,17 @@ std::string Translator::FunctionCall(const std::string& spelled)
         if (name == from)
             return std::string(to) + "(" + args + ")";
     return name + "(" + args + ")";
+}
+
+// Dates and strings are no numbers to add, though the engine would add what their text reads as.
+void Translator::RefuseSummedType(const std::string& function, const TypeSpec& type)
+{
+    static const std::set<std::string> dates = {"datetime", "smalldatetime", "date", "time", "datetime2",
+                                                "datetimeoffset"};
+    if ((function == "sum" || function == "avg") && (dates.count(type.name) || type.IsCharacter()))
+        throw SqlError(8117, 16, "Operand data type " + (type.name == "sysname" ? "nvarchar" : type.name) +
+                                     " is invalid for " + function + " operator.",
+                       SqlError::Scope::Batch);
 }
 
 std::string Translator::CaseExpr()

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -294,8 +295,13 @@ private:
     // The tables each query level reads, found ahead of its select list, so
     // that a column's catalogue type is known where integer arithmetic is
     // checked for overflow (and only there).
+    struct QueriedColumns;
     struct ColumnSource {
         std::string db, owner, name, alias;
+        // A derived table's or a CTE's columns, typed by its query (filled once
+        // a derived table's query is translated, after the select list that names them).
+        std::shared_ptr<QueriedColumns> queried;
+        size_t queryAt = 0; // a derived table's "(" token
     };
     std::vector<std::vector<ColumnSource>> columnScopes_;
     // What the ORDER BY of a query block may name: with DISTINCT only what the
@@ -348,6 +354,25 @@ private:
         std::vector<std::vector<ColumnSource>> scopes; // the query levels the column is found in
         bool bareNull = false; // the item is NULL and nothing else: of no type of its own
     };
+    // The columns a query gives those that read it as a derived table or CTE.
+    struct QueriedColumns {
+        std::vector<std::pair<std::string, ItemType>> named; // lower-case name, its type
+        std::vector<ColumnSource> starred;                    // the tables its select list's * reads
+    };
+    static TypeSpec QueriedColumnType(TranslationContext* context, const QueriedColumns& columns,
+                                      const std::string& column);
+    QueriedColumns queryColumns_;        // of the query just translated
+    std::vector<ColumnSource> specStars_; // the tables the * of the query block just translated reads
+    std::unordered_map<std::string, QueriedColumns> cteColumns_; // lower-case CTE name
+    // SUM and AVG of a derived table's column, checked once its query is translated.
+    struct PendingOperand {
+        std::string function;
+        std::vector<std::string> column;
+        std::vector<std::vector<ColumnSource>> scopes;
+    };
+    std::vector<PendingOperand> pendingOperands_;
+    static void RefuseSummedType(const std::string& function, const TypeSpec& type);
+    void TypeDerivedTable(size_t first, size_t last);
     std::vector<ItemType> specItems_;  // of the query block being translated
     std::vector<ItemType> queryItems_; // of the query just translated, its UNION branches combined
     bool compoundQuery_ = false;       // ... which has UNION, EXCEPT or INTERSECT branches

@@ -92,6 +92,28 @@ TEST_F(DesktopQueryTest, AnIdentityKeyUpdateIsRefusedAndTheKeyKept)
     EXPECT_EQ(texts.find("row(s) affected"), std::string::npos) << texts;
 }
 
+// A row whose key is there already: the Output pane names the key and the
+// value found again, and the row is there once.
+TEST_F(DesktopQueryTest, ADuplicateKeyIsRefusedNamingTheKeyAndItsValue)
+{
+    ExpectRefusedAndRowKept("insert into [Order Details] select top 1 * from [Order Details] order by OrderID, ProductID",
+                            "Violation of PRIMARY KEY constraint 'PK_Order_Details'. Cannot insert duplicate key in "
+                            "object 'dbo.Order Details'. The duplicate key value is (1, 4).",
+                            {"shot refused-duplicate.xwd"}, "refused-duplicate.xwd",
+                            "select count(*) from [Order Details] where OrderID = 1 and ProductID = 4");
+}
+
+// A sum of a derived table's text after a change, run as one batch: the
+// Output pane gives SQL Server's refusal and the change before it is not made.
+TEST_F(DesktopQueryTest, ASumOfADerivedTablesTextIsRefusedAndTheBatchNotRun)
+{
+    ExpectRefusedAndRowKept("update Orders set Freight = 999.5 where OrderId = 3; "
+                            "select sum(x.City) from (select City from Customers) x",
+                            "Operand data type nvarchar is invalid for sum operator.",
+                            {"shot refused-sum.xwd"}, "refused-sum.xwd",
+                            "select count(*) from Orders where OrderID = 3 and Freight <> 999.5");
+}
+
 // Characters made by NCHAR past the Latin range show as their letters in the
 // grid, and UNICODE gives their code back.
 TEST_F(DesktopQueryTest, NationalCharactersShowAsTheirLetters)

@@ -96,6 +96,98 @@ TEST_F(DesktopQueryWindowTest, AnAccentedLetterStartingACellsEditIsKept)
     ExpectPaintClean(run);
 }
 
+// A text holding a NUL opens in the Edit-Mode grid whole, and its row, an
+// other cell of it changed, is saved: the server keeps every character.
+TEST_F(DesktopQueryWindowTest, ATextHoldingANulIsKeptWhenItsRowIsSaved)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type create table NulKept (id int primary key, t nvarchar(20), q int) "
+        "insert NulKept values (1, N'ab' + NCHAR(0) + N'cd', 1)",
+        "key F5",
+        "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "hover 458 496",  // the Edit-Mode tab under the editor
+        "click 458 496",
+        "clip select id, t, q from NulKept",
+        "key ctrl+v",
+        "key F5",
+        "see focus: TwDataGrid",
+        "shot nul-grid.xwd",
+        "key Right",
+        "key Right",  // the q column
+        "type 5",
+        "key Return",
+        "click 700 300",  // into the Edit-Mode editor: Execute saves, then reads the rows again
+        "key F5",
+        "see   Save changes to the rows of the Edit-Mode tab?",
+        "key Return",
+        "see output in view: The changes were saved to the database.",
+        "click 280 496",  // the Batch tab: the server's rows
+        "click 640 300",
+        "key ctrl+a",
+        "type select replace(t, NCHAR(0), N'|') + N' ' + cast(q as nvarchar(9)) from NulKept",
+        "key F5",
+        "see grid: ab|cd 5",
+        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
+        "shot nul-kept.xwd",
+        "close",
+        "see   &No",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"nul-grid.xwd", "nul-kept.xwd"})
+        ExpectOnScreen(name);
+}
+
+// One window holds a transaction that wrote to Customers; another saves its
+// Edit-Mode rows of Orders. The database takes one writer at a time: the save
+// answers within a moment that the lock was not had, the program stays drawn,
+// and the rows keep their edit.
+TEST_F(DesktopQueryWindowTest, AnEditModeSaveWhileAnotherWindowHoldsTheDatabaseAnswersAtOnce)
+{
+    const std::string kLockedBox = "see   Row 1 was not saved: Lock request time out period exceeded.  No row was saved. "
+                                   "The rows not saved yet are marked in the grid; Save sends them.";
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type begin tran update Customers set City = City where CustomerID = 1",
+        "key F5",
+        "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "key ctrl+n",
+        "see query window: (embedded) - Untitled_2 - (New Query)",
+        "hover 458 496",  // the Edit-Mode tab under the editor
+        "click 458 496",
+        "clip select OrderID, Freight from Orders where OrderID <= 2 order by OrderID",
+        "key ctrl+v",
+        "key F5",
+        "see focus: TwDataGrid",
+        "key Right",  // the freight
+        "type 7",
+        "key Return",
+        "click 700 300",  // into the Edit-Mode editor: Execute saves first
+        "key F5",
+        "see   Save changes to the rows of the Edit-Mode tab?",
+        "key Return",
+        kLockedBox,
+        "shot locked.xwd",
+        "key Return",
+        "gone" + kLockedBox.substr(3),
+        "close",
+        "see   Save changes to the rows of the Edit-Mode tab?",
+        "key n",
+        "see   This window has an open transaction. Commit it before closing? Yes commits, No rolls it back, "
+        "Cancel keeps the window open.",
+        "key n",
+        "gone   This window has an open transaction. Commit it before closing? Yes commits, No rolls it back, "
+        "Cancel keeps the window open.",
+        "see   Save changes to (embedded) - Untitled_1 - (begin tran upda...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("locked.xwd");
+}
+
 // Alt+F4 with the Edit-Mode rows holding the keys is Disconnect All, as
 // anywhere else in the window: the windows go, the program stays.
 TEST_F(DesktopQueryWindowTest, AltF4InTheEditModeRowsDisconnectsAndKeepsTheProgram)

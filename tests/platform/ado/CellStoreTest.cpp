@@ -78,7 +78,7 @@ TEST(AdoCellStore, CellsWrittenOverAnEarlierRowsCell)
         {_variant_t("ab"), Value::Decimal("99999999999999999999.5"), ADODB::adNumeric},
         {_variant_t("abcdefghijklmnopqrstuvw"), Value::DateTime("2024-01-05 10:07:00.000"), ADODB::adDBTimeStamp},
         // Text read sixteen and eight bytes at a time, a byte that is not
-        // ASCII at each place of those steps, and a NUL, where C text stops.
+        // ASCII at each place of those steps, and a NUL, which the string keeps.
         {_variant_t("0123456789abcdefghijklmnopqrstuvwxyz0123"),
          Value::String("customer 1234567 of 98765432101 rows"), ADODB::adVarChar},
         {_variant_t("0123456789abcdefghijklmnopqrstuvwxyz0123"),

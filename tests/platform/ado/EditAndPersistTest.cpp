@@ -431,3 +431,36 @@ TEST(AdoEditing, RequeryShowsWhatAnotherConnectionChanged)
     rs->Requery();
     EXPECT_EQ(2, rs->GetRecordCount());
 }
+
+// A string holding a NUL is read whole, and a row holding one is found again
+// to be saved: the edit is kept and so is every character of the string.
+TEST(AdoEditing, TextHoldingANulIsReadWholeAndItsRowSaved)
+{
+    _ConnectionPtr writer = ConnectionAfter({"create table NulText (id int primary key, t nvarchar(20), v varchar(9), "
+                                             "q int)",
+                                             "insert into NulText values (1, N'ab' + NCHAR(0) + N'cd', "
+                                             "'x' + CHAR(0), 1)"});
+    struct Edit {
+        const char* column;
+        _variant_t value;
+        const char* stored; // t, v and q as the server keeps them, a NUL shown as |
+    };
+    const Edit edits[] = {
+        {"q", _variant_t(2L), "ab|cd x| 2"},
+        {"t", _variant_t(_bstr_t(SysAllocStringLen(u"e\0f'g", 5), false)), "e|f'g x| 2"},
+        {"v", _variant_t(_bstr_t(SysAllocStringLen(u"\0\0y", 3), false)), "e|f'g ||y 2"},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.column);
+        _RecordsetPtr rs = BatchRecordset(writer, "select t, v, q from NulText");
+        const _variant_t read = rs->GetCollect("t");
+        ASSERT_EQ(VT_BSTR, read.vt);
+        const _variant_t stored = writer->Execute("select t from NulText", nullptr, adCmdText)->GetCollect(0L);
+        EXPECT_EQ(SysStringLen(stored.bstrVal), SysStringLen(read.bstrVal)) << "the string is read whole";
+        rs->PutCollect(edit.column, edit.value);
+        EXPECT_NO_THROW(rs->UpdateBatch());
+        _RecordsetPtr now = writer->Execute("select replace(t, NCHAR(0), N'|') + N' ' + replace(v, CHAR(0), '|') + "
+                                            "N' ' + cast(q as nvarchar(9)) from NulText", nullptr, adCmdText);
+        EXPECT_EQ(edit.stored, Text(now->GetCollect(0L)));
+    }
+}

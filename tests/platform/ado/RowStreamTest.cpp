@@ -372,8 +372,8 @@ TEST(RowStreamRecords, PagesOfEverySizeReadAsTheirOwnCells)
                 EXPECT_EQ(VT_NULL, record.values[1].vt);
             } else {
                 ASSERT_EQ(VT_BSTR, record.values[1].vt);
-                // A NUL ends the text, as it does in C text.
-                EXPECT_EQ(text.substr(0, text.find('\0')), tw::BstrToUtf8(record.values[1].bstrVal));
+                // A NUL is kept with the rest of the text.
+                EXPECT_EQ(text, tw::BstrToUtf8(record.values[1].bstrVal));
             }
             ASSERT_EQ(VT_DATE, record.values[2].vt);
         }

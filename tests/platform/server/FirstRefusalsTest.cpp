@@ -571,6 +571,97 @@ INSTANTIATE_TEST_SUITE_P(
                       "SELECT @x + COUNT(*) FROM dbo.Customers WHERE CustomerID = @x", "1;3"}),
     StatementCaseName);
 
+// A column of a derived table, a CTE or a view has the type of what its query
+// selects: adding up text is refused through them as on a table.
+INSTANTIATE_TEST_SUITE_P(
+    AggregatesOverQueriedColumns, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"SELECT SUM(x.City) FROM (SELECT City FROM dbo.Customers) x",
+                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        StatementCase{"SELECT AVG(City) FROM (SELECT City, Country FROM dbo.Customers) AS x",
+                      "8117 16 Operand data type nvarchar is invalid for avg operator."},
+        StatementCase{"SELECT SUM(n) FROM (SELECT CompanyName AS n FROM dbo.Customers) x",
+                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        StatementCase{"SELECT SUM(x.City) FROM (SELECT * FROM dbo.Customers) x",
+                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        StatementCase{"SELECT SUM(y.City) FROM (SELECT City FROM (SELECT c.City FROM dbo.Customers c) x) y",
+                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        StatementCase{"SELECT SUM(u.c) FROM (SELECT City AS c FROM dbo.Customers UNION ALL "
+                      "SELECT Country FROM dbo.Customers) u",
+                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        StatementCase{"SELECT o.CustomerID, SUM(x.City) FROM dbo.Orders o JOIN (SELECT CustomerID, City "
+                      "FROM dbo.Customers) x ON x.CustomerID = o.CustomerID GROUP BY o.CustomerID",
+                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        StatementCase{"SELECT SUM(t.OrderDate) FROM (SELECT TOP 5 OrderDate FROM dbo.Orders ORDER BY OrderID) t",
+                      "8117 16 Operand data type datetime is invalid for sum operator."},
+        StatementCase{"WITH c AS (SELECT City FROM dbo.Customers) SELECT SUM(City) FROM c",
+                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        StatementCase{"WITH c (place) AS (SELECT City FROM dbo.Customers) SELECT AVG(c.place) FROM c",
+                      "8117 16 Operand data type nvarchar is invalid for avg operator."},
+        StatementCase{"WITH a AS (SELECT * FROM dbo.Customers), b AS (SELECT Country FROM a) "
+                      "SELECT SUM(Country) FROM b",
+                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        StatementCase{"SELECT SUM(OrderDate) FROM dbo.OrderTotals",
+                      "8117 16 Operand data type datetime is invalid for sum operator."},
+        StatementCase{"SELECT AVG(v.OrderDate) FROM (SELECT OrderDate FROM dbo.OrderTotals) v",
+                      "8117 16 Operand data type datetime is invalid for avg operator."},
+        StatementCase{"UPDATE dbo.Orders SET Freight = 0 WHERE OrderID = 1 "
+                      "SELECT SUM(x.City) FROM (SELECT City FROM dbo.Customers) x",
+                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        // Still run:
+        StatementCase{"SELECT SUM(x.OrderID) FROM (SELECT OrderID FROM dbo.Orders WHERE OrderID <= 3) x", "6"},
+        StatementCase{"SELECT COUNT(x.City), MIN(x.City) FROM (SELECT City FROM dbo.Customers "
+                      "WHERE CustomerID = 1) x", "1|London"},
+        StatementCase{"SELECT SUM(n) FROM (SELECT LEN(City) AS n FROM dbo.Customers WHERE CustomerID <= 2) x", "12"},
+        // A CTE's money is added up as money.
+        StatementCase{"WITH c AS (SELECT Freight, City = 'x' FROM dbo.Orders WHERE OrderID <= 2) "
+                      "SELECT SUM(Freight), COUNT(City) FROM c", "40.5000|2"},
+        StatementCase{"SELECT COUNT(*), SUM(v.OrderID) FROM (SELECT OrderID FROM dbo.OrderTotals "
+                      "WHERE OrderID <= 2) v", "2|3"}),
+    StatementCaseName);
+
+// A duplicate key names the constraint or unique index it breaks, its table,
+// and the key value that is there already, as SQL Server shows it.
+INSTANTIATE_TEST_SUITE_P(
+    DuplicateKeys, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"SET IDENTITY_INSERT dbo.Customers ON "
+                      "INSERT dbo.Customers (CustomerID, CompanyName) VALUES (5, N'again')",
+                      "2627 14 Violation of PRIMARY KEY constraint 'PK_Customers'. Cannot insert duplicate key in "
+                      "object 'dbo.Customers'. The duplicate key value is (5)."},
+        StatementCase{"INSERT INTO [Order Details] SELECT TOP 1 * FROM [Order Details] ORDER BY OrderID, ProductID",
+                      "2627 14 Violation of PRIMARY KEY constraint 'PK_Order_Details'. Cannot insert duplicate key in "
+                      "object 'dbo.Order Details'. The duplicate key value is (1, 4)."},
+        StatementCase{"BEGIN TRAN UPDATE [Order Details] SET ProductID = 4 WHERE OrderID = 1 AND ProductID = 15 COMMIT",
+                      "2627 14 Violation of PRIMARY KEY constraint 'PK_Order_Details'. Cannot insert duplicate key in "
+                      "object 'dbo.Order Details'. The duplicate key value is (1, 4)."},
+        StatementCase{"CREATE TABLE #Keyed (a nvarchar(10) CONSTRAINT PK_Keyed PRIMARY KEY, b int) "
+                      "INSERT #Keyed VALUES (N'Abc', 1) INSERT #Keyed VALUES (N'ABC', 2)",
+                      "2627 14 Violation of PRIMARY KEY constraint 'PK_Keyed'. Cannot insert duplicate key in object "
+                      "'dbo.#Keyed'. The duplicate key value is (ABC)."},
+        StatementCase{"CREATE TABLE #Coded (id int, code varchar(8), part int, CONSTRAINT UQ_Coded UNIQUE (part, code)) "
+                      "INSERT #Coded VALUES (1, 'x y', 2) INSERT #Coded SELECT 2, 'x y', 2",
+                      "2627 14 Violation of UNIQUE KEY constraint 'UQ_Coded'. Cannot insert duplicate key in object "
+                      "'dbo.#Coded'. The duplicate key value is (2, x y)."},
+        StatementCase{"CREATE TABLE #Many (a int CONSTRAINT PK_Many PRIMARY KEY) "
+                      "INSERT #Many SELECT OrderID % 3 FROM dbo.Orders WHERE OrderID <= 5",
+                      "2627 14 Violation of PRIMARY KEY constraint 'PK_Many'. Cannot insert duplicate key in object "
+                      "'dbo.#Many'. The duplicate key value is (1)."},
+        StatementCase{"CREATE TABLE #Moved (a int CONSTRAINT PK_Moved PRIMARY KEY, b int) INSERT #Moved VALUES (1, 1) "
+                      "INSERT #Moved VALUES (7, 2) UPDATE #Moved SET a = 7 WHERE b = 1",
+                      "2627 14 Violation of PRIMARY KEY constraint 'PK_Moved'. Cannot insert duplicate key in object "
+                      "'dbo.#Moved'. The duplicate key value is (7)."},
+        StatementCase{"BEGIN TRY SET IDENTITY_INSERT dbo.Customers ON "
+                      "INSERT dbo.Customers (CustomerID, CompanyName) VALUES (7, N'again') END TRY "
+                      "BEGIN CATCH SELECT ERROR_NUMBER(), ERROR_MESSAGE() END CATCH",
+                      "2627|Violation of PRIMARY KEY constraint 'PK_Customers'. Cannot insert duplicate key in object "
+                      "'dbo.Customers'. The duplicate key value is (7)."},
+        // Still run:
+        StatementCase{"CREATE TABLE #Fine (a int CONSTRAINT PK_Fine PRIMARY KEY, b varchar(5) UNIQUE) "
+                      "INSERT #Fine VALUES (1, 'x') INSERT #Fine VALUES (2, NULL) UPDATE #Fine SET a = a + 10 "
+                      "SELECT * FROM #Fine ORDER BY a", "11|x;12|NULL"}),
+    StatementCaseName);
+
 // A refusal names the value's own type: Unicode or not, fixed or varying.
 INSTANTIATE_TEST_SUITE_P(
     TypeNamedInRefusals, UnchangedDataTest,
@@ -679,7 +770,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"SELECT Nope FROM dbo.NotYetMade", "208 16 Invalid object name 'dbo.NotYetMade'."},
         StatementCase{"INSERT INTO [Order Details] SELECT TOP 1 * FROM [Order Details]",
                       "2627 14 Violation of PRIMARY KEY constraint 'PK_Order_Details'. Cannot insert duplicate key in "
-                      "object 'dbo.Order Details'."},
+                      "object 'dbo.Order Details'. The duplicate key value is (1, 4)."},
         StatementCase{"EXEC('SELECT * FROM dbo.Orders GROUP BY CustomerID')",
                       "8120 16 Column 'Orders.OrderID' is invalid in the select list because it is not contained in "
                       "either an aggregate function or the GROUP BY clause."}),
@@ -732,6 +823,40 @@ TEST_F(ServerTest, AConstraintNameInUseInTheDatabaseIsRefused)
     ASSERT_FALSE(Run("DROP TABLE dbo.KeyOne").HasError());
     EXPECT_FALSE(Run("CREATE TABLE dbo.KeyTwo (a int CONSTRAINT PK_KeyDup PRIMARY KEY)").HasError());
     Run("DROP TABLE dbo.KeyTwo");
+}
+
+// A unique index answers 2601; a key of a generated name is named by it, on a
+// table as on a temporary one; the value is shown as the table keeps it.
+TEST_F(ServerTest, ADuplicateKeyNamesItsIndexOrGeneratedConstraint)
+{
+    Run("IF OBJECT_ID('dbo.DupKeyed') IS NOT NULL DROP TABLE dbo.DupKeyed");
+    ASSERT_FALSE(Run("CREATE TABLE dbo.DupKeyed (id int IDENTITY PRIMARY KEY, code varchar(5), day datetime, "
+                     "price money) CREATE UNIQUE INDEX IX_DupKeyed ON dbo.DupKeyed (code, day)").HasError());
+    ASSERT_FALSE(Run("INSERT dbo.DupKeyed (code, day, price) VALUES ('ab', '20240102', 5)").HasError());
+    EXPECT_EQ(Outcome(Run("INSERT dbo.DupKeyed (code, day, price) VALUES ('AB', '20240102', 6)")),
+              "2601 Cannot insert duplicate key row in object 'dbo.DupKeyed' with unique index 'IX_DupKeyed'. The "
+              "duplicate key value is (AB, 2024-01-02 00:00:00.000).");
+    ASSERT_FALSE(Run("INSERT dbo.DupKeyed (code, day, price) VALUES ('cd', '20240102', 7)").HasError());
+    EXPECT_EQ(Outcome(Run("UPDATE dbo.DupKeyed SET code = 'ab' WHERE price = 7")),
+              "2601 Cannot insert duplicate key row in object 'dbo.DupKeyed' with unique index 'IX_DupKeyed'. The "
+              "duplicate key value is (ab, 2024-01-02 00:00:00.000).");
+    const std::string key = Outcome(Run("SELECT name FROM sysobjects WHERE xtype = 'PK' AND "
+                                        "parent_obj = OBJECT_ID('dbo.DupKeyed')"));
+    ASSERT_EQ(key.rfind("PK__DupKeyed__", 0), 0u) << key;
+    EXPECT_EQ(Outcome(Run("SET IDENTITY_INSERT dbo.DupKeyed ON INSERT dbo.DupKeyed (id, code) VALUES (1, 'zz')")),
+              "2627 Violation of PRIMARY KEY constraint '" + key + "'. Cannot insert duplicate key in object "
+              "'dbo.DupKeyed'. The duplicate key value is (1).");
+    EXPECT_EQ(Outcome(Run("SELECT code, price FROM dbo.DupKeyed ORDER BY id")), "ab|5.0000;cd|7.0000");
+    Run("DROP TABLE dbo.DupKeyed");
+
+    const std::string temporary = Outcome(Run("CREATE TABLE #Generated (a int PRIMARY KEY, b int) "
+                                              "INSERT #Generated VALUES (3, 1) INSERT #Generated VALUES (3, 2)"));
+    const std::string head = "2627 Violation of PRIMARY KEY constraint 'PK__#Generated__";
+    const std::string tail = "'. Cannot insert duplicate key in object 'dbo.#Generated'. The duplicate key value is (3).";
+    EXPECT_EQ(temporary.substr(0, head.size()), head) << temporary;
+    ASSERT_GT(temporary.size(), head.size() + tail.size()) << temporary;
+    EXPECT_EQ(temporary.substr(temporary.size() - tail.size()), tail) << temporary;
+    EXPECT_EQ(Outcome(Run("SELECT a, b FROM #Generated")), "3|1");
 }
 
 } // namespace

@@ -330,5 +330,32 @@ TEST_F(EditModeTest, AQueryWithNothingToEditIsToldInABoxAndLeavesTheGridEmpty)
     }
 }
 
+// Another session writing to another table of the database holds its writes
+// (the store has one writer) until it ends its transaction: Save waits for it
+// no longer than a moment, says why nothing was saved, and keeps the edits
+// for the Save that goes through once that session lets go.
+TEST_F(EditModeTest, ASaveWhileAnotherSessionHoldsTheDatabaseSaysSoAndKeepsTheEdits)
+{
+    CVelQryEditModeView* pView = OpenTable();
+    ASSERT_NE(pView, nullptr);
+    ADODB::_ConnectionPtr holder("ADODB.Connection");
+    holder->Open(kSampleConnection, "", "", -1);
+    holder->Execute("begin tran update dbo.Customers set City = City where CustomerID = 1", nullptr, ADODB::adCmdText);
+    EditCell(pView, 0, "qty", "15");
+    Then(Press(IDOK));
+    ClearOutput();
+    Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_NE(BoxTexts()[0].find("Lock request time out period exceeded."), std::string::npos) << BoxTexts()[0];
+    EXPECT_TRUE(OutputLines().empty()) << "a refused save told as saved";
+    EXPECT_EQ(GridRows(pView)[0][2], "15");
+    EXPECT_EQ(SeenByAnotherConnection(), kThreeRows);
+
+    holder->Execute("rollback", nullptr, ADODB::adCmdText);
+    Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+    EXPECT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(SeenByAnotherConnection()[0][2], "15");
+}
+
 }  // namespace
 }  // namespace querytest
