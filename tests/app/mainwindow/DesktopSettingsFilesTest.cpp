@@ -184,6 +184,28 @@ TEST_F(DesktopSettingsFilesTest, ReadOnlyFilesAreToldAtStartAndLeftAsTheyAreAtEx
     ExpectOnScreen("layout-box.xwd");
 }
 
+// The settings file's lock made a folder: the box names the lock, not the
+// settings file (which is whole), once; the program goes on and ends.
+TEST_F(DesktopSettingsFilesTest, ALockThatCannotBeTakenIsNamedOnce)
+{
+    const fs::path registry = folder / "registry.reg";
+    const fs::path lock = folder / "registry.reg.lock";
+    fs::create_directories(lock);
+    const DesktopRun run = Run(Steps(
+        {
+            SeeBox("The settings could not be saved to \"" + registry.string() + "\": its lock \"" + lock.string() +
+                   "\" cannot be taken (Is a directory).\n\nThe changes are kept and saved as soon as the file can "
+                   "be written."),
+            "see main: Tarnwick",
+            "shot lock-box.xwd",
+            "key Return",
+        },
+        Steps(kLogOn, {"close", "end"})));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find("could not be saved")) << "told once\n" << Report(run);
+    ExpectOnScreen("lock-box.xwd");
+}
+
 // What a store is made into in place of its file: something the program
 // must not read, and how it is told.
 struct UnreadableStore {
