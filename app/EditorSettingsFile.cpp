@@ -114,8 +114,10 @@ EditorSettingsState EnsureEditorSettingsFile(LPCTSTR lpszFile, CString& strRepor
     if (strDefault.IsEmpty())
         return fail("the program carries no default settings");
 
+    // By the name itself: a link that leads nowhere (a loop) is there, and is
+    // told and kept aside rather than written over unseen.
     std::error_code missing;
-    if (!fs::exists(path, missing)) {
+    if (!fs::exists(fs::symlink_status(path, missing))) {
         if (!make())
             return fail(std::strerror(errno));
         return EditorSettingsState::Made;

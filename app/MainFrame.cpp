@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 #include "app/RegistryXml.h"
@@ -304,17 +305,20 @@ void CMainFrame::SetupToolbarImagesAndCommands()
     // pipe would hold the start up, a device fill its memory), nor is one
     // that cannot be opened: it is set aside and told once the window is up.
     const std::string file = tw::FullPath(kTwUserImagesFile);
-    if (const std::string refused = tw::FileReadRefusal(file, kUserImagesFileBound); !refused.empty()) {
+    auto tell = [&](const char* what, const std::string& why) {
         std::string aside;
         const CString strTold = PutStoreAside(file, aside);
         CString strNotice;
-        strNotice.Format("The toolbar images in \"%s\" could not be read (%s).\n\n%s the toolbars show no user "
-                         "images.",
-                         file.c_str(), refused.c_str(), static_cast<LPCTSTR>(strTold));
+        strNotice.Format("The toolbar images in \"%s\" %s (%s).\n\n%s the toolbars show no user images.",
+                         file.c_str(), what, why.c_str(), static_cast<LPCTSTR>(strTold));
         m_startupNotices.Add(strNotice);
-    } else if (m_UserImages.LoadFromFile(kTwUserImagesFile)) {
+    };
+    if (const std::string refused = tw::FileReadRefusal(file, kUserImagesFileBound); !refused.empty())
+        tell("could not be read", refused);
+    else if (m_UserImages.LoadFromFile(kTwUserImagesFile))
         CKtvPToolBar::SetUserImages(&m_UserImages);
-    }
+    else if (std::error_code missing; std::filesystem::exists(file, missing))
+        tell("were damaged", "it is no bitmap the program reads");
     CKtvPToolBar::m_bAltCustomization = TRUE;
     // Images of menu commands that no shown toolbar carries.
     CKtvPToolBar::AddToolBarForImageCollection(IDR_TW_MENU_IMAGES);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -352,8 +353,19 @@ Rowset ParseRowsetXml(const std::string& text)
     return xmldetail::RowsetFromDocument(doc.get());
 }
 
+// The largest saved recordset read: it is read whole and parsed in memory,
+// several times its size; the program's own (profiles, property names) come
+// to a few megabytes.
+constexpr uint64_t kRowsetFileBound = uint64_t(256) << 20;
+
 Rowset LoadRowsetXml(const std::string& path)
 {
+    // Looked at by its size before a byte is read.
+    if (struct stat st {}; stat(tw::MapPath(path.c_str()).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                           uint64_t(st.st_size) > kRowsetFileBound)
+        FailWith(HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE),
+                 "File '" + path + "' could not be opened: it is " + tw::MegabytesText(uint64_t(st.st_size)) +
+                     ", and such a file is at most " + tw::MegabytesText(kRowsetFileBound) + ".");
     // A name that is no file is refused as every open refuses it: a pipe
     // would keep the reader waiting for a writer, a device may never end.
     std::string bytes;

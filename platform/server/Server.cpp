@@ -25,6 +25,7 @@
 #include "platform/server/SqliteStatement.h"
 #include "platform/server/Translator.h"
 #include "platform/win32/kernel/DataHome.h"
+#include "platform/win32/kernel/SpecialFiles.h"
 
 namespace tw::server {
 
@@ -263,14 +264,17 @@ bool DiscardUnfinishedBuild(const std::string& dataDir, std::string* error)
     return EndBuild(dataDir, error);
 }
 
-// Why the file of a user database cannot serve it, or "" when it can: gone,
-// not a database, or emptied (no catalogue). Nothing is created or changed:
-// the file stays as it was found, for its owner to put right.
-std::string DamagedFileReason(const std::string& path)
+// Why the file of a database cannot serve it, or "" when it can: gone, no
+// plain file, not a database, or (with `needsCatalogue`) emptied. Nothing is
+// created or changed: the file stays as it was found, for its owner to put
+// right. A pipe or a device is not opened at all.
+std::string DamagedFileReason(const std::string& path, bool needsCatalogue = true)
 {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         return "its file " + path + " is missing";
+    if (const std::string kind = SpecialFileKind(path); !kind.empty())
+        return "its file " + path + " is " + kind + ", not a file";
     sqlite3* db = nullptr;
     std::string reason;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
@@ -281,7 +285,7 @@ std::string DamagedFileReason(const std::string& path)
                                nullptr) != SQLITE_OK ||
             sqlite3_step(query) != SQLITE_ROW)
             reason = "its file " + path + " cannot be read (" + sqlite3_errmsg(db) + ")";
-        else if (sqlite3_column_int(query, 0) == 0)
+        else if (needsCatalogue && sqlite3_column_int(query, 0) == 0)
             reason = "its file " + path + " holds no database";
         sqlite3_finalize(query);
     }
@@ -344,6 +348,14 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
     if (unreadable) {
         if (error)
             *error = "Cannot read " + masterPath + ": " + unreadable.message();
+        return nullptr;
+    }
+    // Looked at before anything reads it: what a SQL statement would report
+    // on a damaged file names neither the file nor why.
+    if (const std::string damage = firstRun ? "" : server_detail::DamagedFileReason(masterPath, false);
+        !damage.empty()) {
+        if (error)
+            *error = "the master database cannot be used: " + damage + "; the file is left as it is.";
         return nullptr;
     }
     if (firstRun && !server_detail::BeginBuild(dataDir, {"master", kSampleDatabase}, error))

@@ -354,7 +354,8 @@ public:
         MakeParentFolders(path);
         FileLock fileLock(path + ".lock");
         if (!fileLock.Held()) {
-            SaveFailed(strerror(errno));
+            // Named: the settings file itself may be whole.
+            SaveFailed("its lock \"" + path + ".lock\" cannot be taken (" + strerror(errno) + ")");
             return;
         }
         RegKey saved("");

@@ -31,8 +31,12 @@ TEST_F(DesktopSettingsFilesTest, DamagedFilesAreSetAsideAndToldOverTheMainWindow
     std::ofstream(registry, std::ios::binary) << damagedRegistry;
     fs::create_directories(folder / "home" / "data");
     std::ofstream(folder / "home" / "data" / "PosImg.dat", std::ios::binary) << damagedLayout;
+    // Bytes that are no bitmap, as a disk fault or another program leaves them.
+    const std::string damagedImages = "BM this is no bitmap";
+    std::ofstream(folder / "home" / "UserImages.bmp", std::ios::binary) << damagedImages;
     // Named in full where it really is, not as the program spells it.
     const std::string layout = fs::weakly_canonical(folder / "home" / "data" / "PosImg.dat").string();
+    const std::string images = fs::weakly_canonical(folder / "home" / "UserImages.bmp").string();
 
     const DesktopRun run = Run(Steps(
         {
@@ -47,15 +51,20 @@ TEST_F(DesktopSettingsFilesTest, DamagedFilesAreSetAsideAndToldOverTheMainWindow
                    "were kept and the others are back to their defaults."),
             "shot layout-box.xwd",
             "key Return",
+            SeeBox("The toolbar images in \"" + images + "\" were damaged (it is no bitmap the program reads).\n\n"
+                   "The file was kept as \"" + images + ".bad\"; the toolbars show no user images."),
+            "shot images-box.xwd",
+            "key Return",
         },
         Steps(kLogOn, {"close", "end"})));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     EXPECT_EQ(DesktopFileText(registry.string() + ".bad"), damagedRegistry);
     EXPECT_EQ(DesktopFileText(folder / "home" / "data" / "PosImg.dat.bad"), damagedLayout);
+    EXPECT_EQ(DesktopFileText(folder / "home" / "UserImages.bmp.bad"), damagedImages);
     EXPECT_NE(DesktopFileText(registry).find("[HKEY_CURRENT_USER\\Software\\Corvane"), std::string::npos)
         << "made again whole";
-    ExpectOnScreen("registry-box.xwd");
-    ExpectOnScreen("layout-box.xwd");
+    for (const char* shot : {"registry-box.xwd", "layout-box.xwd", "images-box.xwd"})
+        ExpectOnScreen(shot);
 }
 
 // A store damaged at one start and again at the next: each box names the
@@ -175,6 +184,28 @@ TEST_F(DesktopSettingsFilesTest, ReadOnlyFilesAreToldAtStartAndLeftAsTheyAreAtEx
     ExpectOnScreen("layout-box.xwd");
 }
 
+// The settings file's lock made a folder: the box names the lock, not the
+// settings file (which is whole), once; the program goes on and ends.
+TEST_F(DesktopSettingsFilesTest, ALockThatCannotBeTakenIsNamedOnce)
+{
+    const fs::path registry = folder / "registry.reg";
+    const fs::path lock = folder / "registry.reg.lock";
+    fs::create_directories(lock);
+    const DesktopRun run = Run(Steps(
+        {
+            SeeBox("The settings could not be saved to \"" + registry.string() + "\": its lock \"" + lock.string() +
+                   "\" cannot be taken (Is a directory).\n\nThe changes are kept and saved as soon as the file can "
+                   "be written."),
+            "see main: Tarnwick",
+            "shot lock-box.xwd",
+            "key Return",
+        },
+        Steps(kLogOn, {"close", "end"})));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find("could not be saved")) << "told once\n" << Report(run);
+    ExpectOnScreen("lock-box.xwd");
+}
+
 // What a store is made into in place of its file: something the program
 // must not read, and how it is told.
 struct UnreadableStore {
@@ -203,6 +234,9 @@ const UnreadableStore kUnreadable[] = {
     {"Folder", [](const fs::path& file) { fs::create_directories(file); },
      [](const fs::path& file) { return fs::is_directory(fs::symlink_status(file)); },
      [](const char*) { return std::string("it is a folder, not a file"); }},
+    {"LinkLoop", [](const fs::path& file) { fs::create_symlink(file.filename(), file); },
+     [](const fs::path& file) { return fs::is_symlink(fs::symlink_status(file)); },
+     [](const char*) { return std::string("Too many levels of symbolic links"); }},
 };
 
 void PrintTo(const UnreadableStore& store, std::ostream* out) { *out << store.name; }
@@ -212,7 +246,8 @@ class DesktopUnreadableStoresTest : public DesktopHarnessTest,
 
 // Every store the program reads, put in place as something it must not
 // read: a file grown past what such a file can be, a link to a device that
-// never ends, a named pipe nobody writes to, a folder. The start runs under
+// never ends, a named pipe nobody writes to, a folder, a link that leads
+// back to itself. The start runs under
 // an address space like a small machine's; each store is set aside as
 // NAME.bad and told once the main window is up (the profiles at the logon),
 // the program goes on with defaults, and the start after it finds nothing

@@ -72,5 +72,44 @@ TEST_F(DesktopSuspectDatabaseTest, ADamagedDatabaseIsShownSuspectAndRefused)
     ExpectPaintClean(run);
 }
 
+// Master's own file overwritten with bytes that are no database: the logon's
+// Connect says which file cannot be used and why (it said only "Statement(s)
+// could not be prepared."), the file is left as it was, and Cancel leaves
+// the program running without a connection.
+TEST_F(DesktopSuspectDatabaseTest, ADamagedMasterIsNamedWithWhyAtTheLogon)
+{
+    {
+        std::string error;
+        ASSERT_NE(server::Server::Open((folder / "home").string(), &error), nullptr) << error;
+    }
+    const fs::path master = folder / "home" / "data" / "server" / "master.db";
+    for (const char* log : {"-wal", "-shm"})
+        fs::remove(master.string() + log);
+    const std::string damaged(8192, 'x');
+    std::ofstream(master, std::ios::binary | std::ios::trunc) << damaged;
+    const std::string told = "  The embedded server could not start: the master database cannot be used: its file " +
+                             fs::absolute(master).lexically_normal().string() +
+                             " cannot be read (file is not a database); the file is left as it is.";
+    const DesktopRun run = Run({
+        "see   Connect",
+        "key Return",
+        "see " + told,
+        "shot master-refused.xwd",
+        "key Escape",  // Cancel
+        "gone " + told,
+        "see active: Tutorial...",  // a fresh home's, over the desktop without a connection
+        "key Escape",
+        "gone window: Tutorial...",
+        "see connections: Total # of connections: 0",
+        "shot after.xwd",
+        "close",
+        "end",
+    });
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(DesktopFileText(master), damaged);
+    EXPECT_GT(DesktopShot::Read(folder / "master-refused.xwd").Count(kActiveCaption), 20) << "the message is in front";
+    ExpectOnScreen("after.xwd");
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

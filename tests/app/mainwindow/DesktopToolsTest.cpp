@@ -190,6 +190,38 @@ TEST_F(DesktopToolsTest, TheExtendedPropertyEditorShowsItsImagesOnTheirKeyColour
     ExpectOnScreen("kept.xwd");
 }
 
+// The property names file grown to 2 GB: the Extended Property Editor says
+// so at once, in a small machine's address space, rather than freezing the
+// window minutes long while it reads the file; the editor then opens.
+TEST_F(DesktopToolsTest, TheExtendedPropertyEditorRefusesANamesFileTooLargeAtOnce)
+{
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    addressSpaceKb = 4L << 20;  // 4 GB
+#endif
+    const fs::path names = folder / "home" / "data" / "eprona.dat";
+    fs::create_directories(names.parent_path());
+    std::ofstream(names, std::ios::binary) << "x";
+    fs::resize_file(names, uintmax_t(2) << 30);
+    const std::string told =
+        "  File './data/eprona.dat' could not be opened: it is 2048 MB, and such a file is at most 256 MB.";
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 304 27",  // Tools
+        "click 330 92",  // Extended Property Editor
+        "see " + told,
+        "shot refused.xwd",
+        "key Return",
+        "gone " + told,
+        "see main: Tarnwick - [Extended Property Editor]",
+        "shot editor.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(fs::file_size(names), uintmax_t(2) << 30) << "left as it is";
+    ExpectOnScreen("refused.xwd");
+    ExpectOnScreen("editor.xwd");
+}
+
 // A property of two lines on dbo.Customers: the Extended Property Editor
 // shows its lines apart in the grid and on their lines in the cell's editor;
 // typed onto and saved, it is shown so again when the editor is opened anew.

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -360,6 +361,29 @@ TEST(AdoPersist, ANameThatIsNoFileIsRefusedAtOnceAndSaysWhatItIs)
     unlink("pipe.dat");
     unlink("socket.dat");
     rmdir("folder.dat");
+}
+
+// A saved recordset grown past what the program ever saves (2 GB of zeros
+// here) is refused by its size before a byte is read: read whole and parsed
+// it would take the memory every window needs, and the window would freeze
+// while it was read.
+TEST(AdoPersist, AFileLargerThanAnySavedRecordsetIsRefusedUnread)
+{
+    {
+        std::ofstream("huge.dat", std::ios::binary) << "x";
+    }
+    std::filesystem::resize_file("huge.dat", uintmax_t(2) << 30);
+    HRESULT hr = S_OK;
+    std::string message;
+    try {
+        OpenProfiles("huge.dat");
+    } catch (const _com_error& e) {
+        hr = e.Error();
+        message = static_cast<const char*>(e.Description());
+    }
+    EXPECT_EQ(hr, HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE));
+    EXPECT_EQ(message, "File 'huge.dat' could not be opened: it is 2048 MB, and such a file is at most 256 MB.");
+    unlink("huge.dat");
 }
 
 TEST(AdoPersist, AFullDiskKeepsTheProfileFileAndSaysWhy)

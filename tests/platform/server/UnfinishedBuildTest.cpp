@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -205,20 +207,56 @@ TEST(UnfinishedBuildLater, ASampleDatabaseRemovedAndCutShortIsBuiltAgainAloneKee
     EXPECT_EQ(logins.resultSets.at(0).rows.size(), 1u) << "master was kept";
 }
 
-// A server file whose name cannot even be looked up (a link that leads to
-// itself) refuses the start with the reason; nothing is thrown at the caller.
-TEST(UnreadableServerFiles, AStartThatCannotLookUpMasterSaysWhy)
+// What master's file may have become since the last start.
+struct UnusableMaster {
+    const char* name;
+    void (*make)(const fs::path& master);
+    const char* said;  // why, as the start's refusal gives it
+};
+
+const UnusableMaster kUnusableMasters[] = {
+    {"LinkLoop", [](const fs::path& master) { fs::create_symlink(master, master); },
+     "Too many levels of symbolic links"},
+    {"NoDatabase", [](const fs::path& master) { std::ofstream(master, std::ios::binary) << std::string(8192, 'x'); },
+     "cannot be read (file is not a database)"},
+    {"TwoGigabytesSparse",
+     [](const fs::path& master) {
+         std::ofstream(master, std::ios::binary) << "x";
+         fs::resize_file(master, uintmax_t(2) << 30);
+     },
+     "cannot be read (file is not a database)"},
+    {"Folder", [](const fs::path& master) { fs::create_directories(master); }, "is a folder, not a file"},
+    {"NamedPipe", [](const fs::path& master) { ASSERT_EQ(mkfifo(master.c_str(), 0600), 0); },
+     "is a named pipe, not a file"},
+    {"LinkToDevZero", [](const fs::path& master) { fs::create_symlink("/dev/zero", master); },
+     "is a device, not a file"},
+};
+
+void PrintTo(const UnusableMaster& kind, std::ostream* out) { *out << kind.name; }
+
+class UnusableMasterTest : public ::testing::TestWithParam<UnusableMaster> {};
+
+// Master's file made into something no start can use: the start is refused
+// with the file named and why (not a bare "could not be prepared"), nothing
+// is thrown at the caller, and the file stays as it was for its owner.
+TEST_P(UnusableMasterTest, TheStartNamesTheFileAndWhyAndLeavesIt)
 {
-    const fs::path work = fs::current_path() / "looped";
+    const fs::path work = fs::current_path() / GetParam().name;
     fs::create_directories(work / "data" / "server");
     const fs::path master = work / "data" / "server" / "master.db";
-    fs::create_symlink(master, master);
+    GetParam().make(master);
+    const fs::file_type made = fs::symlink_status(master).type();
     std::string error;
     std::unique_ptr<Server> server;
     EXPECT_NO_THROW(server = Server::Open(work.string(), &error));
     EXPECT_EQ(server, nullptr);
-    EXPECT_NE(error.find("master.db"), std::string::npos) << error;
+    EXPECT_NE(error.find(master.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().said), std::string::npos) << error;
+    EXPECT_EQ(fs::symlink_status(master).type(), made);
 }
+
+INSTANTIATE_TEST_SUITE_P(UnreadableServerFiles, UnusableMasterTest, ::testing::ValuesIn(kUnusableMasters),
+                         [](const ::testing::TestParamInfo<UnusableMaster>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tw::server::test

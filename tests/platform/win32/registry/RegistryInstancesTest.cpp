@@ -348,4 +348,27 @@ TEST(RegistrySaveFailure, ChangesAreKeptRetriedAndTheUserToldOnce)
     EXPECT_EQ(Flush(), ERROR_SUCCESS);
 }
 
+// The lock beside the settings file made a folder: the failure names the
+// lock, not the settings file, which is a plain file the user would look at
+// in vain; once the lock is a file again the kept change is saved.
+TEST(RegistrySaveFailure, ALockThatCannotBeTakenIsNamed)
+{
+    tw::ReloadRegistry();
+    ASSERT_EQ(Flush(), ERROR_SUCCESS);
+    tw::TakeRegistrySaveFailure();
+    const std::string lock = tw::RegistryFilePath() + ".lock";
+    std::filesystem::remove(lock);
+    ASSERT_TRUE(std::filesystem::create_directory(lock));
+    ASSERT_EQ(Set("Software\\Locked", "During", "kept"), ERROR_SUCCESS);
+    EXPECT_EQ(Flush(), ERROR_REGISTRY_IO_FAILED);
+    EXPECT_EQ(tw::TakeRegistrySaveFailure(),
+              "The settings could not be saved to \"" + tw::RegistryFilePath() + "\": its lock \"" + lock +
+                  "\" cannot be taken (Is a directory).\n\nThe changes are kept and saved as soon as the file can be "
+                  "written.");
+    std::filesystem::remove(lock);
+    ASSERT_EQ(Flush(), ERROR_SUCCESS);
+    tw::ReloadRegistry();
+    EXPECT_EQ(Query("Software\\Locked", "During"), "kept");
+}
+
 }  // namespace
