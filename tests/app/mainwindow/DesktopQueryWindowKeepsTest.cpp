@@ -266,8 +266,9 @@ TEST_F(DesktopQueryWindowKeepsTest, ANulCopiedOutLeavesTheRestOfTheTextWhole)
         "shot copied.xwd",
         "paste " + pasted.string(),
         "key ctrl+End",
+        "type --",  // the pasted first line then differs from the one already there
         "key ctrl+v",
-        "see text: select 2 as y",
+        "see text: --select 'a\\0b' as x -- after it",
         "save own.txt",
         "shot pasted.xwd",
     }), kDisconnectUnsavedAndClose));
@@ -275,8 +276,8 @@ TEST_F(DesktopQueryWindowKeepsTest, ANulCopiedOutLeavesTheRestOfTheTextWhole)
     EXPECT_EQ("select 'ab' as x -- after it\r\nselect 2 as y\r\n", DesktopFileText(pasted));
     const std::string own = DesktopFileText(folder / "own.txt");
     size_t lines = 0;
-    for (size_t at = own.find("text: select 'a\\0b' as x -- after it\n"); at != std::string::npos;
-         at = own.find("text: select 'a\\0b' as x -- after it\n", at + 1))
+    for (size_t at = own.find("select 'a\\0b' as x -- after it\n"); at != std::string::npos;
+         at = own.find("select 'a\\0b' as x -- after it\n", at + 1))
         ++lines;
     EXPECT_EQ(2u, lines) << own;
     for (const char* name : {"copied.xwd", "pasted.xwd"})
