@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/server/Logins.h"
+#include "platform/server/NullKeys.h"
 #include "platform/server/SqliteStatement.h"
 #include "platform/server/Translator.h"
 
@@ -441,6 +442,8 @@ void Catalog::Install(bool isMaster, const std::string& /*fileName*/)
         if (isMaster)
             InstallServerValues();
         catalog_detail::AddSystemTableColumns(db_, schema_, *this);
+        if (!fresh)
+            NullKeys::AddMissing(db_, *this);
         SqliteStatement::Exec(db_, "RELEASE tw_install");
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK TO tw_install; RELEASE tw_install", nullptr, nullptr, nullptr);

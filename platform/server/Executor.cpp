@@ -2973,6 +2973,7 @@ void Executor::RunCreateTable(const ParsedStatement& st)
             throw SqlError(2714, 16, "There is already an object named '" + name.name + "' in the database.",
                            SqlError::Scope::Statement, 6);
         SqliteStatement::Exec(s_.db, "CREATE TABLE " + qualified + " (" + def.SqliteBody() + ")");
+        NullKeys::Sync(s_.db, "temp", name.name, TemporaryNullKeys(name.name));
         s_.options.temporaryIdentities.erase(executor_detail::LowerText(name.name));
         for (const ColumnDefinition& c : def.columns) {
             if (c.column.type.IsDateTime())
@@ -3068,6 +3069,7 @@ void Executor::RunCreateTable(const ParsedStatement& st)
                 catalog.SetText(constraintId, c.checkText);
             }
         }
+        NullKeys::Sync(s_.db, catalog, id);
         SqliteStatement::Exec(s_.db, "RELEASE tw_ddl");
     } catch (...) {
         sqlite3_exec(s_.db, "ROLLBACK TO tw_ddl; RELEASE tw_ddl", nullptr, nullptr, nullptr);
@@ -3222,6 +3224,7 @@ void Executor::RunAlterTable(const ParsedStatement& st)
             if (!def.constraints.empty())
                 AddConstraints(catalog, id, name.name, def.constraints, st.words[1] != "NOCHECK");
         }
+        NullKeys::Sync(s_.db, catalog, id);
         SqliteStatement::Exec(s_.db, "RELEASE tw_ddl");
     } catch (...) {
         sqlite3_exec(s_.db, "ROLLBACK TO tw_ddl; RELEASE tw_ddl", nullptr, nullptr, nullptr);
@@ -3234,6 +3237,8 @@ void Executor::RunCreateIndex(const ParsedStatement& st)
     const bool unique = st.words[0] == "UNIQUE";
     const std::string indexName = st.words[1];
     const ObjectName name = ObjectName::Parse(st.target);
+    if (!name.name.empty() && name.name[0] == '#' && st.words[0] != "STATISTICS")
+        return RunCreateTemporaryIndex(st, unique, indexName, name.name);
     const std::string db = ResolveDatabase(name.database);
     Catalog catalog(s_.db, db);
     const int64_t id = catalog.Resolve(name.owner, name.name, "U V ", CallerUid(catalog));
@@ -3271,8 +3276,19 @@ void Executor::RunCreateIndex(const ParsedStatement& st)
     }
     const std::string storage = catalog.StorageName(id);
     const std::string sqliteName = storage + "$" + indexName;
+    std::vector<std::string> keyColumns;
+    for (const int colid : keys)
+        keyColumns.push_back(catalog.Columns(id)[static_cast<size_t>(colid - 1)].name);
+    // Rows that hold a key value twice, a NULL one included, stop a unique index being made.
+    auto refuseDuplicates = [&] {
+        if (std::optional<SqlError> twice = DuplicateKeyFound(catalog.Table(Translator::Quote(storage)),
+                                                              OwnedTableName(catalog, id), indexName, keyColumns))
+            throw *twice;
+    };
     SqliteStatement::Exec(s_.db, "SAVEPOINT tw_ddl");
     try {
+        if (unique)
+            refuseDuplicates();
         SqliteStatement::Exec(s_.db, std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " +
                                          Translator::Quote(db) + "." + Translator::Quote(sqliteName) + " ON " +
                                          Translator::Quote(storage) + " (" + list + ")");
@@ -3280,6 +3296,55 @@ void Executor::RunCreateIndex(const ParsedStatement& st)
             2, SqliteStatement::QueryInt(s_.db, "SELECT max(indid) + 1 FROM " + catalog.Table("tw_indexes") +
                                                     " WHERE id = " + std::to_string(id), 2)));
         catalog.AddIndex(id, indid, indexName, unique, false, keys, sqliteName);
+        if (unique)
+            NullKeys::Sync(s_.db, catalog, id);
+        SqliteStatement::Exec(s_.db, "RELEASE tw_ddl");
+    } catch (...) {
+        sqlite3_exec(s_.db, "ROLLBACK TO tw_ddl; RELEASE tw_ddl", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void Executor::RunCreateTemporaryIndex(const ParsedStatement& st, bool unique, const std::string& indexName,
+                                       const std::string& table)
+{
+    if (SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM temp.sqlite_master WHERE type = 'table' AND name = " +
+                                             Translator::Literal(table)) == 0)
+        throw SqlError(1088, 16, "Cannot find the object \"" + table + "\" because it does not exist or you do "
+                                 "not have permissions.");
+    // A temporary table has no catalogue rows: its index is "<table>$<index>" in SQLite's own list.
+    const std::string sqliteName = table + "$" + indexName;
+    if (SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM temp.sqlite_master WHERE type = 'index' AND name = " +
+                                             Translator::Literal(sqliteName) + " COLLATE NOCASE") > 0)
+        throw SqlError(1913, 16, "The operation failed because an index or statistics with name '" + indexName +
+                                     "' already exists on table '" + table + "'.");
+    std::vector<std::string> columns;
+    std::string list;
+    for (size_t i = st.exprBegin + 1; i < st.end && !tokens_[i].IsOp(")"); ++i) {
+        if (!tokens_[i].IsName() || tokens_[i].Is("ASC") || tokens_[i].Is("DESC")) {
+            if (tokens_[i].Is("DESC"))
+                list += " DESC";
+            continue;
+        }
+        SqliteStatement column(s_.db, "SELECT name FROM pragma_table_info(?, 'temp') WHERE name = ? COLLATE NOCASE");
+        column.Bind(1, table).Bind(2, tokens_[i].text);
+        if (!column.Step())
+            throw SqlError(1911, 16, "Column name '" + tokens_[i].text + "' does not exist in the target table or view.");
+        columns.push_back(column.Text(0));
+        list += std::string(list.empty() ? "" : ", ") + Translator::Quote(columns.back());
+    }
+    BeginImplicitTransaction(true);
+    SqliteStatement::Exec(s_.db, "SAVEPOINT tw_ddl");
+    try {
+        if (unique)
+            if (std::optional<SqlError> twice =
+                    DuplicateKeyFound("temp." + Translator::Quote(table), "dbo." + table, indexName, columns))
+                throw *twice;
+        SqliteStatement::Exec(s_.db, std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX temp." +
+                                         Translator::Quote(sqliteName) + " ON " + Translator::Quote(table) + " (" +
+                                         list + ")");
+        if (unique)
+            NullKeys::Sync(s_.db, "temp", table, TemporaryNullKeys(table));
         SqliteStatement::Exec(s_.db, "RELEASE tw_ddl");
     } catch (...) {
         sqlite3_exec(s_.db, "ROLLBACK TO tw_ddl; RELEASE tw_ddl", nullptr, nullptr, nullptr);
@@ -3317,6 +3382,19 @@ void Executor::RunDrop(const ParsedStatement& st)
         if (kind == "INDEX") {
             // DROP INDEX table.index
             const ObjectName table = name.Qualifier();
+            if (!table.name.empty() && table.name[0] == '#') {
+                SqliteStatement find(s_.db, "SELECT name FROM temp.sqlite_master WHERE type = 'index' AND "
+                                            "tbl_name = ? AND name = ? COLLATE NOCASE");
+                find.Bind(1, table.name).Bind(2, table.name + "$" + name.name);
+                if (!find.Step())
+                    throw SqlError(3701, 11, "Cannot drop the index '" + st.words[i] + "', because it does not exist "
+                                             "in the system catalog.");
+                const std::string sqliteIndex = find.Text(0);
+                find.Reset();
+                SqliteStatement::Exec(s_.db, "DROP INDEX temp." + Translator::Quote(sqliteIndex));
+                NullKeys::Sync(s_.db, "temp", table.name, TemporaryNullKeys(table.name));
+                continue;
+            }
             const std::string db = ResolveDatabase(table.database);
             Catalog catalog(s_.db, db);
             const int64_t id = catalog.Resolve(table.owner, table.name, "U V ", CallerUid(catalog));
@@ -3338,6 +3416,7 @@ void Executor::RunDrop(const ParsedStatement& st)
             del.Bind(1, id).Bind(2, indid).Step();
             SqliteStatement keys(s_.db, "DELETE FROM " + catalog.Table("tw_indexkeys") + " WHERE id = ? AND indid = ?");
             keys.Bind(1, id).Bind(2, indid).Step();
+            NullKeys::Sync(s_.db, catalog, id);
             continue;
         }
         const std::string db = ResolveDatabase(name.database);
@@ -3704,6 +3783,14 @@ void Executor::AddConstraints(Catalog& catalog, int64_t id, const std::string& t
             catalog.SetText(constraintId, c.checkText);
         }
     }
+    // Rows with a NULL key twice pass SQLite's own index: not the key's.
+    for (const std::string& twice : NullKeys::Sync(s_.db, catalog, id))
+        for (const ConstraintDefinition& c : constraints)
+            if (c.name == twice)
+                throw SqlError::ConstraintNotCreated(
+                    DuplicateKeyFound(catalog.Table(Translator::Quote(catalog.StorageName(id))),
+                                      OwnedTableName(catalog, id), c.name, c.columns)
+                        .value_or(ErrorMapper::FromSqlite(s_.db, "UNIQUE constraint failed")));
 }
 
 void Executor::AddDefaultFor(Catalog& catalog, int64_t id, const std::string& tableName, size_t at)
@@ -3966,25 +4053,30 @@ SqlError Executor::DuplicateKeyConflict(Catalog& catalog, int64_t id, const SqlE
     for (const ConstraintDefinition& c : added) {
         if (c.kind != "PK" && c.kind != "UQ")
             continue;
-        std::string columns, present;
-        for (const std::string& column : c.columns) {
-            columns += (columns.empty() ? "" : ", ") + Translator::Quote(column);
-            present += (present.empty() ? "" : " AND ") + Translator::Quote(column) + " IS NOT NULL";
-        }
-        SqliteStatement twice(s_.db, "SELECT " + columns + " FROM " +
-                                         catalog.Table(Translator::Quote(catalog.StorageName(id))) + " WHERE " +
-                                         present + " GROUP BY " + columns + " HAVING count(*) > 1 LIMIT 1");
-        if (!twice.Step())
-            continue;
-        std::string value;
-        for (size_t i = 0; i < c.columns.size(); ++i)
-            value += (i ? ", " : "") + twice.Text(static_cast<int>(i));
-        return SqlError::ConstraintNotCreated(
-            SqlError(1505, 16, "The CREATE UNIQUE INDEX statement terminated because a duplicate key was found for "
-                               "the object name '" + OwnedTableName(catalog, id) + "' and the index name '" + c.name +
-                               "'. The duplicate key value is (" + value + ")."));
+        if (std::optional<SqlError> twice = DuplicateKeyFound(catalog.Table(Translator::Quote(catalog.StorageName(id))),
+                                                              OwnedTableName(catalog, id), c.name, c.columns))
+            return SqlError::ConstraintNotCreated(*twice);
     }
     return error;
+}
+
+std::optional<SqlError> Executor::DuplicateKeyFound(const std::string& table, const std::string& object,
+                                                    const std::string& key, const std::vector<std::string>& columns)
+{
+    std::string list;
+    for (const std::string& column : columns)
+        list += (list.empty() ? "" : ", ") + Translator::Quote(column);
+    SqliteStatement twice(s_.db, "SELECT " + list + " FROM " + table + " GROUP BY " + list +
+                                     " HAVING count(*) > 1 LIMIT 1");
+    if (!twice.Step())
+        return std::nullopt;
+    std::string value;
+    for (size_t i = 0; i < columns.size(); ++i)
+        value += (i ? ", " : "") + (twice.IsNull(static_cast<int>(i)) ? std::string("<NULL>")
+                                                                      : twice.Text(static_cast<int>(i)));
+    return SqlError(1505, 16, "The CREATE UNIQUE INDEX statement terminated because a duplicate key was found for the "
+                              "object name '" + object + "' and the index name '" + key +
+                              "'. The duplicate key value is (" + value + ").");
 }
 
 SqlError Executor::AlterConflict(Catalog& catalog, int64_t id, const SqlError& error,
@@ -4107,6 +4199,18 @@ std::vector<UniqueKey> TemporaryKeys(sqlite3* db, const std::string& table)
             key.columns.push_back(tokens[at].text);
         keys.push_back(std::move(key));
     }
+    definition.Reset();
+    // CREATE UNIQUE INDEX makes "<table>$<index>".
+    SqliteStatement indexes(db, "SELECT l.name, i.name FROM pragma_index_list(?1, 'temp') AS l, "
+                                "pragma_index_info(l.name, 'temp') AS i WHERE l.[unique] AND l.origin = 'c' AND "
+                                "substr(l.name, 1, length(?1) + 1) = ?1 || '$' ORDER BY l.name, i.seqno");
+    indexes.Bind(1, table);
+    while (indexes.Step()) {
+        const std::string name = indexes.Text(0).substr(table.size() + 1);
+        if (keys.empty() || keys.back().kind != "IX" || keys.back().name != name)
+            keys.push_back({name, "IX", {}});
+        keys.back().columns.push_back(indexes.Text(1));
+    }
     return keys;
 }
 
@@ -4120,28 +4224,44 @@ std::set<std::string> LowerSet(const std::vector<std::string>& names)
 
 } // namespace executor_detail
 
+std::vector<NullKeys::Key> Executor::TemporaryNullKeys(const std::string& table)
+{
+    std::vector<NullKeys::Key> keys;
+    for (executor_detail::UniqueKey& key : executor_detail::TemporaryKeys(s_.db, table))
+        if (key.kind != "PK")
+            keys.push_back({std::move(key.name), std::move(key.columns)});
+    return keys;
+}
+
 SqlError Executor::DuplicateKey(const Translation& t, sqlite3_stmt* stmt, const std::string& message,
                                 const SqlError& error)
 {
     // SQLite lists the key's columns ("UNIQUE constraint failed: T.a, T.b"); the key is the table's
     // PRIMARY KEY, UNIQUE constraint or unique index on just those.
     std::set<std::string> failed;
-    const size_t colon = message.find(": ");
+    // An index over expressions is named instead: "UNIQUE constraint failed: index '<name>'".
+    const std::string indexMark = "UNIQUE constraint failed: index '";
+    const std::string failedIndex = message.rfind(indexMark, 0) == 0 && message.size() > indexMark.size()
+                                        ? message.substr(indexMark.size(), message.size() - indexMark.size() - 1)
+                                        : std::string();
+    const size_t colon = failedIndex.empty() ? message.find(": ") : std::string::npos;
     for (size_t at = colon == std::string::npos ? message.size() : colon + 2; at < message.size();) {
         const size_t comma = std::min(message.find(", ", at), message.size());
         const std::string column = message.substr(at, comma - at);
         failed.insert(executor_detail::LowerText(column.substr(column.rfind('.') + 1)));
         at = comma + 2;
     }
-    if (failed.empty() || t.targetName.empty())
+    if ((failed.empty() && failedIndex.empty()) || t.targetName.empty())
         return error;
     std::vector<executor_detail::UniqueKey> keys;
-    std::string table;  // the SQLite name of the changed table
-    std::string object; // ... and its name as the refusal shows it
+    std::string table;   // the SQLite name of the changed table
+    std::string object;  // ... and its name as the refusal shows it
+    std::string storage; // ... and as the NULL keys' indexes name it
     if (t.targetName[0] == '#') {
         keys = executor_detail::TemporaryKeys(s_.db, t.targetName);
         table = "temp." + Translator::Quote(t.targetName);
         object = "dbo." + t.targetName;
+        storage = t.targetName;
     } else {
         Catalog catalog(s_.db, ResolveDatabase(t.targetDatabase));
         const int64_t target = catalog.Resolve(t.targetOwner, t.targetName, "U ", CallerUid(catalog));
@@ -4160,11 +4280,13 @@ SqlError Executor::DuplicateKey(const Translation& t, sqlite3_stmt* stmt, const 
                 keys.push_back({found.Text(0), found.Text(1), {}});
             keys.back().columns.push_back(found.Text(2));
         }
-        table = Translator::Quote(catalog.Schema()) + "." + Translator::Quote(catalog.StorageName(target));
+        storage = catalog.StorageName(target);
+        table = Translator::Quote(catalog.Schema()) + "." + Translator::Quote(storage);
         object = OwnedTableName(catalog, target);
     }
+    const std::string nullKey = NullKeys::KeyOf(storage, failedIndex);
     const auto key = std::find_if(keys.begin(), keys.end(), [&](const executor_detail::UniqueKey& k) {
-        return executor_detail::LowerSet(k.columns) == failed;
+        return failedIndex.empty() ? executor_detail::LowerSet(k.columns) == failed : k.name == nullKey;
     });
     if (key == keys.end())
         return error;

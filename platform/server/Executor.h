@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/server/LockManager.h"
+#include "platform/server/NullKeys.h"
 #include "platform/server/Parser.h"
 #include "platform/server/ResultSink.h"
 #include "platform/server/SessionState.h"
@@ -159,6 +160,15 @@ private:
     // the key and the value, then 1750.
     SqlError DuplicateKeyConflict(Catalog& catalog, int64_t id, const SqlError& error,
                                   const std::vector<ConstraintDefinition>& added);
+    // 1505 for a unique key `key` over `columns` of `table` (as SQLite names
+    // it; `object` as the refusal names it) when its rows hold a key value
+    // twice, NULL being one value; nothing when they do not.
+    std::optional<SqlError> DuplicateKeyFound(const std::string& table, const std::string& object,
+                                              const std::string& key, const std::vector<std::string>& columns);
+    // The unique keys of a temporary table: its UNIQUE constraints and unique indexes.
+    std::vector<NullKeys::Key> TemporaryNullKeys(const std::string& table);
+    void RunCreateTemporaryIndex(const ParsedStatement& st, bool unique, const std::string& indexName,
+                                 const std::string& table);
     // A change (`t`, its statement `stmt` just refused) that breaks a foreign
     // key, in SQL Server's words: the statement, the key by name, and the
     // database, table and column where the conflict lies; `error` when the

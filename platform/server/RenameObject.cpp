@@ -4,6 +4,7 @@
 
 #include "platform/server/Catalog.h"
 #include "platform/server/Lexer.h"
+#include "platform/server/NullKeys.h"
 #include "platform/server/SqlError.h"
 #include "platform/server/SqliteStatement.h"
 #include "platform/server/Translator.h"
@@ -175,11 +176,26 @@ void MoveObject(sqlite3* db, const Catalog& catalog, int64_t id, int uid, const 
                                   "WHERE level0type = 'USER' AND level0name = ? AND level1name = ?");
         e.Bind(1, owners.Text(2)).Bind(2, newName).Bind(3, owners.Text(1)).Bind(4, owners.Text(0)).Step();
     }
+    owners.Reset();
+    // A key's index is named as the key is.
+    int64_t table = xtype == "U " ? id : 0;
+    if (xtype == "PK" || xtype == "UQ") {
+        SqliteStatement parent(db, "SELECT parent_obj FROM " + catalog.Table("tw_objects") + " WHERE id = ?");
+        parent.Bind(1, id);
+        table = parent.Step() ? parent.Int(0) : 0;
+        parent.Reset();
+        SqliteStatement index(db, "UPDATE " + catalog.Table("tw_indexes") + " SET name = ? WHERE id = ? AND name = "
+                                  "(SELECT name FROM " + catalog.Table("tw_objects") + " WHERE id = ?)");
+        index.Bind(1, newName).Bind(2, table).Bind(3, id).Step();
+    }
     SqliteStatement u(db, "UPDATE " + catalog.Table("tw_objects") + " SET name = ?, uid = ? WHERE id = ?");
     u.Bind(1, newName).Bind(2, uid).Bind(3, id).Step();
     // A table's constraints and triggers belong to its owner.
     SqliteStatement c(db, "UPDATE " + catalog.Table("tw_objects") + " SET uid = ? WHERE parent_obj = ?");
     c.Bind(1, uid).Bind(2, id).Step();
+    if (table)
+        NullKeys::Sync(db, catalog.Schema(), table == id ? to : catalog.StoredName(table),
+                       NullKeys::Of(db, catalog, table));
 }
 
 } // namespace tw::server

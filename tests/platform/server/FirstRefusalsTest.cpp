@@ -656,7 +656,93 @@ INSTANTIATE_TEST_SUITE_P(
                       "BEGIN CATCH SELECT ERROR_NUMBER(), ERROR_MESSAGE() END CATCH",
                       "2627|Violation of PRIMARY KEY constraint 'PK_Customers'. Cannot insert duplicate key in object "
                       "'dbo.Customers'. The duplicate key value is (7)."},
+        // A key holds NULL equal to NULL: one row with a NULL where another has one is refused.
+        StatementCase{"CREATE TABLE #OneNull (a int, b int CONSTRAINT UQ_OneNull UNIQUE) "
+                      "INSERT #OneNull VALUES (1, NULL) INSERT #OneNull VALUES (2, NULL)",
+                      "2627 14 Violation of UNIQUE KEY constraint 'UQ_OneNull'. Cannot insert duplicate key in object "
+                      "'dbo.#OneNull'. The duplicate key value is (<NULL>)."},
+        StatementCase{"CREATE TABLE dbo.NullPairs (a int, b int, CONSTRAINT UQ_NullPairs UNIQUE (a, b)) "
+                      "INSERT dbo.NullPairs VALUES (1, NULL) INSERT dbo.NullPairs VALUES (2, NULL) "
+                      "INSERT dbo.NullPairs VALUES (1, NULL) DROP TABLE dbo.NullPairs",
+                      "2627 14 Violation of UNIQUE KEY constraint 'UQ_NullPairs'. Cannot insert duplicate key in object "
+                      "'dbo.NullPairs'. The duplicate key value is (1, <NULL>)."},
+        StatementCase{"CREATE TABLE dbo.NullIndexed (a int, b int) CREATE UNIQUE INDEX IX_NullIndexed ON "
+                      "dbo.NullIndexed (a, b) INSERT dbo.NullIndexed VALUES (1, NULL) "
+                      "INSERT dbo.NullIndexed SELECT 1, NULL DROP TABLE dbo.NullIndexed",
+                      "2601 14 Cannot insert duplicate key row in object 'dbo.NullIndexed' with unique index "
+                      "'IX_NullIndexed'. The duplicate key value is (1, <NULL>)."},
+        StatementCase{"CREATE TABLE #NullBoth (a int, b int, CONSTRAINT UQ_NullBoth UNIQUE (a, b)) "
+                      "INSERT #NullBoth VALUES (NULL, NULL) INSERT #NullBoth VALUES (NULL, NULL)",
+                      "2627 14 Violation of UNIQUE KEY constraint 'UQ_NullBoth'. Cannot insert duplicate key in object "
+                      "'dbo.#NullBoth'. The duplicate key value is (<NULL>, <NULL>)."},
+        StatementCase{"CREATE TABLE #NullCase (a varchar(5), b int, CONSTRAINT UQ_NullCase UNIQUE (a, b)) "
+                      "INSERT #NullCase VALUES ('Ab', NULL) INSERT #NullCase VALUES ('aB', NULL)",
+                      "2627 14 Violation of UNIQUE KEY constraint 'UQ_NullCase'. Cannot insert duplicate key in object "
+                      "'dbo.#NullCase'. The duplicate key value is (aB, <NULL>)."},
+        StatementCase{"CREATE TABLE #NullMoved (a int, b int CONSTRAINT UQ_NullMoved UNIQUE) "
+                      "INSERT #NullMoved VALUES (1, NULL) INSERT #NullMoved VALUES (2, 5) "
+                      "UPDATE #NullMoved SET b = NULL WHERE a = 2",
+                      "2627 14 Violation of UNIQUE KEY constraint 'UQ_NullMoved'. Cannot insert duplicate key in object "
+                      "'dbo.#NullMoved'. The duplicate key value is (<NULL>)."},
+        StatementCase{"CREATE TABLE dbo.NullAdded (a int, b int) INSERT dbo.NullAdded VALUES (1, NULL) "
+                      "INSERT dbo.NullAdded VALUES (2, NULL) ALTER TABLE dbo.NullAdded ADD CONSTRAINT UQ_NullAdded "
+                      "UNIQUE (b) DROP TABLE dbo.NullAdded",
+                      "1505 16 The CREATE UNIQUE INDEX statement terminated because a duplicate key was found for the "
+                      "object name 'dbo.NullAdded' and the index name 'UQ_NullAdded'. The duplicate key value is "
+                      "(<NULL>). / 1750 16 Could not create constraint or index. See previous errors."},
+        StatementCase{"CREATE TABLE dbo.NullAdded (a int, b int) INSERT dbo.NullAdded VALUES (1, NULL) "
+                      "INSERT dbo.NullAdded VALUES (2, NULL) CREATE UNIQUE INDEX IX_NullAdded ON dbo.NullAdded (b) "
+                      "DROP TABLE dbo.NullAdded",
+                      "1505 16 The CREATE UNIQUE INDEX statement terminated because a duplicate key was found for the "
+                      "object name 'dbo.NullAdded' and the index name 'IX_NullAdded'. The duplicate key value is "
+                      "(<NULL>)."},
+        StatementCase{"CREATE TABLE dbo.TwiceAdded (a int, b int) INSERT dbo.TwiceAdded VALUES (1, 3) "
+                      "INSERT dbo.TwiceAdded VALUES (2, 3) CREATE UNIQUE INDEX IX_TwiceAdded ON dbo.TwiceAdded (b, a) "
+                      "CREATE UNIQUE INDEX IX_TwiceB ON dbo.TwiceAdded (b) DROP TABLE dbo.TwiceAdded",
+                      "1505 16 The CREATE UNIQUE INDEX statement terminated because a duplicate key was found for the "
+                      "object name 'dbo.TwiceAdded' and the index name 'IX_TwiceB'. The duplicate key value is "
+                      "(3)."},
+        // The rule follows the key when it or its table is renamed, and the table is rebuilt.
+        StatementCase{"CREATE TABLE dbo.NullRenamed (a int CONSTRAINT UQ_NullRenamed UNIQUE) "
+                      "EXEC sp_rename 'dbo.NullRenamed', 'NullRenamed2' EXEC sp_rename 'UQ_NullRenamed', 'UQ_Other' "
+                      "INSERT dbo.NullRenamed2 VALUES (NULL) INSERT dbo.NullRenamed2 VALUES (NULL) "
+                      "DROP TABLE dbo.NullRenamed2",
+                      "15477 10 Caution: Changing any part of an object name could break scripts and stored procedures. "
+                      "/ 15501 10 The object was renamed to 'NullRenamed2'. / 15477 10 Caution: Changing any part of "
+                      "an object name could break scripts and stored procedures. / 15501 10 The object was renamed to "
+                      "'UQ_Other'. / 2627 14 Violation of UNIQUE KEY constraint 'UQ_Other'. Cannot insert duplicate key in object "
+                      "'dbo.NullRenamed2'. The duplicate key value is (<NULL>)."},
+        StatementCase{"CREATE TABLE dbo.NullRebuilt (a int CONSTRAINT UQ_NullRebuilt UNIQUE, b int) "
+                      "ALTER TABLE dbo.NullRebuilt ALTER COLUMN b bigint NOT NULL "
+                      "ALTER TABLE dbo.NullRebuilt ADD CONSTRAINT CK_NullRebuilt CHECK (b > 0) "
+                      "INSERT dbo.NullRebuilt VALUES (NULL, 1) INSERT dbo.NullRebuilt VALUES (NULL, 2) "
+                      "DROP TABLE dbo.NullRebuilt",
+                      "2627 14 Violation of UNIQUE KEY constraint 'UQ_NullRebuilt'. Cannot insert duplicate key in "
+                      "object 'dbo.NullRebuilt'. The duplicate key value is (<NULL>)."},
+        // A unique index on a temporary table is made, kept and dropped as on any table.
+        StatementCase{"CREATE TABLE #Indexed (a int, b int) CREATE UNIQUE INDEX IX_Indexed ON #Indexed (a) "
+                      "INSERT #Indexed VALUES (1, 1) INSERT #Indexed VALUES (1, 2)",
+                      "2601 14 Cannot insert duplicate key row in object 'dbo.#Indexed' with unique index "
+                      "'IX_Indexed'. The duplicate key value is (1)."},
+        StatementCase{"CREATE TABLE #Indexed (a int, b int) CREATE UNIQUE INDEX IX_Indexed ON #Indexed (b, a) "
+                      "INSERT #Indexed VALUES (NULL, 1) INSERT #Indexed VALUES (NULL, 1)",
+                      "2601 14 Cannot insert duplicate key row in object 'dbo.#Indexed' with unique index "
+                      "'IX_Indexed'. The duplicate key value is (1, <NULL>)."},
         // Still run:
+        StatementCase{"CREATE TABLE #NullsApart (a int, b int, CONSTRAINT UQ_NullsApart UNIQUE (a, b)) "
+                      "INSERT #NullsApart VALUES (1, NULL) INSERT #NullsApart VALUES (2, NULL) "
+                      "INSERT #NullsApart VALUES (NULL, 1) INSERT #NullsApart VALUES (1, 1) "
+                      "INSERT #NullsApart VALUES (NULL, 0) INSERT #NullsApart VALUES (0, NULL) "
+                      "INSERT #NullsApart VALUES (NULL, NULL) UPDATE #NullsApart SET b = 7 WHERE a = 2 "
+                      "SELECT COUNT(*) FROM #NullsApart", "7"},
+        StatementCase{"CREATE TABLE dbo.NullFreed (a int CONSTRAINT UQ_NullFreed UNIQUE, b int) "
+                      "CREATE UNIQUE INDEX IX_NullFreed ON dbo.NullFreed (b) "
+                      "ALTER TABLE dbo.NullFreed DROP CONSTRAINT UQ_NullFreed DROP INDEX dbo.NullFreed.IX_NullFreed "
+                      "INSERT dbo.NullFreed VALUES (NULL, NULL) INSERT dbo.NullFreed VALUES (NULL, NULL) "
+                      "SELECT COUNT(*) FROM dbo.NullFreed DROP TABLE dbo.NullFreed", "2"},
+        StatementCase{"CREATE TABLE #Indexed (a int, b int) CREATE UNIQUE INDEX IX_Indexed ON #Indexed (a) "
+                      "INSERT #Indexed VALUES (1, 1) DROP INDEX #Indexed.IX_Indexed INSERT #Indexed VALUES (1, 2) "
+                      "CREATE INDEX IX_Indexed ON #Indexed (b) SELECT COUNT(*) FROM #Indexed", "2"},
         StatementCase{"CREATE TABLE #Fine (a int CONSTRAINT PK_Fine PRIMARY KEY, b varchar(5) UNIQUE) "
                       "INSERT #Fine VALUES (1, 'x') INSERT #Fine VALUES (2, NULL) UPDATE #Fine SET a = a + 10 "
                       "SELECT * FROM #Fine ORDER BY a", "11|x;12|NULL"}),
