@@ -248,6 +248,7 @@ Translation Translator::Statement(size_t begin)
     cteSizes_.clear();
     cteColumns_.clear();
     pendingOperands_.clear();
+    deferredAggregates_.clear();
     viewExpansion_ = 0;
     groupingPasses_ = 0;
     const std::string with = Peek().Is("WITH") ? CommonTableExpressions() : std::string();
@@ -259,8 +260,9 @@ Translation Translator::Statement(size_t begin)
         out_.sql = Select(true);
         out_.returnsRows = out_.assignments.empty() && out_.intoTable.empty();
         out_.columnTypes.clear();
+        // An aggregate of a derived table's column has its type now that the derived table's query is translated.
         for (const ItemType& item : queryItems_)
-            out_.columnTypes.push_back(item.typed);
+            out_.columnTypes.push_back(item.aggregate.empty() ? item.typed : ItemTypeIn(context_, item));
         out_.compound = compoundQuery_;
         if (context_ && !compoundQuery_)
             out_.columnTypeByName = [context = context_, scopes = specScopes_](const std::string& name) {
@@ -292,8 +294,36 @@ Translation Translator::Statement(size_t begin)
              at = out_.sql.find(translator_detail::kMaxRecursionMark, at))
             out_.sql.replace(at, std::strlen(translator_detail::kMaxRecursionMark), std::to_string(maxRecursion));
     }
+    ResolveDeferredAggregates(out_.sql);
     out_.end = pos_;
     return out_;
+}
+
+void Translator::ResolveDeferredAggregates(std::string& sql)
+{
+    for (const DeferredAggregate& d : deferredAggregates_) {
+        const TypeSpec type = ColumnHintIn(context_, d.scopes, d.column);
+        const bool money = type.name == "money" || type.name == "smallmoney";
+        const std::string function = type.IsExactNumeric() ? "tw_" + d.function + (money ? "_money" : "_dec")
+                                     : d.function == "avg" ? "tw_avg"
+                                                           : "sum";
+        for (size_t at = sql.find(d.mark); at != std::string::npos; at = sql.find(d.mark, at))
+            sql.replace(at, d.mark.size(), function);
+    }
+    deferredAggregates_.clear();
+}
+
+TypeSpec Translator::AggregateType(const std::string& function, const TypeSpec& arg)
+{
+    if (!arg.IsExactNumeric())
+        return arg.IsApproximate() ? TypeSpec{"float"} : TypeSpec{};
+    // Exact to 38 digits: SUM keeps the scale, AVG has at least six decimals (money four).
+    const bool money = arg.name == "money" || arg.name == "smallmoney";
+    TypeSpec type = arg;
+    type.name = money ? "money" : "decimal";
+    type.precision = money ? -1 : 38;
+    type.scale = money ? -1 : function == "avg" ? std::max(6, arg.Scale()) : arg.Scale();
+    return type;
 }
 
 int Translator::MaxRecursion()
@@ -450,7 +480,9 @@ Translation Translator::Expression(size_t begin)
     pos_ = begin;
     out_ = Translation{};
     pendingOperands_.clear();
+    deferredAggregates_.clear();
     out_.sql = Expr();
+    ResolveDeferredAggregates(out_.sql);
     out_.columnTypes = {lastType_};
     out_.end = pos_;
     return out_;
@@ -936,6 +968,7 @@ void Translator::NoteItem(const std::string& value)
         if (!operand_.column.empty()) {
             item.column = operand_.column;
             item.scopes = columnScopes_;
+            item.aggregate = operand_.aggregate;
         }
     }
     specItems_.push_back(std::move(item));
@@ -945,6 +978,8 @@ TypeSpec Translator::ItemTypeIn(TranslationContext* context, const ItemType& ite
 {
     if (item.typed.IsKnown())
         return item.typed;
+    if (!item.aggregate.empty())
+        return AggregateType(item.aggregate, ColumnHintIn(context, item.scopes, item.column));
     return item.column.empty() ? item.integer : ColumnHintIn(context, item.scopes, item.column);
 }
 
@@ -1145,7 +1180,8 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
         expressions.push_back(translator_detail::Lower(lastItemValue_));
     } while (AcceptOp(","));
     rollup_.nulling = false;
-    specificationNames_ = std::move(names);
+    // Kept here too: the queries of its FROM, WHERE and HAVING name their own columns meanwhile.
+    specificationNames_ = names;
     const GroupingScope selected = grouping_;
     grouping_ = GroupingScope{};
     const bool recursiveBody = depth_ == recursive_.depth;
@@ -1211,7 +1247,7 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
     orderItems.distinct = head.find("DISTINCT") != std::string::npos;
     orderItems.grouped = grouped || selected.sawAggregate;
     orderItems.star = !selected.stars.empty();
-    orderItems.names = specificationNames_;
+    orderItems.names = names;
     orderItems.expressions = std::move(expressions);
     orderItems.columns = selected.columns;
     orderItems.groups = grouping_.columns;
@@ -1246,7 +1282,7 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
     }
     std::string sql = head + items + (ungroupedHaving ? "" : from) + rest;
     if (rolling && !rolledPass)
-        sql = GroupingSets(sql, start, groups, std::vector<std::string>(specificationNames_), cube);
+        sql = GroupingSets(sql, start, groups, std::vector<std::string>(names), cube);
     if (percent && !limit.empty()) {
         limit = "(SELECT CAST((COUNT(*) * (" + limit + ") + 99.999999) / 100 AS INTEGER) FROM (" + sql + "))";
     }
@@ -1271,6 +1307,7 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
     specItems_ = std::move(outerItems);
     specScopes_ = columnScopes_;
     compoundQuery_ = false;
+    specificationNames_ = std::move(names);
     return sql;
 }
 
@@ -3108,7 +3145,7 @@ std::string Translator::NameOrCall()
         grouping_.columns.emplace_back(translator_detail::Lower(parts.back()), written);
     if (RolledUp(sql))
         return "NULL";
-    operand_ = {{}, {}, parts};
+    operand_ = {{}, {}, parts, {}};
     namedColumn_ = true;
     return sql;
 }
@@ -3161,7 +3198,11 @@ std::string Translator::FunctionCall(const std::string& spelled)
         const TypeSpec argType = OperandType(CurrentOperand());
         const TypeSpec integerType = SummedIntegerType(argType);
         RefuseSummedType(fn, argType);
-        if (!argType.IsKnown() && !lastType_.IsKnown() && !operand_.column.empty() && (fn == "sum" || fn == "avg"))
+        // A derived table's column: its type is told once the derived table's query is translated.
+        const bool deferred =
+            !argType.IsKnown() && !lastType_.IsKnown() && !operand_.column.empty() && (fn == "sum" || fn == "avg");
+        const std::vector<std::string> operandColumn = operand_.column;
+        if (deferred)
             pendingOperands_.push_back({fn, operand_.column, columnScopes_});
         ExpectOp(")");
         lastType_ = {};
@@ -3184,13 +3225,17 @@ std::string Translator::FunctionCall(const std::string& spelled)
         else if (argType.IsExactNumeric())
             noted += " COLLATE TWDEC";
         if ((fn == "sum" || fn == "avg") && argType.IsExactNumeric()) {
-            // Exact to 38 digits: SUM keeps the scale, AVG has at least six decimals (money four).
             const bool money = argType.name == "money" || argType.name == "smallmoney";
-            lastType_ = argType;
-            lastType_.name = money ? "money" : "decimal";
-            lastType_.precision = money ? -1 : 38;
-            lastType_.scale = money ? -1 : fn == "avg" ? std::max(6, argType.Scale()) : argType.Scale();
+            lastType_ = AggregateType(fn, argType);
             return "tw_" + fn + (money ? "_money(" : "_dec(") + distinct + noted + ")";
+        }
+        if (deferred) {
+            const std::string mark = "\x01tw_aggregate" + std::to_string(deferredAggregates_.size()) + "\x01";
+            deferredAggregates_.push_back({mark, fn, operandColumn, columnScopes_});
+            // The select item's type is the aggregate's of the column's, told later too.
+            operand_ = {{}, {}, operandColumn, fn};
+            namedColumn_ = true;
+            return mark + "(" + distinct + noted + ")";
         }
         if (fn == "avg")
             return (integerType.name == "int" ? "tw_avg_int(" : "tw_avg(") + distinct + noted + ")";

@@ -329,6 +329,7 @@ private:
         TypeSpec typed;
         TypeSpec integer;
         std::vector<std::string> column;
+        std::string aggregate; // "sum" or "avg" of `column`, whose type is told later
     };
     Operand operand_;
     bool namedColumn_ = false; // the primary just translated was a bare column
@@ -353,6 +354,7 @@ private:
         std::vector<std::string> column;
         std::vector<std::vector<ColumnSource>> scopes; // the query levels the column is found in
         bool bareNull = false; // the item is NULL and nothing else: of no type of its own
+        std::string aggregate; // "sum" or "avg" of `column`: of the type that gives
     };
     // The columns a query gives those that read it as a derived table or CTE.
     struct QueriedColumns {
@@ -371,6 +373,19 @@ private:
         std::vector<std::vector<ColumnSource>> scopes;
     };
     std::vector<PendingOperand> pendingOperands_;
+    // SUM and AVG of a derived table's column: the function that adds it up
+    // (exactly, for money and decimal) stands in the SQL as a mark until the
+    // derived table's query is translated and the column's type known.
+    struct DeferredAggregate {
+        std::string mark;
+        std::string function;
+        std::vector<std::string> column;
+        std::vector<std::vector<ColumnSource>> scopes;
+    };
+    std::vector<DeferredAggregate> deferredAggregates_;
+    void ResolveDeferredAggregates(std::string& sql);
+    // What SUM or AVG (`function`) of a value of type `arg` gives; unknown when `arg` is.
+    static TypeSpec AggregateType(const std::string& function, const TypeSpec& arg);
     static void RefuseSummedType(const std::string& function, const TypeSpec& type);
     void TypeDerivedTable(size_t first, size_t last);
     std::vector<ItemType> specItems_;  // of the query block being translated
@@ -384,7 +399,7 @@ private:
     // ... of a UNION, EXCEPT or INTERSECT: also of types of different kinds.
     static TypeSpec CompoundColumnType(const TypeSpec& a, const TypeSpec& b);
     static bool BranchNeedsConversion(const TypeSpec& own, const TypeSpec& column);
-    Operand CurrentOperand() const { return {lastType_, operand_.integer, operand_.column}; }
+    Operand CurrentOperand() const { return {lastType_, operand_.integer, operand_.column, {}}; }
     // The integer type an arithmetic operand has: its own when known, else its column's.
     TypeSpec OperandType(const Operand& o) const
     {
@@ -392,7 +407,7 @@ private:
             return o.typed;
         return o.column.empty() ? o.integer : ColumnHint(o.column);
     }
-    void SetArithmeticResult(const TypeSpec& integerType) { operand_ = {{}, integerType, {}}; }
+    void SetArithmeticResult(const TypeSpec& integerType) { operand_ = {{}, integerType, {}, {}}; }
     std::set<std::string> seenVariables_;
     // Columns named outside aggregates in the select list and in GROUP BY, to
     // refuse what SQL Server refuses (8120) instead of answering arbitrarily.

@@ -616,6 +616,20 @@ INSTANTIATE_TEST_SUITE_P(
         // A CTE's money is added up as money.
         StatementCase{"WITH c AS (SELECT Freight, City = 'x' FROM dbo.Orders WHERE OrderID <= 2) "
                       "SELECT SUM(Freight), COUNT(City) FROM c", "40.5000|2"},
+        // Money added up through a derived table, a CTE or a view keeps its four places; a decimal its scale.
+        StatementCase{"SELECT SUM(x.Freight), AVG(x.Freight), MIN(x.Freight), MAX(x.Freight) FROM "
+                      "(SELECT Freight FROM dbo.Orders WHERE OrderID <= 2) x", "40.5000|20.2500|13.7500|26.7500"},
+        StatementCase{"SELECT SUM(y.f) FROM (SELECT x.Freight AS f FROM (SELECT Freight FROM dbo.Orders "
+                      "WHERE OrderID <= 2) x) y", "40.5000"},
+        StatementCase{"SELECT SUM(d), AVG(d), MIN(d), MAX(d) FROM (SELECT CAST(Freight AS decimal(9, 2)) AS d "
+                      "FROM dbo.Orders WHERE OrderID <= 2) x", "40.50|20.250000|13.75|26.75"},
+        StatementCase{"WITH c AS (SELECT Freight FROM dbo.Orders WHERE OrderID <= 2) "
+                      "SELECT SUM(Freight), AVG(Freight), MIN(Freight), MAX(Freight) FROM c",
+                      "40.5000|20.2500|13.7500|26.7500"},
+        StatementCase{"EXEC('CREATE VIEW dbo.Freights AS SELECT OrderID, Freight, CAST(Freight AS decimal(9, 2)) "
+                      "AS f2 FROM dbo.Orders') SELECT SUM(Freight), AVG(Freight), SUM(f2), AVG(f2), MAX(f2) "
+                      "FROM dbo.Freights WHERE OrderID <= 2 DROP VIEW dbo.Freights",
+                      "40.5000|20.2500|40.50|20.250000|26.75"},
         StatementCase{"SELECT COUNT(*), SUM(v.OrderID) FROM (SELECT OrderID FROM dbo.OrderTotals "
                       "WHERE OrderID <= 2) v", "2|3"}),
     StatementCaseName);
