@@ -72,6 +72,16 @@ bool Lexer::IsReservedWord(std::string_view word)
     return words.count(lexer_detail::Upper(word)) > 0;
 }
 
+std::string Lexer::TrailingKeyword(const std::vector<Token>& tokens, std::string_view text)
+{
+    size_t last = tokens.size();
+    while (last > 0 && tokens[last - 1].kind == TokenKind::End)
+        --last;
+    if (last == 0 || tokens[last - 1].kind != TokenKind::Name || !IsReservedWord(tokens[last - 1].text))
+        return std::string();
+    return tokens[last - 1].Spelling(text);
+}
+
 Lexer::Lexer(std::string_view text, bool quotedIdentifier) : text_(text), quotedIdentifier_(quotedIdentifier) {}
 
 std::vector<Token> Lexer::Tokenize()

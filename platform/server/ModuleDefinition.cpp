@@ -23,10 +23,10 @@ std::string LowerWord(std::string s)
     return s;
 }
 
-[[noreturn]] void SyntaxAt(const Token& t, std::string_view text)
+[[noreturn]] void SyntaxAt(const std::vector<Token>& tokens, const Token& t, std::string_view text)
 {
     if (t.kind == TokenKind::End)
-        throw SqlError::SyntaxAtEnd();
+        throw SqlError::SyntaxAtEnd(Lexer::TrailingKeyword(tokens, text));
     throw SqlError::Syntax(t.Spelling(text), t.kind == TokenKind::Name && Lexer::IsReservedWord(t.text));
 }
 
@@ -52,7 +52,7 @@ Value ConstantValue(const std::vector<Token>& tokens, size_t& i, std::string_vie
         if (t.Is("NULL"))
             return Value::Null();
         return Value::String(t.text);
-    default: SyntaxAt(t, text);
+    default: SyntaxAt(tokens, t, text);
     }
 }
 
@@ -64,7 +64,7 @@ ModuleDefinition ModuleDefinition::Parse(const std::vector<Token>& tokens, std::
     size_t i = 0;
     auto at = [&](size_t k) -> const Token& { return tokens[std::min(k, tokens.size() - 1)]; };
     if (!at(i).Is("CREATE") && !at(i).Is("ALTER"))
-        module_detail::SyntaxAt(at(i), text);
+        module_detail::SyntaxAt(tokens, at(i), text);
     ++i;
     def.kind = module_detail::UpperWord(at(i).text);
     if (def.kind == "PROC")
@@ -72,19 +72,19 @@ ModuleDefinition ModuleDefinition::Parse(const std::vector<Token>& tokens, std::
     ++i;
     // The name, possibly owner.name.
     if (!at(i).IsName())
-        module_detail::SyntaxAt(at(i), text);
+        module_detail::SyntaxAt(tokens, at(i), text);
     def.name = at(i++).text;
     while (at(i).IsOp(".")) {
         ++i;
         if (!at(i).IsName())
-            module_detail::SyntaxAt(at(i), text);
+            module_detail::SyntaxAt(tokens, at(i), text);
         def.name += "." + at(i++).text;
     }
     if (def.kind == "PROCEDURE" && at(i).IsOp(";")) // numbered procedures: name;2
         i += 2;
     if (def.kind == "TRIGGER") {
         if (!at(i).Is("ON"))
-            module_detail::SyntaxAt(at(i), text);
+            module_detail::SyntaxAt(tokens, at(i), text);
         ++i;
         def.triggerTable = at(i++).text;
         while (at(i).IsOp(".")) {
@@ -95,17 +95,17 @@ ModuleDefinition ModuleDefinition::Parse(const std::vector<Token>& tokens, std::
         if (at(i).Is("WITH"))
             i += 2;
         if (!at(i).Is("FOR") && !at(i).Is("AFTER") && !at(i).Is("INSTEAD"))
-            module_detail::SyntaxAt(at(i), text);
+            module_detail::SyntaxAt(tokens, at(i), text);
         if (at(i).Is("INSTEAD")) {
             if (!at(i + 1).Is("OF"))
-                module_detail::SyntaxAt(at(i + 1), text);
+                module_detail::SyntaxAt(tokens, at(i + 1), text);
             def.insteadOf = true;
             ++i;
         }
         ++i;
         do {
             if (!at(i).Is("INSERT") && !at(i).Is("UPDATE") && !at(i).Is("DELETE"))
-                module_detail::SyntaxAt(at(i), text);
+                module_detail::SyntaxAt(tokens, at(i), text);
             def.triggerEvents.push_back(module_detail::UpperWord(at(i++).text));
         } while (at(i).IsOp(",") && ++i);
         if (at(i).Is("WITH") && at(i + 1).Is("APPEND"))
@@ -150,12 +150,12 @@ ModuleDefinition ModuleDefinition::Parse(const std::vector<Token>& tokens, std::
     }
     if (parenthesised) {
         if (!at(i).IsOp(")"))
-            module_detail::SyntaxAt(at(i), text);
+            module_detail::SyntaxAt(tokens, at(i), text);
         ++i;
     }
     if (def.kind == "FUNCTION") {
         if (!at(i).Is("RETURNS"))
-            module_detail::SyntaxAt(at(i), text);
+            module_detail::SyntaxAt(tokens, at(i), text);
         ++i;
         if (at(i).Is("TABLE")) {
             def.returnsTable = true;
@@ -186,7 +186,7 @@ ModuleDefinition ModuleDefinition::Parse(const std::vector<Token>& tokens, std::
     if (def.kind == "DEFAULT" || def.kind == "RULE" || def.kind == "VIEW" || def.kind == "PROCEDURE" ||
         def.kind == "FUNCTION" || def.kind == "TRIGGER") {
         if (!at(i).Is("AS"))
-            module_detail::SyntaxAt(at(i), text);
+            module_detail::SyntaxAt(tokens, at(i), text);
         ++i;
     }
     def.bodyStart = i;

@@ -73,7 +73,7 @@ void Parser::Fail() const
 {
     const Token& t = Peek();
     if (t.kind == TokenKind::End)
-        throw SqlError::SyntaxAtEnd();
+        throw SqlError::SyntaxAtEnd(Lexer::TrailingKeyword(tokens_, batch_));
     const bool keyword = t.kind == TokenKind::Name && Lexer::IsReservedWord(t.text);
     throw SqlError::Syntax(keyword ? t.text : t.Spelling(batch_), keyword);
 }

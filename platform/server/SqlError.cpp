@@ -29,8 +29,10 @@ SqlError SqlError::Syntax(const std::string& nearText, bool isKeyword)
     return SqlError(102, 15, "Incorrect syntax near '" + nearText + "'.", Scope::Batch);
 }
 
-SqlError SqlError::SyntaxAtEnd()
+SqlError SqlError::SyntaxAtEnd(const std::string& lastKeyword)
 {
+    if (!lastKeyword.empty())
+        return SqlError(102, 15, "Incorrect syntax near '" + lastKeyword + "'.", Scope::Batch);
     return SqlError(102, 15, "Incorrect syntax near the end of the batch.", Scope::Batch);
 }
 

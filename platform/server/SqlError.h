@@ -31,7 +31,9 @@ public:
 
     // Incorrect syntax near 'x'. (102), or near the keyword 'x'. (156).
     static SqlError Syntax(const std::string& nearText, bool isKeyword = false);
-    static SqlError SyntaxAtEnd();
+    // A batch that ends where more must follow: named by the keyword it ends
+    // with (`lastKeyword`, as written), else "the end of the batch".
+    static SqlError SyntaxAtEnd(const std::string& lastKeyword = std::string());
     static SqlError InvalidObject(const std::string& name);  // 208
     static SqlError InvalidColumn(const std::string& name);  // 207
     static SqlError NoProcedure(const std::string& name);    // 2812

@@ -25,7 +25,7 @@ public:
     {
         const Token& t = Peek();
         if (t.kind == TokenKind::End)
-            throw SqlError::SyntaxAtEnd();
+            throw SqlError::SyntaxAtEnd(Lexer::TrailingKeyword(tokens_, text_));
         const bool keyword = t.kind == TokenKind::Name && Lexer::IsReservedWord(t.text);
         throw SqlError::Syntax(keyword ? t.text : t.Spelling(text_), keyword);
     }

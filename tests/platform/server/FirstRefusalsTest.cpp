@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "(SELECT CustomerID, OrderID FROM dbo.Orders)",
                       "116 Only one expression can be specified in the select list when the subquery is not "
                       "introduced with EXISTS."},
+        StatementCase{"select * from", "102 Incorrect syntax near 'from'."},
+        StatementCase{"SELECT CompanyName FROM dbo.Customers WHERE", "102 Incorrect syntax near 'WHERE'."},
         StatementCase{"SELECT CompanyName FROM dbo.Custmers", "208 Invalid object name 'dbo.Custmers'."},
         StatementCase{"SELECT @nothing", "137 Must declare the scalar variable \"@nothing\"."},
         StatementCase{"DECLARE @a int DECLARE @a int",

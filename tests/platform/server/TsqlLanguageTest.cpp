@@ -33,9 +33,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SyntaxCase{"SELECT 'abc", 105, "Unclosed quotation mark after the character string 'abc'."},
                       SyntaxCase{"SELECT 1 /* outer /* inner */", 113, "Missing end comment mark '*/'."},
                       SyntaxCase{"SELECT FROM Orders", 156, "Incorrect syntax near the keyword 'FROM'."},
-                      SyntaxCase{"SELECT * FROM Orders WHERE", 102, "Incorrect syntax near the end of the batch."},
+                      // A keyword that needs more after it, last in the batch, is the one named.
+                      SyntaxCase{"SELECT * FROM Orders WHERE", 102, "Incorrect syntax near 'WHERE'."},
+                      SyntaxCase{"select * from", 102, "Incorrect syntax near 'from'."},
+                      SyntaxCase{"SELECT * FROM Orders ORDER BY", 102, "Incorrect syntax near 'BY'."},
+                      SyntaxCase{"SELECT 1 UNION", 102, "Incorrect syntax near 'UNION'."},
+                      SyntaxCase{"DELETE FROM", 102, "Incorrect syntax near 'FROM'."},
                       SyntaxCase{"SELECT (1 + 2", 102, "Incorrect syntax near the end of the batch."},
-                      SyntaxCase{"UPDATE Orders SET", 102, "Incorrect syntax near the end of the batch."},
+                      SyntaxCase{"UPDATE Orders SET", 102, "Incorrect syntax near 'SET'."},
                       SyntaxCase{"SELECT 1\nCREATE PROCEDURE p AS SELECT 1", 111,
                                  "'CREATE PROCEDURE' must be the first statement in a query batch."},
                       SyntaxCase{"SELECT nosuchfunction(1)", 195, "'nosuchfunction' is not a recognized built-in function name."}));
