@@ -103,6 +103,44 @@ TEST_F(DesktopQueryTest, ADuplicateKeyIsRefusedNamingTheKeyAndItsValue)
                             "select count(*) from [Order Details] where OrderID = 1 and ProductID = 4");
 }
 
+// A second row whose unique key is NULL: SQL Server holds NULLs equal in a
+// key, so the Output pane names the key and the NULL, and one row is there.
+TEST_F(DesktopQueryTest, ASecondNullInAUniqueKeyIsRefusedNamingTheKey)
+{
+    ExpectRefusedAndRowKept("create table dbo.Badges (id int, code varchar(5) constraint UQ_Badges unique) "
+                            "insert dbo.Badges values (1, null) insert dbo.Badges values (2, null)",
+                            "Violation of UNIQUE KEY constraint 'UQ_Badges'. Cannot insert duplicate key in object "
+                            "'dbo.Badges'. The duplicate key value is (<NULL>).",
+                            {"shot refused-null.xwd"}, "refused-null.xwd",
+                            "select count(*) from dbo.Badges where code is null");
+}
+
+// A batch that ends at FROM is refused near that word; money added up
+// through a derived table shows its four places in the grid.
+TEST_F(DesktopQueryTest, AnEndingFromIsNamedAndDerivedMoneyKeepsItsPlaces)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type select * from",
+        "key F5",
+        "see output in view: Incorrect syntax near 'from'.",
+        "shot ending-from.xwd",
+        "key ctrl+a",
+        "type select sum(x.Freight) as total, avg(x.Freight) as mean from (select Freight from Orders "
+        "where OrderID <= 2) x",
+        "key F5",
+        "see grid: 40.5000 | 20.2500",
+        "shot derived-money.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (select sum(x.Fr...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("ending-from.xwd");
+    ExpectOnScreen("derived-money.xwd");
+}
+
 // A sum of a derived table's text after a change, run as one batch: the
 // Output pane gives SQL Server's refusal and the change before it is not made.
 TEST_F(DesktopQueryTest, ASumOfADerivedTablesTextIsRefusedAndTheBatchNotRun)
