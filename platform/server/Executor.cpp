@@ -3250,21 +3250,16 @@ void Executor::RunCreateIndex(const ParsedStatement& st)
         SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + catalog.Table("tw_statistics") + sameName) > 0)
         throw SqlError(1913, 16, "The operation failed because an index or statistics with name '" + indexName +
                                      "' already exists on table '" + name.name + "'.");
-    std::vector<std::string> columns;
     std::vector<int> keys;
-    std::string list;
-    for (size_t i = st.exprBegin + 1; i < st.end && !tokens_[i].IsOp(")"); ++i) {
-        if (!tokens_[i].IsName() || tokens_[i].Is("ASC") || tokens_[i].Is("DESC")) {
-            if (tokens_[i].Is("DESC"))
-                list += " DESC";
-            continue;
-        }
-        const int colid = catalog.ColumnId(id, tokens_[i].text);
+    std::vector<std::string> keyColumns;
+    const std::string list = IndexKeyList(st, [&](const std::string& column) {
+        const int colid = catalog.ColumnId(id, column);
         if (!colid)
-            throw SqlError(1911, 16, "Column name '" + tokens_[i].text + "' does not exist in the target table or view.");
+            return std::string();
         keys.push_back(colid);
-        list += std::string(list.empty() ? "" : ", ") + Translator::Quote(tokens_[i].text);
-    }
+        keyColumns.push_back(column);
+        return column;
+    });
     BeginImplicitTransaction(true);
     if (st.words[0] == "STATISTICS") {
         std::string colids;
@@ -3276,9 +3271,6 @@ void Executor::RunCreateIndex(const ParsedStatement& st)
     }
     const std::string storage = catalog.StorageName(id);
     const std::string sqliteName = storage + "$" + indexName;
-    std::vector<std::string> keyColumns;
-    for (const int colid : keys)
-        keyColumns.push_back(catalog.Columns(id)[static_cast<size_t>(colid - 1)].name);
     // Rows that hold a key value twice, a NULL one included, stop a unique index being made.
     auto refuseDuplicates = [&] {
         if (std::optional<SqlError> twice = DuplicateKeyFound(catalog.Table(Translator::Quote(storage)),
@@ -3305,6 +3297,24 @@ void Executor::RunCreateIndex(const ParsedStatement& st)
     }
 }
 
+std::string Executor::IndexKeyList(const ParsedStatement& st,
+                                   const std::function<std::string(const std::string&)>& column)
+{
+    std::string list;
+    for (size_t i = st.exprBegin + 1; i < st.end && !tokens_[i].IsOp(")"); ++i) {
+        if (!tokens_[i].IsName() || tokens_[i].Is("ASC") || tokens_[i].Is("DESC")) {
+            if (tokens_[i].Is("DESC"))
+                list += " DESC";
+            continue;
+        }
+        const std::string found = column(tokens_[i].text);
+        if (found.empty())
+            throw SqlError(1911, 16, "Column name '" + tokens_[i].text + "' does not exist in the target table or view.");
+        list += std::string(list.empty() ? "" : ", ") + Translator::Quote(found);
+    }
+    return list;
+}
+
 void Executor::RunCreateTemporaryIndex(const ParsedStatement& st, bool unique, const std::string& indexName,
                                        const std::string& table)
 {
@@ -3319,20 +3329,14 @@ void Executor::RunCreateTemporaryIndex(const ParsedStatement& st, bool unique, c
         throw SqlError(1913, 16, "The operation failed because an index or statistics with name '" + indexName +
                                      "' already exists on table '" + table + "'.");
     std::vector<std::string> columns;
-    std::string list;
-    for (size_t i = st.exprBegin + 1; i < st.end && !tokens_[i].IsOp(")"); ++i) {
-        if (!tokens_[i].IsName() || tokens_[i].Is("ASC") || tokens_[i].Is("DESC")) {
-            if (tokens_[i].Is("DESC"))
-                list += " DESC";
-            continue;
-        }
+    const std::string list = IndexKeyList(st, [&](const std::string& written) {
         SqliteStatement column(s_.db, "SELECT name FROM pragma_table_info(?, 'temp') WHERE name = ? COLLATE NOCASE");
-        column.Bind(1, table).Bind(2, tokens_[i].text);
+        column.Bind(1, table).Bind(2, written);
         if (!column.Step())
-            throw SqlError(1911, 16, "Column name '" + tokens_[i].text + "' does not exist in the target table or view.");
+            return std::string();
         columns.push_back(column.Text(0));
-        list += std::string(list.empty() ? "" : ", ") + Translator::Quote(columns.back());
-    }
+        return columns.back();
+    });
     BeginImplicitTransaction(true);
     SqliteStatement::Exec(s_.db, "SAVEPOINT tw_ddl");
     try {

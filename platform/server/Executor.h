@@ -167,6 +167,9 @@ private:
                                               const std::string& key, const std::vector<std::string>& columns);
     // The unique keys of a temporary table: its UNIQUE constraints and unique indexes.
     std::vector<NullKeys::Key> TemporaryNullKeys(const std::string& table);
+    // The key list of CREATE INDEX, quoted for SQLite; `column` gives each
+    // column's name as the table holds it, empty for none (refused with 1911).
+    std::string IndexKeyList(const ParsedStatement& st, const std::function<std::string(const std::string&)>& column);
     void RunCreateTemporaryIndex(const ParsedStatement& st, bool unique, const std::string& indexName,
                                  const std::string& table);
     // A change (`t`, its statement `stmt` just refused) that breaks a foreign
