@@ -140,6 +140,56 @@ TEST_F(DesktopQueryWindowTest, ATextHoldingANulIsKeptWhenItsRowIsSaved)
         ExpectOnScreen(name);
 }
 
+// The text holding a NUL is itself edited: the grid and the cell's editor
+// show what follows the NUL (the NUL drawn as a box holding its code), End
+// reaches the real end, and the text saved keeps every character.
+TEST_F(DesktopQueryWindowTest, ATextHoldingANulIsEditedAndSavedWhole)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type create table NulEdited (id int primary key, t nvarchar(20)) "
+        "insert NulEdited values (1, N'ab' + NCHAR(0) + N'cd')",
+        "key F5",
+        "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "hover 458 496",  // the Edit-Mode tab under the editor
+        "click 458 496",
+        "clip select id, t from NulEdited",
+        "key ctrl+v",
+        "key F5",
+        "see focus: TwDataGrid",
+        "key Right",  // the t column
+        "key F2",
+        "see text: ab\\0cd",
+        "key End",
+        "type Z",
+        "see text: ab\\0cdZ",
+        "shot nul-editing.xwd",
+        "key Return",
+        "see focus: TwDataGrid",
+        "shot nul-edited.xwd",
+        "click 700 300",  // into the Edit-Mode editor: Execute saves, then reads the rows again
+        "key F5",
+        "see   Save changes to the rows of the Edit-Mode tab?",
+        "key Return",
+        "see output in view: The changes were saved to the database.",
+        "click 280 496",  // the Batch tab: the server's rows
+        "click 640 300",
+        "key ctrl+a",
+        "type select replace(t, NCHAR(0), N'|') + N' ' + cast(len(t) as nvarchar(9)) from NulEdited",
+        "key F5",
+        "see grid: ab|cdZ 6",
+        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
+        "shot nul-saved.xwd",
+        "close",
+        "see   &No",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"nul-editing.xwd", "nul-edited.xwd", "nul-saved.xwd"})
+        ExpectOnScreen(name);
+}
+
 // One window holds a transaction that wrote to Customers; another saves its
 // Edit-Mode rows of Orders. The database takes one writer at a time: the save
 // answers within a moment that the lock was not had, the program stays drawn,
