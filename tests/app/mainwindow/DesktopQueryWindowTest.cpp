@@ -192,17 +192,18 @@ TEST_F(DesktopQueryWindowTest, ATextHoldingANulIsEditedAndSavedWhole)
 
 // One window holds a transaction that wrote to Customers; another saves its
 // Edit-Mode rows of Orders. The database takes one writer at a time: the save
-// answers within a moment that the lock was not had, the program stays drawn,
-// and the rows keep their edit.
-TEST_F(DesktopQueryWindowTest, AnEditModeSaveWhileAnotherWindowHoldsTheDatabaseAnswersAtOnce)
+// answers within a moment that nothing was saved, naming the first window's
+// session as the table designer names one, the program stays drawn, and the
+// rows keep their edit.
+TEST_F(DesktopQueryWindowTest, AnEditModeSaveWhileAnotherWindowHoldsTheDatabaseNamesItsSession)
 {
-    const std::string kLockedBox = "see   Row 1 was not saved: Lock request time out period exceeded.  No row was saved. "
-                                   "The rows not saved yet are marked in the grid; Save sends them.";
+    const std::string kLocked = "  Nothing was saved: the database ";
     const DesktopRun run = Run(Steps(kLogOn, {
         "click 640 300",
-        "type begin tran update Customers set City = City where CustomerID = 1",
+        "type begin tran update Customers set City = City where CustomerID = 1 select @@spid",
         "key F5",
-        "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
+        "save holder.txt",  // its session, as the server numbers it
         "key ctrl+n",
         "see query window: (embedded) - Untitled_2 - (New Query)",
         "hover 458 496",  // the Edit-Mode tab under the editor
@@ -218,10 +219,11 @@ TEST_F(DesktopQueryWindowTest, AnEditModeSaveWhileAnotherWindowHoldsTheDatabaseA
         "key F5",
         "see   Save changes to the rows of the Edit-Mode tab?",
         "key Return",
-        kLockedBox,
+        "some " + kLocked,
+        "save locked.txt",
         "shot locked.xwd",
         "key Return",
-        "gone" + kLockedBox.substr(3),
+        "none " + kLocked,
         "close",
         "see   Save changes to the rows of the Edit-Mode tab?",
         "key n",
@@ -236,6 +238,17 @@ TEST_F(DesktopQueryWindowTest, AnEditModeSaveWhileAnotherWindowHoldsTheDatabaseA
     }));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("locked.xwd");
+    std::string session;
+    std::istringstream holder(DesktopFileText(folder / "holder.txt"));
+    for (std::string line; std::getline(holder, line);)
+        if (line.rfind("grid: ", 0) == 0)
+            session = line.substr(6);
+    ASSERT_FALSE(session.empty()) << "the holder's @@SPID";
+    EXPECT_TRUE(DesktopHasLine(DesktopFileText(folder / "locked.txt"),
+                               kLocked + "TarnSample is locked by session " + session +
+                                   " (login sa, host localhost).  Your changes are kept: save again when that "
+                                   "session has ended its transaction."))
+        << DesktopFileText(folder / "locked.txt");
 }
 
 // Alt+F4 with the Edit-Mode rows holding the keys is Disconnect All, as
