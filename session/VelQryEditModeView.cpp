@@ -564,22 +564,31 @@ class SaveLockTimeout {
 public:
     explicit SaveLockTimeout(ADODB::_ConnectionPtr connection) : m_connection(std::move(connection))
     {
-        Set("SET LOCK_TIMEOUT " + std::to_string(kEditModeSaveLockTimeoutMs));
+        // The time-out in force on the connection is the one put back: the
+        // save's own is for the save alone.
+        try {
+            m_before = long(m_connection->Execute("SELECT @@LOCK_TIMEOUT", nullptr, ADODB::adCmdText)->GetCollect(0L));
+        } catch (const _com_error&) {
+            // Unread, the server's default is put back.
+        }
+        Set(kEditModeSaveLockTimeoutMs);
     }
-    ~SaveLockTimeout() { Set("SET LOCK_TIMEOUT -1"); }
+    ~SaveLockTimeout() { Set(m_before); }
     SaveLockTimeout(const SaveLockTimeout&) = delete;
     SaveLockTimeout& operator=(const SaveLockTimeout&) = delete;
 
 private:
-    void Set(const std::string& statement)
+    void Set(long milliseconds)
     {
         try {
-            m_connection->Execute(statement.c_str(), nullptr, ADODB::adCmdText);
+            m_connection->Execute(("SET LOCK_TIMEOUT " + std::to_string(milliseconds)).c_str(), nullptr,
+                                  ADODB::adCmdText);
         } catch (const _com_error&) {
             // The save then waits as the connection would; what fails is told by the save itself.
         }
     }
     ADODB::_ConnectionPtr m_connection;
+    long m_before = -1;  // the server's default: wait as long as it takes
 };
 
 // Whether the connection's last failure was a lock not had in time.

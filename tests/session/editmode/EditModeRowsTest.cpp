@@ -378,5 +378,38 @@ TEST_F(EditModeTest, ASaveWhileAnotherSessionHoldsTheDatabaseNamesThatSessionAnd
     }
 }
 
+// The lock time-out the user set in the window is in force after an
+// Edit-Mode save, also one that waited for another session's lock: the save
+// waits no longer than a moment on the rows' own connection, and each
+// connection keeps the time-out it had.
+TEST_F(EditModeTest, ASaveLeavesTheLockTimeOutTheUserSet)
+{
+    const auto lockTimeOut = [](const ADODB::_ConnectionPtr& connection) {
+        return long(connection->Execute("select @@lock_timeout", nullptr, ADODB::adCmdText)->GetCollect(0L));
+    };
+    RunBatch(window, "set lock_timeout 5000");
+    CVelQryEditModeView* pView = OpenTable();
+    ASSERT_NE(pView, nullptr);
+    const long nRowsBefore = lockTimeOut(pView->m_pConnection);
+    ADODB::_ConnectionPtr holder("ADODB.Connection");
+    holder->Open(kSampleConnection, "", "", -1);
+    for (const bool bHeld : {true, false}) {
+        SCOPED_TRACE(bHeld ? "a save that waited for a lock" : "a save that went through");
+        if (bHeld)
+            holder->Execute("begin tran update dbo.Customers set City = City where CustomerID = 1", nullptr,
+                            ADODB::adCmdText);
+        EditCell(pView, 0, "qty", bHeld ? "15" : "16");
+        if (bHeld)
+            Then(Press(IDOK));
+        Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+        EXPECT_EQ(BoxTexts().size(), bHeld ? 1u : 0u);
+        if (bHeld)
+            holder->Execute("rollback", nullptr, ADODB::adCmdText);
+        seen.clear();
+        EXPECT_EQ(lockTimeOut(window->m_pConnection), 5000) << "the window's connection";
+        EXPECT_EQ(lockTimeOut(pView->m_pConnection), nRowsBefore) << "the rows' own connection";
+    }
+}
+
 }  // namespace
 }  // namespace querytest
