@@ -96,27 +96,29 @@ TEST_F(DesktopQueryWindowTest, AnAccentedLetterStartingACellsEditIsKept)
     ExpectPaintClean(run);
 }
 
-// A text holding a NUL opens in the Edit-Mode grid whole, and its row, an
-// other cell of it changed, is saved: the server keeps every character.
-TEST_F(DesktopQueryWindowTest, ATextHoldingANulIsKeptWhenItsRowIsSaved)
+// A table whose text holds a NUL, made from the Batch tab and opened in the
+// Edit-Mode grid, which then has the keyboard on the row's first cell.
+std::vector<std::string> NulRowInEditMode(const std::string& create, const std::string& select)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
+    return {
         "click 640 300",
-        "type create table NulKept (id int primary key, t nvarchar(20), q int) "
-        "insert NulKept values (1, N'ab' + NCHAR(0) + N'cd', 1)",
+        "type " + create,
         "key F5",
         "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
         "hover 458 496",  // the Edit-Mode tab under the editor
         "click 458 496",
-        "clip select id, t, q from NulKept",
+        "clip " + select,
         "key ctrl+v",
         "key F5",
         "see focus: TwDataGrid",
-        "shot nul-grid.xwd",
-        "key Right",
-        "key Right",  // the q column
-        "type 5",
-        "key Return",
+    };
+}
+
+// Execute in the Edit-Mode editor saves the rows; the Batch tab then shows
+// the one row the select reads from the server, and the program is closed.
+std::vector<std::string> SavedThenSelected(const std::string& select, const std::string& row, const std::string& shot)
+{
+    return {
         "click 700 300",  // into the Edit-Mode editor: Execute saves, then reads the rows again
         "key F5",
         "see   Save changes to the rows of the Edit-Mode tab?",
@@ -125,16 +127,32 @@ TEST_F(DesktopQueryWindowTest, ATextHoldingANulIsKeptWhenItsRowIsSaved)
         "click 280 496",  // the Batch tab: the server's rows
         "click 640 300",
         "key ctrl+a",
-        "type select replace(t, NCHAR(0), N'|') + N' ' + cast(q as nvarchar(9)) from NulKept",
+        "type " + select,
         "key F5",
-        "see grid: ab|cd 5",
+        "see grid: " + row,
         "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
-        "shot nul-kept.xwd",
+        "shot " + shot,
         "close",
         "see   &No",
         "key n",
         "end",
-    }));
+    };
+}
+
+// A text holding a NUL opens in the Edit-Mode grid whole, and its row, an
+// other cell of it changed, is saved: the server keeps every character.
+TEST_F(DesktopQueryWindowTest, ATextHoldingANulIsKeptWhenItsRowIsSaved)
+{
+    const DesktopRun run = Run(Steps({kLogOn,
+        NulRowInEditMode("create table NulKept (id int primary key, t nvarchar(20), q int) "
+                         "insert NulKept values (1, N'ab' + NCHAR(0) + N'cd', 1)", "select id, t, q from NulKept"), {
+        "shot nul-grid.xwd",
+        "key Right",
+        "key Right",  // the q column
+        "type 5",
+        "key Return",
+    }, SavedThenSelected("select replace(t, NCHAR(0), N'|') + N' ' + cast(q as nvarchar(9)) from NulKept",
+                         "ab|cd 5", "nul-kept.xwd")}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"nul-grid.xwd", "nul-kept.xwd"})
         ExpectOnScreen(name);
@@ -145,18 +163,9 @@ TEST_F(DesktopQueryWindowTest, ATextHoldingANulIsKeptWhenItsRowIsSaved)
 // reaches the real end, and the text saved keeps every character.
 TEST_F(DesktopQueryWindowTest, ATextHoldingANulIsEditedAndSavedWhole)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "click 640 300",
-        "type create table NulEdited (id int primary key, t nvarchar(20)) "
-        "insert NulEdited values (1, N'ab' + NCHAR(0) + N'cd')",
-        "key F5",
-        "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
-        "hover 458 496",  // the Edit-Mode tab under the editor
-        "click 458 496",
-        "clip select id, t from NulEdited",
-        "key ctrl+v",
-        "key F5",
-        "see focus: TwDataGrid",
+    const DesktopRun run = Run(Steps({kLogOn,
+        NulRowInEditMode("create table NulEdited (id int primary key, t nvarchar(20)) "
+                         "insert NulEdited values (1, N'ab' + NCHAR(0) + N'cd')", "select id, t from NulEdited"), {
         "key Right",  // the t column
         "key F2",
         "see text: ab\\0cd",
@@ -167,24 +176,8 @@ TEST_F(DesktopQueryWindowTest, ATextHoldingANulIsEditedAndSavedWhole)
         "key Return",
         "see focus: TwDataGrid",
         "shot nul-edited.xwd",
-        "click 700 300",  // into the Edit-Mode editor: Execute saves, then reads the rows again
-        "key F5",
-        "see   Save changes to the rows of the Edit-Mode tab?",
-        "key Return",
-        "see output in view: The changes were saved to the database.",
-        "click 280 496",  // the Batch tab: the server's rows
-        "click 640 300",
-        "key ctrl+a",
-        "type select replace(t, NCHAR(0), N'|') + N' ' + cast(len(t) as nvarchar(9)) from NulEdited",
-        "key F5",
-        "see grid: ab|cdZ 6",
-        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
-        "shot nul-saved.xwd",
-        "close",
-        "see   &No",
-        "key n",
-        "end",
-    }));
+    }, SavedThenSelected("select replace(t, NCHAR(0), N'|') + N' ' + cast(len(t) as nvarchar(9)) from NulEdited",
+                         "ab|cdZ 6", "nul-saved.xwd")}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"nul-editing.xwd", "nul-edited.xwd", "nul-saved.xwd"})
         ExpectOnScreen(name);
