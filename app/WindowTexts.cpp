@@ -83,19 +83,33 @@ private:
     BOOL m_bSpent = FALSE;
 };
 
+// A NUL character is written as "\0": the texts file would end at it.
+CString NulsShown(std::string_view text)
+{
+    CString shown;
+    for (size_t from = 0;;) {
+        const size_t nul = text.find('\0', from);
+        shown += CString(text.data() + from, int((nul == std::string_view::npos ? text.size() : nul) - from));
+        if (nul == std::string_view::npos)
+            return shown;
+        shown += "\\0";
+        from = nul + 1;
+    }
+}
+
 CString WindowTextOf(HWND hWnd)
 {
     // A control may hold megabytes: only the start is read.
     const int nLength = static_cast<int>(
         std::min<size_t>(size_t(std::max(0, ::GetWindowTextLength(hWnd))), kWindowTextsPieceBytes));
     std::string text(static_cast<size_t>(nLength) + 1, '\0');
-    ::GetWindowText(hWnd, text.data(), nLength + 1);
-    text.resize(std::strlen(text.c_str()));
+    const int nGot = ::GetWindowText(hWnd, text.data(), nLength + 1);
+    text.resize(size_t(std::clamp(nGot, 0, nLength)));
     // One line a text: line breaks inside a text are shown as blanks.
     for (char& ch : text)
         if (ch == '\r' || ch == '\n')
             ch = ' ';
-    return CString(text.c_str());
+    return NulsShown(text);
 }
 
 CString ClassOf(HWND hWnd)
@@ -206,7 +220,7 @@ void AppendGridRows(CChildFrame* pWindow, CString& texts)
                 if (bCut)
                     row += "...";
             }
-            if (!room.Take("grid: " + CString(row.c_str()) + "\n", texts))
+            if (!room.Take("grid: " + NulsShown(row) + "\n", texts))
                 return;
         }
     }
@@ -256,14 +270,8 @@ void AppendFocusedEditorRows(HWND hFocus, CString& texts)
     else
         return;
     text.Remove('\r');
-    // A NUL character is written as "\0": the texts file would end at it.
-    if (const std::string_view held(static_cast<LPCTSTR>(text), size_t(text.GetLength()));
-        held.find('\0') != std::string_view::npos) {
-        CString shown;
-        for (const char ch : held)
-            shown += ch == '\0' ? CString("\\0") : CString(ch, 1);
-        text = shown;
-    }
+    if (pEdit != nullptr)
+        text = NulsShown(std::string_view(static_cast<LPCTSTR>(text), size_t(text.GetLength())));
     WindowTextsRoom room;
     int nFrom = 0;
     for (int nBreak = text.Find('\n'); nBreak >= 0; nBreak = text.Find('\n', nFrom)) {

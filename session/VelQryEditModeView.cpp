@@ -18,6 +18,7 @@
 #include "platform/mfc/afxmsg.h"
 #include "session/ChildFrame.h"
 #include "session/GoToDlg.h"
+#include "session/LockHolders.h"
 #include "session/QueryWindowMessages.h"
 #include "session/ResultMemory.h"
 #include "session/VelQryViews.h"
@@ -357,6 +358,7 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
         }
         m_wndGrid.GetColumns().CallMethod332();
         dataset.SetActive(TRUE);
+        m_strTable = tw::ado::BaseTableOf(lpszText).c_str();
         KeepReadOnly(pRecordset, lpszText, pFrame);
         TellIfRowsCut();
         return TRUE;
@@ -562,23 +564,46 @@ class SaveLockTimeout {
 public:
     explicit SaveLockTimeout(ADODB::_ConnectionPtr connection) : m_connection(std::move(connection))
     {
-        Set("SET LOCK_TIMEOUT " + std::to_string(kEditModeSaveLockTimeoutMs));
+        // The time-out in force on the connection is the one put back: the
+        // save's own is for the save alone.
+        try {
+            m_before = long(m_connection->Execute("SELECT @@LOCK_TIMEOUT", nullptr, ADODB::adCmdText)->GetCollect(0L));
+        } catch (const _com_error&) {
+            // Unread, the server's default is put back.
+        }
+        Set(kEditModeSaveLockTimeoutMs);
     }
-    ~SaveLockTimeout() { Set("SET LOCK_TIMEOUT -1"); }
+    ~SaveLockTimeout() { Set(m_before); }
     SaveLockTimeout(const SaveLockTimeout&) = delete;
     SaveLockTimeout& operator=(const SaveLockTimeout&) = delete;
 
 private:
-    void Set(const std::string& statement)
+    void Set(long milliseconds)
     {
         try {
-            m_connection->Execute(statement.c_str(), nullptr, ADODB::adCmdText);
+            m_connection->Execute(("SET LOCK_TIMEOUT " + std::to_string(milliseconds)).c_str(), nullptr,
+                                  ADODB::adCmdText);
         } catch (const _com_error&) {
             // The save then waits as the connection would; what fails is told by the save itself.
         }
     }
     ADODB::_ConnectionPtr m_connection;
+    long m_before = -1;  // the server's default: wait as long as it takes
 };
+
+// Whether the connection's last failure was a lock not had in time.
+bool LockTimedOut(ADODB::_Connection* pConnection)
+{
+    constexpr long kLockTimeOutError = 1222;
+    try {
+        ADODB::ErrorsPtr pErrors = pConnection->GetErrors();
+        for (long i = 0; i < pErrors->GetCount(); ++i)
+            if (pErrors->GetItem(_variant_t(i))->GetNativeError() == kLockTimeOutError)
+                return true;
+    } catch (const _com_error&) {
+    }
+    return false;
+}
 
 } // namespace
 
@@ -593,14 +618,40 @@ BOOL CVelQryEditModeView::SaveChanges()
     } catch (CException* e) {
         // A text the cell refused was told of with its column; any other
         // failure says so in its box. Nothing was saved either way.
-        if (!m_bValueRefused)
-            AfxMessageBox(EditModeFailureText(e), MB_OK);
+        if (!m_bValueRefused) {
+            const CString locked = LockedText();
+            if (locked.IsEmpty())
+                AfxMessageBox(EditModeFailureText(e), MB_OK);
+            else
+                AfxMessageBox(locked, MB_OK | MB_ICONEXCLAMATION);
+        }
         e->Delete();
         return FALSE;
     }
     if (auto* pFrame = dynamic_cast<CChildFrame*>(GetParentFrame()))
         pFrame->TellInOutput("The changes were saved to the database.");
     return TRUE;
+}
+
+CString CVelQryEditModeView::LockedText()
+{
+    if (m_strTable.IsEmpty() || !LockTimedOut(m_pConnection))
+        return {};
+    try {
+        ADODB::_RecordsetPtr pHolders =
+            m_pConnection->Execute(_bstr_t(lockholders::HoldersQuery(m_strTable)), nullptr, ADODB::adCmdText);
+        if (pHolders == nullptr || pHolders->GetState() == ADODB::adStateClosed || pHolders->GetEOF())
+            return {};
+        const lockholders::LockHolder holder = lockholders::LockHolderOf([&](long column) {
+            const _variant_t value = pHolders->GetCollect(_variant_t(column - 1));
+            return value.vt == VT_NULL ? CString() : CString(static_cast<const char*>(_bstr_t(value)));
+        });
+        return lockholders::LockedText(holder, m_strTable,
+                                       static_cast<const char*>(m_pConnection->GetDefaultDatabase()));
+    } catch (const _com_error&) {
+        // A server that cannot say who holds it: the save's own failure is told.
+        return {};
+    }
 }
 
 void CVelQryEditModeView::OnGridValidate(LPDISPATCH pColumn, BSTR* pText, VARIANT_BOOL* pAccept)

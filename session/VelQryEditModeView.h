@@ -69,6 +69,9 @@ public:
     // Why the rows open cannot be written back ("come from more than one
     // table"); empty while they can. Such rows are shown read-only.
     CString m_strReadOnlyReason;
+    // The table the rows are written back to, as the query names it; empty
+    // when there is none.
+    CString m_strTable;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -96,6 +99,10 @@ protected:
 
 private:
     void CloseConnection();
+    // What the box says when a save found the table or its database held by
+    // another session: that session, as the table designer's save names it.
+    // Empty when the save did not wait for a lock or no session holds one.
+    CString LockedText();
     // Rows the recordset cannot write back: every column read-only, and told in Output.
     void KeepReadOnly(ADODB::_Recordset* pRecordset, LPCTSTR lpszText, CChildFrame* pFrame);
     // Why the rows of this table cannot be changed when it is a view (of more

@@ -10,6 +10,7 @@
 #include "app/MainFrame.h"
 #include "platform/com/ComError.h"
 #include "platform/mfc/CWinApp.h"
+#include "session/LockHolders.h"
 #include "sqleditor/SqlNames.h"
 #include "tabledesign/TableDesignColumn.h"
 #include "tabledesign/TableDesignPages.h"
@@ -1011,33 +1012,12 @@ static CString TdLockedText(CTableView* pView)
 {
     SQLDMO::_DatabasePtr database = pView->m_Database;
     const CString table = pView->m_Table != nullptr ? TdTableSqlName(pView->m_Table) : CString();
-    const CString objectId = table.IsEmpty() ? CString("NULL") : "OBJECT_ID(" + SqlQuoteUnicodeLiteral(table) + ")";
-    // Granted locks only: a session still waiting holds nothing yet. A lock on
-    // the database itself counts only when it is exclusive (mode 5).
-    SQLDMO::_QueryResultsPtr holders = database->ExecuteWithResults(
-        (LPCTSTR)("SELECT l.req_spid, CASE WHEN l.rsc_type = 2 THEN 1 ELSE 0 END, p.loginame, p.hostname, "
-                  "p.program_name FROM master..syslockinfo l JOIN master..sysprocesses p ON p.spid = l.req_spid "
-                  "WHERE l.rsc_dbid = DB_ID() AND l.req_spid <> @@SPID AND l.req_status = 1 AND (l.rsc_objid = " +
-                  objectId + " OR (l.rsc_type = 2 AND l.req_mode = 5)) ORDER BY 2, 1"));
+    SQLDMO::_QueryResultsPtr holders = database->ExecuteWithResults((LPCTSTR)lockholders::HoldersQuery(table));
     if (holders == nullptr || holders->GetRows() < 1)
         return CString();
-    CString who;
-    const char* const labels[] = {"login ", "host ", "program "};
-    for (long column = 3; column <= 5; ++column) {
-        CString value = static_cast<const char*>(holders->GetColumnString(1, column));
-        value.Trim();
-        if (!value.IsEmpty())
-            who += (who.IsEmpty() ? "" : ", ") + CString(labels[column - 3]) + value;
-    }
-    CString text;
-    text.Format("session %ld", holders->GetColumnLong(1, 1));
-    if (!who.IsEmpty())
-        text += " (" + who + ")";
-    const bool wholeDatabase = holders->GetColumnLong(1, 2) != 0;
-    return "Nothing was saved: " +
-           (wholeDatabase ? "the database " + pView->m_strDatabase : "the table " + pView->TableTitle()) +
-           " is locked by " + text +
-           ".\n\nYour changes are kept: save again when that session has ended its transaction.";
+    const lockholders::LockHolder holder = lockholders::LockHolderOf(
+        [&](long column) { return CString(static_cast<const char*>(holders->GetColumnString(1, column))); });
+    return lockholders::LockedText(holder, pView->TableTitle(), pView->m_strDatabase);
 }
 
 BOOL TdApplyChanges(CTableView* pView, const CString& script, BOOL bAsk)

@@ -14,6 +14,17 @@
 
 namespace tw::ado {
 
+_variant_t TextVariant(std::string_view text)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.bstrVal = tw::SysAllocStringUtf8(text);
+    if (!v.bstrVal)
+        _com_issue_error(E_OUTOFMEMORY);
+    v.vt = VT_BSTR;
+    return _variant_t(v, false);
+}
+
 namespace mapdetail {
 
 struct TypeRow {
@@ -58,18 +69,6 @@ const TypeRow* FindType(const std::string& name)
         if (strcasecmp(row.serverName, name.c_str()) == 0)
             return &row;
     return nullptr;
-}
-
-// The whole text, a NUL in it too: a string value is as long as the server says.
-_variant_t TextVariant(const std::string& text)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.bstrVal = tw::SysAllocStringUtf8(std::string_view(text));
-    if (!v.bstrVal)
-        _com_issue_error(E_OUTOFMEMORY);
-    v.vt = VT_BSTR;
-    return _variant_t(v, false);
 }
 
 // Money arrives as exact decimal text with at most four decimals.
@@ -298,14 +297,14 @@ _variant_t VariantFromValue(const tw::server::Value& value, const FieldInfo& fie
     case ValueKind::DateTime: {
         DATE date = 0;
         if (!DateFromIsoText(value.text, date))
-            return mapdetail::TextVariant(value.text);
+            return TextVariant(value.text);
         return _variant_t(date, VT_DATE);
     }
     case ValueKind::Binary: return BinaryVariant(value.text);
     case ValueKind::String:
         if (field.type == ADODB::adBoolean)
             return _variant_t(value.text == "1" || strcasecmp(value.text.c_str(), "true") == 0);
-        return mapdetail::TextVariant(value.text);
+        return TextVariant(value.text);
     }
     return _variant_t();
 }

@@ -31,6 +31,10 @@ std::string SqlLiteral(const VARIANT& value);
 // "[name]" with closing brackets doubled.
 std::string QuoteName(const std::string& name);
 
+// A VT_BSTR of the whole text, a NUL in it too: a string value is as long
+// as the server or the user made it.
+_variant_t TextVariant(std::string_view text);
+
 // A VT_ARRAY|VT_UI1 of the bytes.
 _variant_t BinaryVariant(std::string_view bytes);
 std::string BytesOf(const VARIANT& value);

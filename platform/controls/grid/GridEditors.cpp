@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/comctl/commctrl.h"
+#include "platform/win32/controls/EditControl.h"
 #include "platform/win32/controls/stdctrl.h"
 
 namespace tw::grid {
@@ -261,9 +262,9 @@ public:
         if (Kind() == EditorKind::Currency || Kind() == EditorKind::Spin)
             style |= ES_RIGHT;
         lineBreak_ = LineBreakOf(setup.text);
-        edit_ = MakeChild("Edit", LineBreaksAs(setup.text, "\r\n").c_str(), style, editRect, setup.parent,
-                          setup.font);
-        if (!edit_)
+        edit_ = MakeChild("Edit", "", style, editRect, setup.parent, setup.font);
+        // The whole value, a NUL in it too: a window title would end there.
+        if (!edit_ || !tw::controls::SetEditText(edit_, LineBreaksAs(setup.text, "\r\n")))
             return false;
         shown_ = WindowText(edit_);
         // A cell may hold far more than the control's default 30,000

@@ -49,7 +49,7 @@ VARIANT EventBool(bool flag)
 // A BSTR passed by reference: the handler may free and replace it.
 class EventRefText {
 public:
-    explicit EventRefText(const std::string& text) : text_(tw::SysAllocStringUtf8(text.c_str())) {}
+    explicit EventRefText(std::string_view text) : text_(tw::SysAllocStringUtf8(text)) {}
     ~EventRefText() { SysFreeString(text_); }
     EventRefText(const EventRefText&) = delete;
     EventRefText& operator=(const EventRefText&) = delete;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/ado/ValueMapping.h"
+#include "platform/com/Bstr.h"
 #include "platform/controls/grid/GridRowPage.h"
 
 namespace tw::grid {
@@ -34,9 +35,11 @@ std::optional<std::string> ValueText(const _variant_t& value)
         std::snprintf(text, sizeof text, "%s%llu.%04llu", units < 0 ? "-" : "", magnitude / 10000, magnitude % 10000);
         return std::string(text);
     }
-    const _bstr_t text = static_cast<_bstr_t>(value);
-    const char* utf8 = text;
-    return std::string(utf8 ? utf8 : "");
+    // A text is read whole: a NUL in it is shown, not taken for its end.
+    if (value.vt == VT_BSTR)
+        return tw::BstrToUtf8(value.bstrVal);
+    _bstr_t text = static_cast<_bstr_t>(value);
+    return tw::BstrToUtf8(text.GetBSTR());
 }
 
 // "row 3", "rows 1 and 2", "rows 1, 2 and 4": grid rows counted from 1.
@@ -279,7 +282,7 @@ bool GridRecordsetBinding::StoreValue(int row, int field, std::optional<std::str
             return false;
         _variant_t stored;
         if (value)
-            stored = _variant_t(std::string(*value).c_str());
+            stored = tw::ado::TextVariant(*value);
         else
             stored.vt = VT_NULL;
         ADODB::FieldPtr target = recordset_->GetFields()->GetItem(_variant_t(long(field)));
@@ -313,7 +316,7 @@ bool GridRecordsetBinding::Takes(int field, std::string_view text) const
     }
     if (target == VT_EMPTY)
         return true;
-    _variant_t typed(std::string(text).c_str());
+    _variant_t typed = tw::ado::TextVariant(text);
     VARIANT converted;
     VariantInit(&converted);
     const bool fits = SUCCEEDED(VariantChangeType(&converted, &typed, 0, target));

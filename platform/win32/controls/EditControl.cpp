@@ -9,6 +9,7 @@
 #include "platform/win32/controls/ControlSupport.h"
 #include "platform/win32/controls/EditBuffer.h"
 #include "platform/win32/kernel/GlobalMemory.h"
+#include "platform/win32/kernel/Threads.h"
 #include "platform/win32/user/TypedCharacter.h"
 
 namespace tw::controls {
@@ -615,9 +616,9 @@ void ReplaceFromProgram(EditState& s, const std::string& text, bool canUndo)
         NotifyParent(hwnd, EN_MAXTEXT);
 }
 
-void SetWholeText(EditState& s, const char* text)
+void SetWholeText(EditState& s, std::string_view text)
 {
-    s.buffer.SetText(text ? text : "");
+    s.buffer.SetText(std::string(text));
     s.modified = false;
     s.firstLine = 0;
     s.xOffset = 0;
@@ -1214,7 +1215,7 @@ LRESULT Dispatch(EditState& s, UINT message, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(s.font);
     case WM_SETTEXT:
         DefWindowProc(hwnd, message, wParam, lParam);
-        SetWholeText(s, reinterpret_cast<const char*>(lParam));
+        SetWholeText(s, lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
         return TRUE;
     case WM_GETTEXT:
         return GetText(s, wParam, lParam);
@@ -1391,6 +1392,26 @@ LRESULT Dispatch(EditState& s, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 }  // namespace edit_detail
+
+BOOL SetEditText(HWND hwnd, std::string_view text)
+{
+    char name[16] = {};
+    if (!IsWindow(hwnd) || GetClassName(hwnd, name, sizeof name) == 0 ||
+        strcasecmp(name, EditControl::kClassName) != 0) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    // The state is the window's own thread's to change.
+    auto* s = StateOf<edit_detail::EditState>(hwnd);
+    if (s == nullptr || GetWindowThreadProcessId(hwnd, nullptr) != GetCurrentThreadId()) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    // The title is kept as WM_SETTEXT keeps it; the control holds the whole text.
+    DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(std::string(text).c_str()));
+    edit_detail::SetWholeText(*s, text);
+    return TRUE;
+}
 
 LRESULT CALLBACK EditControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -51,6 +51,8 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //   see <line>   wait until the texts file holds exactly this line
 //   gone <line>  wait until it no longer does
 //   none <start> wait until no line of it begins so (a pane slid away)
+//   some <start> wait until a line of it begins so (a text holding a number
+//                the journey cannot know, read afterwards from a saved copy)
 //   key <keys>   keys as xdotool key takes them (for example "alt+F4", "Return")
 //   type <text>  text as xdotool type types it
 //   click <x> <y> a left click there (the program's screen fills the X screen)

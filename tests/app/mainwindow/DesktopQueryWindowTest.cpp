@@ -96,27 +96,29 @@ TEST_F(DesktopQueryWindowTest, AnAccentedLetterStartingACellsEditIsKept)
     ExpectPaintClean(run);
 }
 
-// A text holding a NUL opens in the Edit-Mode grid whole, and its row, an
-// other cell of it changed, is saved: the server keeps every character.
-TEST_F(DesktopQueryWindowTest, ATextHoldingANulIsKeptWhenItsRowIsSaved)
+// A table whose text holds a NUL, made from the Batch tab and opened in the
+// Edit-Mode grid, which then has the keyboard on the row's first cell.
+std::vector<std::string> NulRowInEditMode(const std::string& create, const std::string& select)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
+    return {
         "click 640 300",
-        "type create table NulKept (id int primary key, t nvarchar(20), q int) "
-        "insert NulKept values (1, N'ab' + NCHAR(0) + N'cd', 1)",
+        "type " + create,
         "key F5",
         "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
         "hover 458 496",  // the Edit-Mode tab under the editor
         "click 458 496",
-        "clip select id, t, q from NulKept",
+        "clip " + select,
         "key ctrl+v",
         "key F5",
         "see focus: TwDataGrid",
-        "shot nul-grid.xwd",
-        "key Right",
-        "key Right",  // the q column
-        "type 5",
-        "key Return",
+    };
+}
+
+// Execute in the Edit-Mode editor saves the rows; the Batch tab then shows
+// the one row the select reads from the server, and the program is closed.
+std::vector<std::string> SavedThenSelected(const std::string& select, const std::string& row, const std::string& shot)
+{
+    return {
         "click 700 300",  // into the Edit-Mode editor: Execute saves, then reads the rows again
         "key F5",
         "see   Save changes to the rows of the Edit-Mode tab?",
@@ -125,34 +127,76 @@ TEST_F(DesktopQueryWindowTest, ATextHoldingANulIsKeptWhenItsRowIsSaved)
         "click 280 496",  // the Batch tab: the server's rows
         "click 640 300",
         "key ctrl+a",
-        "type select replace(t, NCHAR(0), N'|') + N' ' + cast(q as nvarchar(9)) from NulKept",
+        "type " + select,
         "key F5",
-        "see grid: ab|cd 5",
+        "see grid: " + row,
         "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
-        "shot nul-kept.xwd",
+        "shot " + shot,
         "close",
         "see   &No",
         "key n",
         "end",
-    }));
+    };
+}
+
+// A text holding a NUL opens in the Edit-Mode grid whole, and its row, an
+// other cell of it changed, is saved: the server keeps every character.
+TEST_F(DesktopQueryWindowTest, ATextHoldingANulIsKeptWhenItsRowIsSaved)
+{
+    const DesktopRun run = Run(Steps({kLogOn,
+        NulRowInEditMode("create table NulKept (id int primary key, t nvarchar(20), q int) "
+                         "insert NulKept values (1, N'ab' + NCHAR(0) + N'cd', 1)", "select id, t, q from NulKept"), {
+        "shot nul-grid.xwd",
+        "key Right",
+        "key Right",  // the q column
+        "type 5",
+        "key Return",
+    }, SavedThenSelected("select replace(t, NCHAR(0), N'|') + N' ' + cast(q as nvarchar(9)) from NulKept",
+                         "ab|cd 5", "nul-kept.xwd")}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"nul-grid.xwd", "nul-kept.xwd"})
         ExpectOnScreen(name);
 }
 
+// The text holding a NUL is itself edited: the grid and the cell's editor
+// show what follows the NUL (the NUL drawn as a box holding its code), End
+// reaches the real end, and the text saved keeps every character.
+TEST_F(DesktopQueryWindowTest, ATextHoldingANulIsEditedAndSavedWhole)
+{
+    const DesktopRun run = Run(Steps({kLogOn,
+        NulRowInEditMode("create table NulEdited (id int primary key, t nvarchar(20)) "
+                         "insert NulEdited values (1, N'ab' + NCHAR(0) + N'cd')", "select id, t from NulEdited"), {
+        "key Right",  // the t column
+        "key F2",
+        "see text: ab\\0cd",
+        "key End",
+        "type Z",
+        "see text: ab\\0cdZ",
+        "shot nul-editing.xwd",
+        "key Return",
+        "see focus: TwDataGrid",
+        "shot nul-edited.xwd",
+    }, SavedThenSelected("select replace(t, NCHAR(0), N'|') + N' ' + cast(len(t) as nvarchar(9)) from NulEdited",
+                         "ab|cdZ 6", "nul-saved.xwd")}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"nul-editing.xwd", "nul-edited.xwd", "nul-saved.xwd"})
+        ExpectOnScreen(name);
+}
+
 // One window holds a transaction that wrote to Customers; another saves its
 // Edit-Mode rows of Orders. The database takes one writer at a time: the save
-// answers within a moment that the lock was not had, the program stays drawn,
-// and the rows keep their edit.
-TEST_F(DesktopQueryWindowTest, AnEditModeSaveWhileAnotherWindowHoldsTheDatabaseAnswersAtOnce)
+// answers within a moment that nothing was saved, naming the first window's
+// session as the table designer names one, the program stays drawn, and the
+// rows keep their edit.
+TEST_F(DesktopQueryWindowTest, AnEditModeSaveWhileAnotherWindowHoldsTheDatabaseNamesItsSession)
 {
-    const std::string kLockedBox = "see   Row 1 was not saved: Lock request time out period exceeded.  No row was saved. "
-                                   "The rows not saved yet are marked in the grid; Save sends them.";
+    const std::string kLocked = "  Nothing was saved: the database ";
     const DesktopRun run = Run(Steps(kLogOn, {
         "click 640 300",
-        "type begin tran update Customers set City = City where CustomerID = 1",
+        "type begin tran update Customers set City = City where CustomerID = 1 select @@spid",
         "key F5",
-        "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
+        "save holder.txt",  // its session, as the server numbers it
         "key ctrl+n",
         "see query window: (embedded) - Untitled_2 - (New Query)",
         "hover 458 496",  // the Edit-Mode tab under the editor
@@ -168,10 +212,11 @@ TEST_F(DesktopQueryWindowTest, AnEditModeSaveWhileAnotherWindowHoldsTheDatabaseA
         "key F5",
         "see   Save changes to the rows of the Edit-Mode tab?",
         "key Return",
-        kLockedBox,
+        "some " + kLocked,
+        "save locked.txt",
         "shot locked.xwd",
         "key Return",
-        "gone" + kLockedBox.substr(3),
+        "none " + kLocked,
         "close",
         "see   Save changes to the rows of the Edit-Mode tab?",
         "key n",
@@ -186,6 +231,17 @@ TEST_F(DesktopQueryWindowTest, AnEditModeSaveWhileAnotherWindowHoldsTheDatabaseA
     }));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("locked.xwd");
+    std::string session;
+    std::istringstream holder(DesktopFileText(folder / "holder.txt"));
+    for (std::string line; std::getline(holder, line);)
+        if (line.rfind("grid: ", 0) == 0)
+            session = line.substr(6);
+    ASSERT_FALSE(session.empty()) << "the holder's @@SPID";
+    EXPECT_TRUE(DesktopHasLine(DesktopFileText(folder / "locked.txt"),
+                               kLocked + "TarnSample is locked by session " + session +
+                                   " (login sa, host localhost).  Your changes are kept: save again when that "
+                                   "session has ended its transaction."))
+        << DesktopFileText(folder / "locked.txt");
 }
 
 // Alt+F4 with the Edit-Mode rows holding the keys is Disconnect All, as

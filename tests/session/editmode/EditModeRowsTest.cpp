@@ -330,31 +330,85 @@ TEST_F(EditModeTest, AQueryWithNothingToEditIsToldInABoxAndLeavesTheGridEmpty)
     }
 }
 
-// Another session writing to another table of the database holds its writes
-// (the store has one writer) until it ends its transaction: Save waits for it
-// no longer than a moment, says why nothing was saved, and keeps the edits
-// for the Save that goes through once that session lets go.
-TEST_F(EditModeTest, ASaveWhileAnotherSessionHoldsTheDatabaseSaysSoAndKeepsTheEdits)
+// Another session holds the table, or, writing to another table, the
+// database (the store has one writer) until it ends its transaction: Save
+// waits for it no longer than a moment, names that session in the words the
+// table designer's save uses, and keeps the edits for the Save that goes
+// through once that session lets go.
+TEST_F(EditModeTest, ASaveWhileAnotherSessionHoldsTheDatabaseNamesThatSessionAndKeepsTheEdits)
 {
-    CVelQryEditModeView* pView = OpenTable();
-    ASSERT_NE(pView, nullptr);
+    struct Hold {
+        std::string update;
+        std::string locked;  // what the refusal names
+    };
+    const Hold holds[] = {
+        {"update dbo.Customers set City = City where CustomerID = 1", "the database TarnSample"},
+        {"update " + table + " set qty = qty where id = 3", "the table " + table},
+    };
     ADODB::_ConnectionPtr holder("ADODB.Connection");
     holder->Open(kSampleConnection, "", "", -1);
-    holder->Execute("begin tran update dbo.Customers set City = City where CustomerID = 1", nullptr, ADODB::adCmdText);
-    EditCell(pView, 0, "qty", "15");
-    Then(Press(IDOK));
-    ClearOutput();
-    Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
-    ASSERT_EQ(BoxTexts().size(), 1u);
-    EXPECT_NE(BoxTexts()[0].find("Lock request time out period exceeded."), std::string::npos) << BoxTexts()[0];
-    EXPECT_TRUE(OutputLines().empty()) << "a refused save told as saved";
-    EXPECT_EQ(GridRows(pView)[0][2], "15");
-    EXPECT_EQ(SeenByAnotherConnection(), kThreeRows);
+    const long spid = long(holder->Execute("select @@spid", nullptr, ADODB::adCmdText)->GetCollect(0L));
+    std::string qty = "15";
+    for (const Hold& hold : holds) {
+        SCOPED_TRACE(hold.locked);
+        CVelQryEditModeView* pView = OpenTable();
+        ASSERT_NE(pView, nullptr);
+        const EditRows before = SeenByAnotherConnection();
+        holder->Execute(("begin tran " + hold.update).c_str(), nullptr, ADODB::adCmdText);
+        EditCell(pView, 0, "qty", qty);
+        Then(Press(IDOK));
+        ClearOutput();
+        Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+        ASSERT_EQ(BoxTexts().size(), 1u);
+        EXPECT_EQ(BoxTexts()[0], "Nothing was saved: " + hold.locked + " is locked by session " +
+                                     std::to_string(spid) +
+                                     " (login sa, host localhost).\n\nYour changes are kept: save again when that "
+                                     "session has ended its transaction.");
+        EXPECT_TRUE(OutputLines().empty()) << "a refused save told as saved";
+        EXPECT_EQ(GridRows(pView)[0][2], qty);
 
-    holder->Execute("rollback", nullptr, ADODB::adCmdText);
-    Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
-    EXPECT_EQ(BoxTexts().size(), 1u);
-    EXPECT_EQ(SeenByAnotherConnection()[0][2], "15");
+        // The rows are read once the holder lets go: the holder's own are held till then.
+        holder->Execute("rollback", nullptr, ADODB::adCmdText);
+        EXPECT_EQ(SeenByAnotherConnection(), before);
+        Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+        EXPECT_EQ(BoxTexts().size(), 1u);
+        EXPECT_EQ(SeenByAnotherConnection()[0][2], qty);
+        seen.clear();
+        qty = "16";
+    }
+}
+
+// The lock time-out the user set in the window is in force after an
+// Edit-Mode save, also one that waited for another session's lock: the save
+// waits no longer than a moment on the rows' own connection, and each
+// connection keeps the time-out it had.
+TEST_F(EditModeTest, ASaveLeavesTheLockTimeOutTheUserSet)
+{
+    const auto lockTimeOut = [](const ADODB::_ConnectionPtr& connection) {
+        return long(connection->Execute("select @@lock_timeout", nullptr, ADODB::adCmdText)->GetCollect(0L));
+    };
+    RunBatch(window, "set lock_timeout 5000");
+    CVelQryEditModeView* pView = OpenTable();
+    ASSERT_NE(pView, nullptr);
+    const long nRowsBefore = lockTimeOut(pView->m_pConnection);
+    ADODB::_ConnectionPtr holder("ADODB.Connection");
+    holder->Open(kSampleConnection, "", "", -1);
+    for (const bool bHeld : {true, false}) {
+        SCOPED_TRACE(bHeld ? "a save that waited for a lock" : "a save that went through");
+        if (bHeld)
+            holder->Execute("begin tran update dbo.Customers set City = City where CustomerID = 1", nullptr,
+                            ADODB::adCmdText);
+        EditCell(pView, 0, "qty", bHeld ? "15" : "16");
+        if (bHeld)
+            Then(Press(IDOK));
+        Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+        EXPECT_EQ(BoxTexts().size(), bHeld ? 1u : 0u);
+        if (bHeld)
+            holder->Execute("rollback", nullptr, ADODB::adCmdText);
+        seen.clear();
+        EXPECT_EQ(lockTimeOut(window->m_pConnection), 5000) << "the window's connection";
+        EXPECT_EQ(lockTimeOut(pView->m_pConnection), nRowsBefore) << "the rows' own connection";
+    }
 }
 
 }  // namespace

@@ -139,9 +139,9 @@ public:
             return WaitForLine("texts.txt", Exactly(arg), what == "see", m_pid) ? "ok" : timedOut;
         if (what == "see2")
             return WaitForLine("texts2.txt", Exactly(arg), true, m_second) ? "ok" : timedOut;
-        if (what == "none")
-            return WaitForLine("texts.txt", [&](const std::string& line) { return line.rfind(arg, 0) == 0; }, false,
-                               m_pid)
+        if (what == "none" || what == "some")
+            return WaitForLine("texts.txt", [&](const std::string& line) { return line.rfind(arg, 0) == 0; },
+                               what == "some", m_pid)
                        ? "ok"
                        : timedOut;
         if (what == "end" || what == "end2")

@@ -2,6 +2,7 @@
 // sends the changes in one batch when saved, as the edit-mode grid uses it.
 #include <gtest/gtest.h>
 
+#include "platform/com/Bstr.h"
 #include "tests/platform/ado/AdoTestSupport.h"
 #include "tests/platform/controls/grid/GridControlFixture.h"
 #include "tests/platform/controls/grid/GridEditingFixture.h"
@@ -193,6 +194,46 @@ TEST_F(GridRecordsetTest, ABitShowsAndStoresAsOneAndZero)
     EXPECT_EQ(seen, (std::vector<std::string>{"set:0", "set:1", "null"}));
     EXPECT_EQ(Cell(0, flag), "0");
     EXPECT_EQ(Cell(1, flag), "1");
+}
+
+// A text holding a NUL is shown, edited and saved whole: the characters
+// after the NUL are neither hidden in the cell and its editor nor lost when
+// the edited text goes back to the server.
+TEST_F(GridRecordsetTest, ATextHoldingANulIsEditedAndSavedWhole)
+{
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        UINT key;  // where the caret goes before typing
+        std::string typed;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"typed at the end", VK_END, "Z", "ab\0cdZ"s},
+        {"typed at the start", VK_HOME, "Y", "Yab\0cd"s},
+    };
+    const int name = Column("name");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run("update " + table + " set name = 'ab' + char(0) + 'cd' where id = 2");
+        Call(settings, 1111);
+        EXPECT_EQ(Cell(1, name), "ab\0cd"s);
+        EditWithF2(1, name);
+        ASSERT_NE(grid->Editor(), nullptr);
+        EXPECT_EQ(grid->Editor()->Text(), "ab\0cd"s);
+        Key(c.key);
+        Type(c.typed);
+        Key(VK_RETURN);
+        ASSERT_EQ(grid->Editor(), nullptr);
+        EXPECT_EQ(Cell(1, name), c.saved);
+        Call(settings, 1113, {0L});
+        _RecordsetPtr rows = adotest::OpenEmbedded()->Execute(
+            ("select name from " + table + " where id = 2").c_str(), nullptr, adCmdText);
+        ASSERT_FALSE(rows->GetEOF());
+        const _variant_t stored = rows->GetCollect(0L);
+        ASSERT_EQ(stored.vt, VT_BSTR);
+        EXPECT_EQ(tw::BstrToUtf8(stored.bstrVal), c.saved);
+    }
 }
 
 TEST(GridRecordsetUnbound, RefreshAndSaveWithoutARecordsetFail)

@@ -1,5 +1,6 @@
 #include "tests/platform/win32/controls/ControlTestFixture.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/display/Display.h"
@@ -53,8 +54,8 @@ std::vector<std::string> ControlTest::Commands() const
 std::string ControlTest::TextOf(HWND hwnd)
 {
     char buffer[1024] = {};
-    GetWindowText(hwnd, buffer, sizeof buffer);
-    return buffer;
+    const int length = GetWindowText(hwnd, buffer, sizeof buffer);
+    return std::string(buffer, size_t(std::max(0, length)));
 }
 
 std::string CommandLine(int id, int code)

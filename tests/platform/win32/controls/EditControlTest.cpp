@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/win32/controls/EditControl.h"
 #include "platform/win32/gdi/TextEngine.h"
 #include "platform/win32/kernel/GlobalMemory.h"
 #include "platform/win32/kernel/ProcessClock.h"
@@ -94,6 +95,30 @@ TEST_F(EditTest, SetTextNotifiesAndLeavesTheControlUnmodified)
     EXPECT_FALSE(SendMessage(edit, EM_CANUNDO, 0, 0));
     EXPECT_EQ(Selection(edit), (std::pair<DWORD, DWORD>{0, 0}));
     EXPECT_EQ(Commands(), (std::vector<std::string>{CommandLine(50, EN_UPDATE), CommandLine(50, EN_CHANGE)}));
+}
+
+// A text holding a NUL is set whole, in a one-line and in a many-line
+// control: what follows the NUL is kept, shown and edited like the rest;
+// a window that is no edit control refuses it.
+TEST_F(EditTest, SetEditTextKeepsANulAndWhatFollowsIt)
+{
+    using namespace std::string_literals;
+    for (const DWORD style : {DWORD(ES_AUTOHSCROLL), DWORD(ES_MULTILINE | ES_AUTOVSCROLL)}) {
+        SCOPED_TRACE(style);
+        HWND edit = MakeEdit(style);
+        ASSERT_TRUE(SetEditText(edit, "ab\0cd"s));
+        EXPECT_EQ(GetWindowTextLength(edit), 5);
+        EXPECT_EQ(TextOf(edit), "ab\0cd"s);
+        EXPECT_FALSE(SendMessage(edit, EM_GETMODIFY, 0, 0));
+        EXPECT_EQ(Commands(), (std::vector<std::string>{CommandLine(50, EN_UPDATE), CommandLine(50, EN_CHANGE)}));
+        Key(VK_END);
+        Type("Z");
+        EXPECT_EQ(TextOf(edit), "ab\0cdZ"s);
+        DestroyWindow(edit);
+    }
+    HWND button = Make("Button", "b", BS_PUSHBUTTON, RECT{10, 40, 90, 64}, 51);
+    EXPECT_FALSE(SetEditText(button, "ab\0cd"s));
+    EXPECT_EQ(TextOf(button), "b");
 }
 
 TEST_F(EditTest, LimitCutsTypingAndPastingAndSaysSo)

@@ -1,0 +1,47 @@
+#include "session/LockHolders.h"
+
+#include <cstdlib>
+
+#include "sqleditor/SqlNames.h"
+
+namespace lockholders {
+
+CString HoldersQuery(const CString& strTable)
+{
+    const CString strObjectId =
+        strTable.IsEmpty() ? CString("NULL") : "OBJECT_ID(" + SqlQuoteUnicodeLiteral(strTable) + ")";
+    // Granted locks only: a session still waiting holds nothing yet. A lock on
+    // the database itself counts only when it is exclusive (mode 5).
+    return "SELECT l.req_spid, CASE WHEN l.rsc_type = 2 THEN 1 ELSE 0 END, p.loginame, p.hostname, "
+           "p.program_name FROM master..syslockinfo l JOIN master..sysprocesses p ON p.spid = l.req_spid "
+           "WHERE l.rsc_dbid = DB_ID() AND l.req_spid <> @@SPID AND l.req_status = 1 AND (l.rsc_objid = " +
+           strObjectId + " OR (l.rsc_type = 2 AND l.req_mode = 5)) ORDER BY 2, 1";
+}
+
+LockHolder LockHolderOf(const std::function<CString(long)>& column)
+{
+    LockHolder holder;
+    holder.nSession = std::atol(column(1));
+    holder.bWholeDatabase = std::atol(column(2)) != 0;
+    const char* const labels[] = {"login ", "host ", "program "};
+    for (long nColumn = 3; nColumn <= 5; ++nColumn) {
+        CString value = column(nColumn);
+        value.Trim();
+        if (!value.IsEmpty())
+            holder.strWho += (holder.strWho.IsEmpty() ? "" : ", ") + CString(labels[nColumn - 3]) + value;
+    }
+    return holder;
+}
+
+CString LockedText(const LockHolder& holder, const CString& strTable, const CString& strDatabase)
+{
+    CString who;
+    who.Format("session %ld", holder.nSession);
+    if (!holder.strWho.IsEmpty())
+        who += " (" + holder.strWho + ")";
+    return "Nothing was saved: " + (holder.bWholeDatabase ? "the database " + strDatabase : "the table " + strTable) +
+           " is locked by " + who +
+           ".\n\nYour changes are kept: save again when that session has ended its transaction.";
+}
+
+}  // namespace lockholders
