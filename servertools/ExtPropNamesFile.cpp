@@ -1,9 +1,23 @@
 #include "servertools/ExtPropNamesFile.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "app/GridRecord.h"
+#include "platform/ado/PersistXml.h"
+#include "platform/com/ComError.h"
+#include "platform/win32/kernel/SpecialFiles.h"
+
+namespace {
+
+// The file the user is to look at, by its full path, and why it is not read.
+[[noreturn]] void RaiseUnreadNamesFile(HRESULT hr, const std::string& reason)
+{
+    tw::com::RaiseError(hr, "File '" + tw::FullPath(EXTPROP_NAMES_FILE) + "' could not be read: " + reason);
+}
+
+}  // namespace
 
 _variant_t ExtPropVariantPair(LPCTSTR lpszFirst, LPCTSTR lpszSecond)
 {
@@ -30,8 +44,19 @@ void ExtPropOpenNamesFile(ADODB::_RecordsetPtr& pRecordset)
     if (pRecordset == nullptr)
         pRecordset = ADODB::_RecordsetPtr("ADODB.Recordset");
     ExtPropCloseNamesFile(pRecordset);
-    pRecordset->Open(EXTPROP_NAMES_FILE, "Provider=MSPersist;", ADODB::adOpenDynamic, ADODB::adLockOptimistic,
-                     ADODB::adCmdFile);
+    // Looked at before it is read: no plain file, one the program may not
+    // read or one larger than a saved recordset is read, is told at once.
+    if (const std::string refused = tw::FileReadRefusal(EXTPROP_NAMES_FILE, tw::ado::kRowsetFileBound);
+        !refused.empty())
+        RaiseUnreadNamesFile(E_FAIL, refused + ".");
+    try {
+        pRecordset->Open(EXTPROP_NAMES_FILE, "Provider=MSPersist;", ADODB::adOpenDynamic, ADODB::adLockOptimistic,
+                         ADODB::adCmdFile);
+    } catch (const _com_error& error) {
+        const _bstr_t description = error.Description();
+        RaiseUnreadNamesFile(error.Error(), description.length() > 0 ? static_cast<const char*>(description)
+                                                                      : error.ErrorMessage());
+    }
 }
 
 void ExtPropSaveNamesFile(ADODB::_RecordsetPtr& pRecordset)

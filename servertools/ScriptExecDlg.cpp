@@ -186,6 +186,8 @@ void CScriptFileExecutorDlg::OnExecute()
     CString output;
     ScriptExecFailure failure;
     bool failed = false;
+    // The files read and sent; the rest of the list was skipped.
+    int nFilesRun = 0;
     try {
         if (pFrame == nullptr || pFrame->m_SQLServer == nullptr)
             _com_issue_error(E_POINTER);
@@ -202,6 +204,7 @@ void CScriptFileExecutorDlg::OnExecute()
                 ScriptExecOutput(refusal + " It was skipped.");
                 continue;
             }
+            ++nFilesRun;
             bool firstBatch = true;
             for (const tw::servertools::ScriptBatch& batch :
                  tw::servertools::CutScriptBatches(tw::servertools::ScriptFileText(bytes))) {
@@ -253,6 +256,10 @@ void CScriptFileExecutorDlg::OnExecute()
         ScriptExecOutput(where + failure.strMessage);
         where.TrimRight();
         AfxMessageBox(where.IsEmpty() ? failure.strMessage : where + "\n" + failure.strMessage, MB_OK | MB_ICONSTOP);
+    } else if (nFilesRun == 0 && m_lstFiles.GetCount() > 0) {
+        // Nothing ran: a run that only skipped is not told complete.
+        AfxMessageBox("No script was run: every file of the list was skipped. The reasons are in the Output pane.",
+                      MB_OK | MB_ICONEXCLAMATION);
     } else {
         AfxMessageBox("Execute complete.", MB_OK);
     }

@@ -10,6 +10,22 @@
 #include "platform/win32/kernel/HeapTrim.h"
 #include "session/QueryWindowMessages.h"
 
+QueryRunState::~QueryRunState()
+{
+    for (std::unique_ptr<CWinThread>* slot : {&pFetchThread, &pCancelThread}) {
+        CWinThread* pThread = slot->get();
+        if (pThread == nullptr)
+            continue;
+        if (pThread->m_nThreadID == ::GetCurrentThreadId()) {
+            // Deleted by the framework once the thread has left it.
+            pThread->m_bAutoDelete = TRUE;
+            slot->release();
+        } else if (pThread->m_hThread != nullptr) {
+            ::WaitForSingleObject(pThread->m_hThread, INFINITE);
+        }
+    }
+}
+
 void QueryRunState::SetPaused(bool paused)
 {
     {

@@ -33,6 +33,15 @@ struct FetchThreadParam {
 };
 
 struct QueryRunState {
+    QueryRunState() = default;
+    // The last holder may be a worker, letting go of the state as its run
+    // ends: its thread object is then left for the thread to delete as it
+    // ends, and the other worker, past its run, is waited for before its
+    // object goes.
+    ~QueryRunState();
+    QueryRunState(const QueryRunState&) = delete;
+    QueryRunState& operator=(const QueryRunState&) = delete;
+
     std::atomic<HWND> hWindow{nullptr};
     // The same window as an object: the workers' main window.
     std::atomic<CWnd*> pWindow{nullptr};

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/com/ComError.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/kernel/DamagedFile.h"
 #include "platform/win32/kernel/Files.h"
@@ -47,20 +48,6 @@ std::vector<_variant_t> ProfileValues(const CProfileRow& row)
             _variant_t(row.m_AutoConn != FALSE),
             _variant_t(row.m_SavePwd != FALSE),
             _variant_t(row.m_Lock != FALSE)};
-}
-
-// A _com_error whose description is the text, as the user is to read it.
-[[noreturn]] void RaiseProfileError(HRESULT hr, const CString& text)
-{
-    ICreateErrorInfo* create = nullptr;
-    IErrorInfo* info = nullptr;
-    if (SUCCEEDED(::CreateErrorInfo(&create)) && create != nullptr) {
-        create->SetDescription(_bstr_t(static_cast<LPCTSTR>(text)));
-        create->SetSource(_bstr_t("Tarnwick"));
-        create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info));
-        create->Release();
-    }
-    _com_raise_error(hr, info);
 }
 
 // A fresh file with the ten fields and the one embedded-server row.
@@ -129,7 +116,7 @@ void CProfileFile::Open(ADODB::_RecordsetPtr& rs)
         CString text;
         text.Format("The connection profiles in \"%s\" cannot be read: %s.", tw::FullPath(kProfileFile).c_str(),
                     std::strerror(errno));
-        RaiseProfileError(E_ACCESSDENIED, text);
+        tw::com::RaiseError(E_ACCESSDENIED, static_cast<LPCTSTR>(text));
     }
 
     CString damage = refused.c_str();
@@ -155,7 +142,7 @@ void CProfileFile::Open(ADODB::_RecordsetPtr& rs)
         CString text;
         text.Format("The connection profiles in \"%s\" are damaged (%s) and cannot be put aside: %s.",
                     tw::FullPath(kProfileFile).c_str(), static_cast<LPCTSTR>(damage), reason.c_str());
-        RaiseProfileError(E_FAIL, text);
+        tw::com::RaiseError(E_FAIL, static_cast<LPCTSTR>(text));
     }
     CString notice;
     notice.Format("The connection profiles in \"%s\" %s (%s).\n\nThe file was kept as \"%s\" and a new "

@@ -353,11 +353,6 @@ Rowset ParseRowsetXml(const std::string& text)
     return xmldetail::RowsetFromDocument(doc.get());
 }
 
-// The largest saved recordset read: it is read whole and parsed in memory,
-// several times its size; the program's own (profiles, property names) come
-// to a few megabytes.
-constexpr uint64_t kRowsetFileBound = uint64_t(256) << 20;
-
 Rowset LoadRowsetXml(const std::string& path)
 {
     // Looked at by its size before a byte is read.

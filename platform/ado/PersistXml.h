@@ -3,11 +3,17 @@
 // record, so that files made elsewhere read as well as our own.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/ado/Rowset.h"
 
 namespace tw::ado {
+
+// The largest saved recordset read: it is read whole and parsed in memory,
+// several times its size; the program's own (profiles, property names) come
+// to a few megabytes.
+constexpr uint64_t kRowsetFileBound = uint64_t(256) << 20;
 
 // Throws AdoFailure when the file is missing or is not such a rowset.
 Rowset LoadRowsetXml(const std::string& path);

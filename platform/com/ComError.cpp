@@ -37,6 +37,15 @@ std::string SystemErrorText(HRESULT hr)
     return message;
 }
 
+void RaiseError(HRESULT hr, const std::string& description, const char* source)
+{
+    ReportError(hr, source, description.c_str());
+    IErrorInfo* info = nullptr;
+    if (GetErrorInfo(0, &info) != S_OK)
+        info = nullptr;
+    _com_raise_error(hr, info);
+}
+
 } // namespace tw::com
 
 _com_error::_com_error(HRESULT hr, IErrorInfo* perrinfo, bool fAddRef) : m_hresult(hr), m_perrinfo(perrinfo)

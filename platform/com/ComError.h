@@ -55,5 +55,9 @@ namespace tw::com {
 std::string SystemErrorText(HRESULT hr);
 // The batch line the error's object carries (IErrorLineInfo); 0 when none.
 long ErrorLine(const _com_error& error);
+// Raises _com_error(hr) with an error object of this description (UTF-8) and
+// source, as a failing interface leaves one: for what the program finds
+// wrong itself and tells as such a failure.
+[[noreturn]] void RaiseError(HRESULT hr, const std::string& description, const char* source = "Tarnwick");
 
 } // namespace tw::com

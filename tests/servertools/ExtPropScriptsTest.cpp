@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/ado/AdoInterfaces.h"
@@ -270,6 +271,49 @@ TEST_F(ExtPropNames, OfTwoRecordsOfOneNameWritesAndDeletesTakeTheFirstAndReaders
     EXPECT_TRUE(ExtPropDeleteName(pRecordset, "Twin"));
     ExtPropReadNames(names);
     EXPECT_EQ(names.GetCount(), 0);
+}
+
+// Every reader and writer names the file the user must look at by its full
+// path, with why it could not be read; the file is left as it is.
+TEST_F(ExtPropNames, AFileThatCannotBeReadIsNamedInFullWithTheReason)
+{
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string reason;
+    } cases[] = {
+        {"damaged", [] { std::ofstream(EXTPROP_NAMES_FILE) << "not a rowset"; },
+         "Recordset cannot be created. Source XML is incomplete or invalid."},
+        {"a folder", [] { std::filesystem::create_directory(EXTPROP_NAMES_FILE); }, "it is a folder, not a file."},
+        {"too large",
+         [] {
+             std::ofstream(EXTPROP_NAMES_FILE) << "x";
+             std::filesystem::resize_file(EXTPROP_NAMES_FILE, std::uintmax_t(2) << 30);
+         },
+         "it is 2048 MB, and such a file is at most 256 MB."},
+    };
+    const std::string told = "File '" + std::filesystem::current_path().string() + "/data/eprona.dat' could not be read: ";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(EXTPROP_NAMES_FILE);
+        std::filesystem::create_directories("data");
+        c.make();
+        const auto description = [](const std::function<void()>& use) {
+            try {
+                use();
+            } catch (const _com_error& error) {
+                return std::string(static_cast<const char*>(error.Description()));
+            }
+            return std::string("<nothing raised>");
+        };
+        CMapStringToString names;
+        EXPECT_EQ(description([&] { ExtPropReadNames(names); }), told + c.reason) << "the editor's pick list";
+        ADODB::_RecordsetPtr pRecordset;
+        EXPECT_EQ(description([&] { ExtPropWriteName(pRecordset, "A", "b"); }), told + c.reason) << "Save";
+        EXPECT_EQ(description([&] { ExtPropDeleteName(pRecordset, "A"); }), told + c.reason) << "Delete";
+    }
+    EXPECT_EQ(std::filesystem::file_size(EXTPROP_NAMES_FILE), std::uintmax_t(2) << 30) << "left as it is";
+    std::filesystem::remove_all(EXTPROP_NAMES_FILE);
 }
 
 TEST_F(ExtPropNames, ADamagedFileRaisesItsErrorAndIsLeftAlone)

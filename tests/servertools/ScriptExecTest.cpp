@@ -197,6 +197,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {"The log file absent.log does not exist: no log was written."}},
         ExecRun{"NoMessagesLeaveTheLogAlone",
                 {{"a.sql", "DECLARE @x int"}}, kLog, true, {"DECLARE @x int"}, "old", {"Execute complete."}, {}},
+        // Nothing ran: the run is not told complete, and the log is left alone.
+        ExecRun{"EveryFileSkippedIsToldAsNoScriptRun",
+                {{"gone.sql", kMissing}, {"dir.sql", kFolder}},
+                kLog, true, {}, "old",
+                {"No script was run: every file of the list was skipped. The reasons are in the Output pane."},
+                {"gone.sql was not found. It was skipped.",
+                 "\"dir.sql\" cannot be opened as a script: it is a folder, not a file. It was skipped."}},
         ExecRun{"AnEmptyListRunsNothing", {}, kLog, true, {}, "old", {"Execute complete."}, {}},
         ExecRun{"NoLogName", {{"a.sql", "PRINT 'a'"}}, "", true, {"PRINT 'a'"}, "old", {"Execute complete."}, {}},
         ExecRun{"AUseHoldsForTheRestOfItsFileAndTheNextFileStartsInMaster",
@@ -249,7 +256,9 @@ protected:
         frame->m_wndOutput.m_wndList.ResetContent();
         frame->SendMessage(WM_COMMAND, 40268, 0);
         Pump();
-        EXPECT_EQ(boxes, std::vector<std::string>{"Execute complete."});
+        EXPECT_EQ(boxes, std::vector<std::string>{
+                             "No script was run: every file of the list was skipped. The reasons are in the Output "
+                             "pane."});
         return OutputLines();
     }
 };

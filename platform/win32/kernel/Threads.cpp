@@ -11,6 +11,8 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -125,9 +127,13 @@ HANDLE StartThread(LPTHREAD_START_ROUTINE start, LPVOID param, bool suspended, b
     auto object = std::make_shared<ThreadObject>(NewThreadId());
     object->startAllowed = !suspended;
     HANDLE handle = InsertKernelObject(object);
+    // Waited for as the process ends, as every thread nobody joins: one still
+    // running then would use what the ending process frees.
     try {
-        std::thread(RunThread, object, start, param, closeWhenDone ? handle : nullptr).detach();
-    } catch (const std::system_error&) {
+        RunDetachedThread([object, start, param, autoClose = closeWhenDone ? handle : nullptr] {
+            RunThread(object, start, param, autoClose);
+        });
+    } catch (const std::exception&) {
         CloseHandle(handle);
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;

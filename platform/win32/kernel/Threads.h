@@ -1,6 +1,8 @@
 // Threads on std::thread. A thread created suspended starts on ResumeThread.
 // There is no SuspendThread: a running thread cannot be frozen safely here, so
 // pausing a worker is cooperative (it waits at safe points of its own).
+// The process, as it ends, waits a few seconds at most for a thread still
+// running, before it destroys its objects.
 #pragma once
 
 #include <cstdint>

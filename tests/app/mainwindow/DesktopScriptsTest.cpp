@@ -192,5 +192,38 @@ TEST_F(DesktopScriptsTest, SaveAsIntoAFolderThatTakesNoFilesSaysWhyNamingTheFile
     ExpectPaintClean(run);
 }
 
+// The Script File Executor on a list whose only file is not there: the run
+// is not told complete; the box says nothing ran and where the reason is.
+TEST_F(DesktopScriptsTest, TheScriptFileExecutorSaysNoScriptRanWhenEveryFileWasSkipped)
+{
+    const std::string missing = (folder / "gone.sql").string();
+    const std::string told = "  No script was run: every file of the list was skipped. The reasons are in the Output pane.";
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "key alt+t",
+        "see window: ",
+        "key Return",
+        "see active: Script File Executor",
+        "click 821 373",  // Add
+        "type " + missing,
+        "key Return",
+        "click 717 676",  // Execute
+        "see " + told,
+        "shot skipped.xwd",
+        "key Return",
+        "gone " + told,
+        "gone window: Script File Executor",
+        "save after.txt",
+        "shot after.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string after = DesktopFileText(folder / "after.txt");
+    EXPECT_NE(std::string::npos, after.find(missing + " was not found. It was skipped.")) << after;
+    ExpectOnScreen("skipped.xwd");
+    ExpectOnScreen("after.xwd");
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -190,36 +190,55 @@ TEST_F(DesktopToolsTest, TheExtendedPropertyEditorShowsItsImagesOnTheirKeyColour
     ExpectOnScreen("kept.xwd");
 }
 
-// The property names file grown to 2 GB: the Extended Property Editor says
-// so at once, in a small machine's address space, rather than freezing the
-// window minutes long while it reads the file; the editor then opens.
-TEST_F(DesktopToolsTest, TheExtendedPropertyEditorRefusesANamesFileTooLargeAtOnce)
+// A property names file the editor cannot read: a damaged one, or one grown
+// to 2 GB. The Extended Property Editor names it by its full path and says
+// why, at once, in a small machine's address space rather than freezing the
+// window minutes long while it reads the file; the editor then opens and
+// the file is left as it is.
+TEST_F(DesktopToolsTest, TheExtendedPropertyEditorNamesANamesFileItCannotReadInFull)
 {
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     addressSpaceKb = 4L << 20;  // 4 GB
 #endif
     const fs::path names = folder / "home" / "data" / "eprona.dat";
-    fs::create_directories(names.parent_path());
-    std::ofstream(names, std::ios::binary) << "x";
-    fs::resize_file(names, uintmax_t(2) << 30);
-    const std::string told =
-        "  File './data/eprona.dat' could not be opened: it is 2048 MB, and such a file is at most 256 MB.";
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "click 304 27",  // Tools
-        "click 330 92",  // Extended Property Editor
-        "see " + told,
-        "shot refused.xwd",
-        "key Return",
-        "gone " + told,
-        "see main: Tarnwick - [Extended Property Editor]",
-        "shot editor.xwd",
-        "close",
-        "end",
-    }));
-    ASSERT_EQ("0\n", run.exit) << Report(run);
-    EXPECT_EQ(fs::file_size(names), uintmax_t(2) << 30) << "left as it is";
-    ExpectOnScreen("refused.xwd");
-    ExpectOnScreen("editor.xwd");
+    const struct {
+        const char* name;
+        uintmax_t size;  // the file's bytes: "x" made that large, or the damaged text when 0
+        std::string reason;
+    } cases[] = {
+        {"damaged", 0, "Recordset cannot be created. Source XML is incomplete or invalid."},
+        {"large", uintmax_t(2) << 30, "it is 2048 MB, and such a file is at most 256 MB."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh run: only the screenshots of the last one stay.
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            if (entry.path().extension() != ".xwd")
+                fs::remove_all(entry.path());
+        fs::create_directories(names.parent_path());
+        std::ofstream(names, std::ios::binary) << (c.size > 0 ? "x" : "<xml>not a rowset");
+        if (c.size > 0)
+            fs::resize_file(names, c.size);
+        const uintmax_t before = fs::file_size(names);
+        const std::string told = "  File '" + names.string() + "' could not be read: " + c.reason;
+        const std::string refused = std::string(c.name) + "-refused.xwd", editor = std::string(c.name) + "-editor.xwd";
+        const DesktopRun run = Run(Steps(kLogOn, {
+            "click 304 27",  // Tools
+            "click 330 92",  // Extended Property Editor
+            "see " + told,
+            "shot " + refused,
+            "key Return",
+            "gone " + told,
+            "see main: Tarnwick - [Extended Property Editor]",
+            "shot " + editor,
+            "close",
+            "end",
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        EXPECT_EQ(fs::file_size(names), before) << "left as it is";
+        ExpectOnScreen(refused.c_str());
+        ExpectOnScreen(editor.c_str());
+    }
 }
 
 // A property of two lines on dbo.Customers: the Extended Property Editor

@@ -85,6 +85,26 @@ TEST(ComError, IssueErrorExCarriesTheThreadsErrorObject)
     object->Release();
 }
 
+// The program's own failure, told as a provider's is: its text reaches the
+// user whole (not ASCII only), and the thread keeps no stale error object
+// for the next call to pick up.
+TEST(ComError, RaiseErrorCarriesItsTextAndLeavesTheThreadClear)
+{
+    bool caught = false;
+    try {
+        tw::com::RaiseError(E_ACCESSDENIED, "File '/home/jörg/data/x.dat' could not be read: it is a folder.");
+    } catch (const _com_error& error) {
+        caught = true;
+        EXPECT_EQ(error.Error(), E_ACCESSDENIED);
+        EXPECT_EQ(std::string(static_cast<const char*>(error.Description())),
+                  "File '/home/jörg/data/x.dat' could not be read: it is a folder.");
+        EXPECT_TRUE(error.Source() == "Tarnwick");
+    }
+    EXPECT_TRUE(caught);
+    IErrorInfo* left = nullptr;
+    EXPECT_EQ(GetErrorInfo(0, &left), S_FALSE);
+}
+
 TEST(ComError, ErrorInfoIsPerThreadAndTakenOnce)
 {
     tw::com::ReportError(E_FAIL, "src", "desc");

@@ -2,9 +2,14 @@
 // user-interface thread that runs its own message loop, handles thread
 // messages, and ends when its main window is destroyed.
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include "platform/win32/kernel/kernel.h"
 #include "tests/platform/mfc/windows/WindowTestFixture.h"
+#include "tests/support/Instance.h"
 
 namespace tw::mfc::test {
 namespace {
@@ -140,6 +145,44 @@ TEST(FrameworkThreads, WaitCursorCountNeverGoesBelowZero)
 TEST(FrameworkThreads, MessageBoxOfAMissingPromptShowsNothing)
 {
     EXPECT_EQ(AfxMessageBox(0xFFF0u), 0);
+}
+
+// Another instance's orders: its process ends while a worker it started
+// still runs, and the worker then uses what the process made.
+constexpr char kEndingWithAWorker[] = "TW_MFC_ENDING_WITH_A_WORKER";
+std::atomic<bool> g_objectsGone{false};
+
+// Made before anything else of the instance: its end marks where, in the
+// process's end, the objects made later are gone.
+struct ObjectsGoneMark {
+    ~ObjectsGoneMark() { g_objectsGone = true; }
+};
+
+UINT LateWorkerProc(LPVOID)
+{
+    Sleep(500);
+    if (g_objectsGone) {
+        std::fputs("a worker ran on after the process's objects were gone\n", stderr);
+        std::_Exit(3);
+    }
+    return 0;
+}
+
+TEST(FrameworkThreadsOtherInstance, EndsWhileAWorkerStillRuns)
+{
+    if (!std::getenv(kEndingWithAWorker))
+        GTEST_SKIP() << "run by the ending test";
+    // The end pauses once the objects are gone, long enough for the worker to end.
+    std::atexit([] { std::this_thread::sleep_for(std::chrono::seconds(2)); });
+    static ObjectsGoneMark mark;
+    ASSERT_NE(AfxBeginThread(LateWorkerProc, nullptr), nullptr);
+}
+
+TEST(FrameworkThreadsEnding, AProcessEndingWhileAWorkerStillRunsEndsCleanly)
+{
+    EXPECT_EQ(tw::test::RunInstance("FrameworkThreadsOtherInstance.EndsWhileAWorkerStillRuns",
+                                    {{kEndingWithAWorker, "1"}}),
+              0);
 }
 
 }  // namespace
