@@ -1489,6 +1489,74 @@ void CKtvPDockManager::LockUpdate(BOOL bLock)
     lockAll(m_lstControlBars);
 }
 
+namespace {
+// Every window below `hWnd`, with its place in its parent's client area.
+void ListPlaces(HWND hWnd, std::vector<std::pair<HWND, CRect>>& places)
+{
+    for (HWND hChild = ::GetWindow(hWnd, GW_CHILD); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+        CRect rect;
+        ::GetWindowRect(hChild, rect);
+        ::MapWindowPoints(nullptr, hWnd, reinterpret_cast<LPPOINT>(&rect), 2);
+        places.emplace_back(hChild, rect);
+        ListPlaces(hChild, places);
+    }
+}
+}  // namespace
+
+void CKtvPDockManager::LayOutWithout(CWnd* pDragged, const std::function<void()>& compute)
+{
+    auto* pPane = DYNAMIC_DOWNCAST(CKtvPDockingControlBar, pDragged);
+    CKtvPSlider* pSlider = pPane != nullptr ? pPane->GetDefaultSlider() : nullptr;
+    if (pSlider == nullptr || pPane->IsAutoHideMode() || pPane->GetParentMiniFrame(TRUE) != nullptr ||
+        !IsWindowVisibleStyle(pPane) || m_bInAdjustLayout || m_pParentWnd == nullptr ||
+        m_pParentWnd->GetSafeHwnd() == nullptr) {
+        compute();
+        return;
+    }
+    // Locked, the windows moved meanwhile neither paint nor carry their
+    // pixels along on the screen.
+    const BOOL bWasLocked = m_bLockUpdate;
+    if (!bWasLocked) {
+        LockUpdate(TRUE);
+    }
+    std::vector<std::pair<HWND, CRect>> places;
+    ListPlaces(m_pParentWnd->GetSafeHwnd(), places);
+    const CRect rectClientAreaBounds = m_rectClientAreaBounds;
+    const CRect rectOuterDockArea = m_rectOuterDockArea;
+    CKtvPSlider* const pKeptSlider = m_pKeptSlider;
+    m_pKeptSlider = nullptr;
+
+    pPane->ShowWindow(SW_HIDE);
+    pSlider->OnShowControlBar(pPane, FALSE);
+    AdjustDockingLayout(nullptr);
+    compute();
+
+    pPane->ShowWindow(SW_SHOW);
+    pSlider->BringBackHiddenBar(pPane);
+    pSlider->OnShowControlBar(pPane, TRUE);
+    m_pKeptSlider = nullptr;
+    AdjustDockingLayout(nullptr);
+    // Each window where it stood, whatever the layout made of the round.
+    for (const auto& [hWnd, rect] : places) {
+        CRect rectNow;
+        if (!::IsWindow(hWnd)) {
+            continue;
+        }
+        ::GetWindowRect(hWnd, rectNow);
+        ::MapWindowPoints(nullptr, ::GetParent(hWnd), reinterpret_cast<LPPOINT>(&rectNow), 2);
+        if (rectNow != rect) {
+            ::SetWindowPos(hWnd, nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        }
+    }
+    m_rectClientAreaBounds = rectClientAreaBounds;
+    m_rectOuterDockArea = rectOuterDockArea;
+    m_pKeptSlider = pKeptSlider;
+    if (!bWasLocked) {
+        LockUpdate(FALSE);
+    }
+}
+
 void CKtvPDockManager::SendMessageToMiniFrames(UINT uMessage, WPARAM wParam, LPARAM lParam)
 {
     for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {

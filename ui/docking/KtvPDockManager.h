@@ -6,6 +6,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -105,6 +106,13 @@ public:
     BOOL IsPointNearDockBar(CPoint point, DWORD& dwBarAlignment, BOOL& bOuterEdge) const;
     void CalcExpectedDockedRect(CWnd* pWndToDock, CPoint ptMouse, CRect& rectResult, BOOL& bDrawTab,
                                 CKtvPDockingControlBar** ppTargetBar);
+    // Runs `compute` with the panes laid out as they will be once the docked
+    // pane dragged has left its place (the column it leaves grows into it),
+    // then lays them out as they are again: a drag's outline, drop target and
+    // tab shape show what the release does. Nothing of it reaches the screen.
+    // Any other window dragged (a floating frame, a toolbar) leaves no place:
+    // `compute` runs on the layout as it is.
+    void LayOutWithout(CWnd* pDragged, const std::function<void()>& compute);
     CKtvPAutoHideToolBar* AddAutoHideToolbar(CKtvPDockingControlBar* pBar,
                                              CKtvPAutoHideToolBar* pCurrAutoHideToolBar = nullptr);
     void HideAutoHideBars(CKtvPDockingControlBar* pBarToExclude = nullptr, BOOL bImmediately = FALSE);

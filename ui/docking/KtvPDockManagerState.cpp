@@ -1101,6 +1101,7 @@ std::vector<int> CKtvPDockManager::RepinKeptGroups()
                      [](const PinnedFromGroup& a, const PinnedFromGroup& b) { return a.nTabIndex < b.nTabIndex; });
     std::vector<CKtvPBaseTabbedBar*> groups;
     std::vector<DWORD> sides;
+    std::vector<std::pair<CKtvPDockingControlBar*, int>> placed;
     for (const PinnedFromGroup& each : m_pendingPinnedFromGroups) {
         CKtvPBaseTabbedBar* pGroup = nullptr;
         for (POSITION pos = m_lstPendingBars.GetHeadPosition(); pos != nullptr && pGroup == nullptr;) {
@@ -1127,11 +1128,17 @@ std::vector<int> CKtvPDockManager::RepinKeptGroups()
         if (pBar->AttachToTabbedBar(pGroup, KTVP_DM_UNKNOWN, pInfo->m_bActiveInGroup, nullptr) == nullptr) {
             continue;
         }
+        placed.emplace_back(pBar, each.nTabIndex);
         if (std::find(groups.begin(), groups.end(), pGroup) == groups.end()) {
             groups.push_back(pGroup);
             sides.push_back(pInfo->m_dwBarAlignment & CBRS_ALIGN_ANY);
         }
         repinned.push_back(each.nBarID);
+    }
+    // Each at its place among its group's tabs, not after the ones kept in
+    // it; once all are back, as the groups are found by their first tabs.
+    for (const auto& [pBar, nTabIndex] : placed) {
+        pBar->ReturnToRecentTab(nTabIndex);
     }
     for (size_t i = 0; i < groups.size(); i++) {
         const BOOL bAdjustBefore = m_bEnableAdjustLayout;

@@ -1020,7 +1020,15 @@ CKtvPBaseControlBar* CKtvPDockingControlBar::DockAtCursor(BOOL& bDocked)
         CRect rectShown;
         BOOL bDrawTab = FALSE;
         CKtvPDockingControlBar* pShownTarget = nullptr;
-        pDockManager->CalcExpectedDockedRect(pDragged, pt, rectShown, bDrawTab, &pShownTarget);
+        pDockManager->LayOutWithout(pDragged, [&] {
+            pDockManager->CalcExpectedDockedRect(pDragged, pt, rectShown, bDrawTab, &pShownTarget);
+        });
+        // The outline showed the panes laid out without this one: docked, it
+        // gives its place back first, and then docks where the outline was.
+        if (pDragged == this && GetDefaultSlider() != nullptr && !IsAutoHideMode() && pShownTarget != this &&
+            (!rectShown.IsRectEmpty() || (bDrawTab && pShownTarget != nullptr))) {
+            UndockControlBar(FALSE);
+        }
         if (pShownTarget != nullptr && pShownTarget != this && pShownTarget->GetParentMiniFrame(TRUE) == nullptr &&
             pShownTarget->GetDefaultSlider() != nullptr) {
             if (bDrawTab && pShownTarget->CanAcceptBar(this) && CanBeAttached()) {

@@ -192,7 +192,6 @@ protected:
     BOOL DockToRecentPlace(LPCRECT lpRect, int dockMethod);
     void ActivateOwnTab();
     void TakeFloatingFrameSize();
-    void ReturnToRecentTab(int nTabIndex);
     void KillAutoHideTimers();
     int ExtentAcrossStrip(const CRect& rect) const;
     CRect RectInDockSite(const CWnd* pWnd) const;
@@ -208,6 +207,9 @@ protected:
 public:
     // The bar's share of its split-layout node in percent; the containers keep it.
     int m_nLastPercent;
+    // A tab that comes back to its tabbed bar takes that place among the
+    // tabs, not the end of the row.
+    void ReturnToRecentTab(int nTabIndex);
 
 protected:
     BOOL m_bEnableAutoHideAll;

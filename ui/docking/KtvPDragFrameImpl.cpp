@@ -86,7 +86,13 @@ void CKtvPDragFrameImpl::MoveDragFrame(BOOL bForce)
     CKtvPDockingControlBar* pOldTarget = m_pCurrentTarget;
     CRect rectExpected;
     BOOL bDrawTab = FALSE;
-    m_pDockManager->CalcExpectedDockedRect(m_pDraggedWnd, ptCursor, rectExpected, bDrawTab, &m_pCurrentTarget);
+    m_pDockManager->LayOutWithout(m_pDraggedWnd, [&] {
+        m_pDockManager->CalcExpectedDockedRect(m_pDraggedWnd, ptCursor, rectExpected, bDrawTab, &m_pCurrentTarget);
+        m_rectTargetShown.SetRectEmpty();
+        if (m_pCurrentTarget != nullptr) {
+            m_pCurrentTarget->GetWindowRect(m_rectTargetShown);
+        }
+    });
 
     if (m_nPreviewTab != -1 && pOldTarget != nullptr && (pOldTarget != m_pCurrentTarget || !bDrawTab)) {
         RemoveTabPreview(pOldTarget);
@@ -268,7 +274,18 @@ void CKtvPDragFrameImpl::DrawTabShape(CWnd* pTarget, BOOL bErase)
     const int W = globalData.m_nDragFrameWidthDocked;
     const int H = globalData.m_nTextHeight;
     CRect r;
-    pTarget->GetWindowRect(r);
+    if (bErase && !m_rectTabShape.IsRectEmpty()) {
+        r = m_rectTabShape;
+    } else if (!bErase && pTarget == m_pCurrentTarget && !m_rectTargetShown.IsRectEmpty()) {
+        r = m_rectTargetShown;
+    } else {
+        pTarget->GetWindowRect(r);
+    }
+    if (bErase) {
+        m_rectTabShape.SetRectEmpty();
+    } else {
+        m_rectTabShape = r;
+    }
     CRect rectTab(r.left + 10, r.bottom - H, r.left + 50 < r.right ? r.left + 50 : r.right - W - 4, r.bottom);
     CRect rectBody(r.left, r.top, r.right, r.bottom - H);
     CRect rectSeam(rectTab.left + W, r.bottom - H - W, rectTab.right - W, r.bottom - H + W);

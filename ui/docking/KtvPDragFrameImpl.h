@@ -40,6 +40,12 @@ public:
     BOOL m_bTabShapeDrawn;
 
 private:
+    // Where the current target lies once the dragged pane has left its place
+    // (the tab shape is drawn there), and where the tab shape on the screen
+    // was drawn (erased there).
+    CRect m_rectTargetShown;
+    CRect m_rectTabShape;
+
     void InitOutline();
     void InitFloatingOutline();
     BOOL ShowPlaceholderTab(CKtvPDockingControlBar* pTarget);

@@ -397,4 +397,57 @@ TEST_F(DesktopLayoutKeptTest, AMainWindowLeftRestoredGetsItsSizeBackAfterARestar
     ExpectTheUsersSizeBackAfterARestart({}, "dblclick 600 8");  // the title
 }
 
+// The left group (Object in front, Depot behind) pinned, Depot slid out from
+// its button and closed by its X, the program ended by File > Exit. At the
+// next start Object is unpinned and View brings Depot back: the group's tabs
+// read "Object | Depot" as they did, Depot in front, the group where it was.
+// They read "Depot | Object": the restart lost Depot's place among the tabs.
+TEST_F(DesktopLayoutKeptTest, APaneClosedOutOfAPinnedGroupComesBackAtItsPlaceAmongTheTabsAcrossARestart)
+{
+    constexpr int kTabStrip[] = {0, 975, 200, 1004};  // below the group, above the status bar
+    const DesktopRun made = Run(Steps(kLogOn, {
+        "click 95 991",  // Depot's tab: Depot in front, as View will bring it
+        "click 640 300",
+        "shot reference.xwd",
+        "click 35 991",  // Object's tab: Object in front again
+        "click 640 300",
+        "click 176 101",  // the group's pin
+        "click 640 300",
+        "see auto-hidden pane: Object in",
+        "hover 10 188",  // Depot's button on the left strip
+        "see auto-hidden pane: Depot out",
+        "click 212 101",  // the X of Depot slid out
+        "none auto-hidden pane: Depot",
+        "click 640 300",
+        "shot closed.xwd",
+        "key alt+f",
+        "key x",  // Exit
+        "end",
+    }));
+    ASSERT_EQ("0\n", made.exit) << Report(made);
+    ForgetRun();
+    const DesktopRun again = Run(Steps({kLogOnAgain, {
+        "see auto-hidden pane: Object in",
+        "hover 10 115",  // Object's button
+        "see auto-hidden pane: Object out",
+        "click 195 101",  // its pin
+        "none auto-hidden pane: ",
+        "click 640 300",
+        "key alt+v",
+        "see window: ",  // the View menu is up
+        "key d",  // Depot
+        "click 640 300",
+    }, ShotAndEnd("shown")}));
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    ExpectPaintClean(again);
+    ExpectOnScreen("shown.xwd");
+    EXPECT_TRUE(HasPane(folder / "shown.txt", "Depot"));
+    const DesktopShot reference = DesktopShot::Read(folder / "reference.xwd");
+    const DesktopShot shown = DesktopShot::Read(folder / "shown.xwd");
+    EXPECT_TRUE(reference.Area(kTabStrip[0], kTabStrip[1], kTabStrip[2], kTabStrip[3]) ==
+                shown.Area(kTabStrip[0], kTabStrip[1], kTabStrip[2], kTabStrip[3]))
+        << "the tabs as they were, Depot in front";
+    KeepShots(folder, "tabs");
+}
+
 }  // namespace tw::desktoptest

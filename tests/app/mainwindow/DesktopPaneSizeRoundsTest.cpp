@@ -196,6 +196,48 @@ TEST_F(DesktopPaneSizeRoundsTest, OnSmallerDesktopsAPaneDockedAtTheBottomLandsWh
     }
 }
 
+// Output dragged by its caption, in a hand's steps, onto the lower half of
+// Snippets and held there, then let go: the pane lies where the outline
+// showed it, as high and as wide, though leaving the bottom edge gives the
+// right column the room Output had there. The outline was worked out with
+// Output still in its old place: it showed about 100 px, the pane came out
+// about 190 px, in each look.
+TEST_F(DesktopPaneSizeRoundsTest, APaneLetGoLiesWhereItsOutlineShowedThoughItsOwnPlaceIsGivenBack)
+{
+    for (const char* look : kLooks) {
+        SCOPED_TRACE(look ? look : "classic");
+        HomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        const DesktopRun run = Run(Steps({look ? kLogOnAgain : kLogOn, {
+            "click 70 124",  // the object tree's top item, where no caret blinks
+            "shot before.xwd",
+            "hold 300 913 400 880 700 850 1000 820 1230 800 1230 801",  // Output onto Snippets' lower half
+            "shot outline.xwd",
+            "release",
+            "click 70 124",
+        }, ShotAndEnd("docked")}));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        ExpectOnScreen("docked.xwd");
+        const std::map<std::string, PanePlace> docked = PanesIn(folder / "docked.txt");
+        ASSERT_EQ(1u, docked.count("Output")) << Describe(docked);
+        const PanePlace output = docked.at("Output");
+        const DesktopArea outline =
+            ShownArea(DesktopShot::Read(folder / "outline.xwd"), DesktopShot::Read(folder / "before.xwd"));
+        ASSERT_FALSE(outline.Empty()) << "an outline was shown";
+        const std::string shown = std::to_string(outline.left) + "," + std::to_string(outline.top) + " " +
+                                  std::to_string(outline.right - outline.left) + " x " +
+                                  std::to_string(outline.bottom - outline.top);
+        EXPECT_GT(output.left, 1000) << "in the right column: " << Describe(docked);
+        EXPECT_NEAR(outline.left, output.left, 2) << "shown " << shown << "; " << Describe(docked);
+        EXPECT_NEAR(outline.top, output.top, 2) << "shown " << shown << "; " << Describe(docked);
+        EXPECT_NEAR(outline.right, output.left + output.width, 2) << "shown " << shown << "; " << Describe(docked);
+        EXPECT_NEAR(outline.bottom, output.top + output.height, 2) << "shown " << shown << "; " << Describe(docked);
+        KeepShots(folder, look ? look : "classic");
+    }
+}
+
 }  // namespace rounds
 }  // namespace tw::desktoptest
 

@@ -168,6 +168,50 @@ TEST_F(DockingFloatTest, WithAnOutlineTheFrameDocksAtReleaseWhereTheOutlineShowe
                                            << rectDocked.top << "," << rectDocked.right << "," << rectDocked.bottom;
 }
 
+// A docked pane dragged by its caption, with an outline, to an edge of
+// another pane and let go there: it lies where the outline showed, though its
+// leaving gives the other pane's column (or row) the room it had. The outline
+// was worked out with the pane still in its place, the column short of it:
+// the pane came out longer than it showed.
+struct GivenBackCase {
+    const char* name;
+    DWORD dwDragged;  // the side of the dragged pane, docked first (outside the other)
+    DWORD dwTarget;   // the side of the pane it is let go beside
+    DWORD dwEdge;     // the target's edge it is let go at, one that stays where it is
+};
+
+TEST_F(DockingFloatTest, ADockedPaneLetGoBesideAnotherLiesWhereItsOutlineShowedThoughItsOwnPlaceIsGivenBack)
+{
+    const GivenBackCase cases[] = {
+        // The right column above the bottom pane grows down when it leaves.
+        {"bottom pane to the right column's left edge", CBRS_ALIGN_BOTTOM, CBRS_ALIGN_RIGHT, CBRS_ALIGN_LEFT},
+        // The bottom row beside the right pane grows right when it leaves.
+        {"right pane to the bottom row's bottom edge", CBRS_ALIGN_RIGHT, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_BOTTOM},
+    };
+    for (const GivenBackCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        TestPane* pDragged = DockedPane(1, each.dwDragged, 120, 100);
+        TestPane* pTarget = DockedPane(2, each.dwTarget, 120, 100);
+        pDragged->SetDockMode(KTVP_DT_STANDARD);
+        const CRect rectTarget = Rect(pTarget);
+        const CPoint ptEdge = each.dwEdge == CBRS_ALIGN_LEFT
+                                  ? CPoint(rectTarget.left + 4, rectTarget.top + 100)
+                                  : CPoint(rectTarget.left + 100, rectTarget.bottom - 4);
+        const CPoint ptStart = CaptionPoint(pDragged);
+        const CPoint ptAcross = Rect(frame).CenterPoint();  // over the documents on the way
+        Drag(ptStart, {CPoint(10, -10), ptAcross - ptStart - CPoint(10, -10), ptEdge - ptAcross}, false);
+        const CRect rectOutline = pDragged->GetDragFrameImpl().m_rectDockPreview;
+        ASSERT_FALSE(rectOutline.IsRectEmpty());
+        input.ButtonUp(MouseButton::Left, ptEdge.x, ptEdge.y);
+        Pump();
+        EXPECT_EQ(pTarget->GetDefaultSlider(), pDragged->GetDefaultSlider()) << "beside the pane let go at";
+        EXPECT_EQ(RectText(rectOutline), RectText(Rect(pDragged))) << "where the outline showed";
+        pDragged->DestroyWindow();
+        pTarget->DestroyWindow();
+        Pump();
+    }
+}
+
 TEST_F(DockingFloatTest, EscapeInAnOutlineDragLeavesEverythingAsItWas)
 {
     TestPane* pPane = DockedPane(1, CBRS_ALIGN_LEFT, 200, 100);
