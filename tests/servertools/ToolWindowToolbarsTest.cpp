@@ -2,8 +2,6 @@
 // of Customize, which lists the frame's toolbars, offers none of them.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "tests/app/mainwindow/ToolbarsPageEntries.h"
 #include "tests/servertools/ToolWindowFixture.h"
 
@@ -33,14 +31,7 @@ TEST_F(ToolWindowToolbarsTest, TheCustomizeSheetListsNoneOfTheToolWindowsOwnTool
         ASSERT_NE(pTool, nullptr);
         const std::vector<const CKtvPToolBar*> own = tw::test::ToolbarsInside(pTool->GetSafeHwnd());
         ASSERT_FALSE(own.empty()) << "the window has a toolbar of its own";
-        const std::vector<tw::test::ToolbarsPageEntry> entries = tw::test::ToolbarsPageEntries(*frame, [this] { Pump(); });
-        std::vector<std::string> texts;
-        for (const tw::test::ToolbarsPageEntry& entry : entries) {
-            texts.push_back(entry.text);
-            EXPECT_EQ(std::count(own.begin(), own.end(), entry.bar), 0) << "listed as \"" << entry.text << "\"";
-        }
-        EXPECT_EQ(std::count(texts.begin(), texts.end(), "<Untitled>"), 0);
-        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Standard"), 1) << "the frame's toolbars are listed";
+        tw::test::ExpectToolbarsPageListsNoneOf(*frame, own, [this] { Pump(); });
         pTool->SendMessage(WM_CLOSE);
         Pump();
     }

@@ -3,6 +3,9 @@
 // text read, and the sheet closed again.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,6 +53,20 @@ inline std::vector<const CKtvPToolBar*> ToolbarsInside(HWND hWnd)
             bars.push_back(pBar);
     }
     return bars;
+}
+
+// The page lists the frame's toolbars and none of the bars given, nor any
+// bar without a name.
+inline void ExpectToolbarsPageListsNoneOf(CMainFrame& frame, const std::vector<const CKtvPToolBar*>& bars,
+                                          const std::function<void()>& pump)
+{
+    std::vector<std::string> texts;
+    for (const ToolbarsPageEntry& entry : ToolbarsPageEntries(frame, pump)) {
+        texts.push_back(entry.text);
+        EXPECT_EQ(std::count(bars.begin(), bars.end(), entry.bar), 0) << "listed as \"" << entry.text << "\"";
+    }
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "<Untitled>"), 0);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Standard"), 1) << "the frame's toolbars are listed";
 }
 
 }  // namespace tw::test

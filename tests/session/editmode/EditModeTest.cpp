@@ -1,8 +1,6 @@
 // The Edit-Mode tab of a query window: Execute opens the rows in an editable
 // grid on a connection of its own; edits, appends and deletes reach the
 // server only when saved.
-#include <algorithm>
-
 #include "session/QueryWindowMessages.h"
 #include "tests/app/mainwindow/ToolbarsPageEntries.h"
 #include "tests/session/editmode/EditModeFixture.h"
@@ -184,13 +182,7 @@ TEST_F(EditModeTest, TheCustomizeSheetDoesNotListTheGridsToolbar)
     CVelQryEditModeView* pView = OpenTable();
     ASSERT_NE(pView, nullptr);
     ASSERT_TRUE(::IsWindow(pView->m_wndToolBar.GetSafeHwnd()));
-    std::vector<std::string> texts;
-    for (const tw::test::ToolbarsPageEntry& entry : tw::test::ToolbarsPageEntries(*frame, [this] { Pump(); })) {
-        texts.push_back(entry.text);
-        EXPECT_NE(entry.bar, &pView->m_wndToolBar) << "listed as \"" << entry.text << "\"";
-    }
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "<Untitled>"), 0);
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Standard"), 1) << "the frame's toolbars are listed";
+    tw::test::ExpectToolbarsPageListsNoneOf(*frame, {&pView->m_wndToolBar}, [this] { Pump(); });
 }
 
 }  // namespace
