@@ -483,9 +483,13 @@ int CSourceControlWizard::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 BOOL CSourceControlWizard::SetActiveTab(int iTab)
 {
-    if (auto* pDlg = dynamic_cast<CSourceControlWizardDlg*>(GetParent()))
+    auto* pDlg = dynamic_cast<CSourceControlWizardDlg*>(GetParent());
+    if (pDlg != nullptr)
         pDlg->PreparePage(iTab);
-    return CKtvPTabWnd::SetActiveTab(iTab);
+    const BOOL bShown = CKtvPTabWnd::SetActiveTab(iTab);
+    if (pDlg != nullptr)
+        pDlg->ShowPageButtons(GetActiveTab());
+    return bShown;
 }
 
 void CSourceControlWizard::PreviousPage()
@@ -540,6 +544,28 @@ BOOL CSourceControlWizardDlg::OnInitDialog()
     m_wndWizard.m_Objects.SetEntries(kinds, TRUE);
     m_wndWizard.SetActiveTab(CSourceControlWizard::kConnections);
     return TRUE;
+}
+
+void CSourceControlWizardDlg::ShowPageButtons(int nPage)
+{
+    const BOOL bLast = nPage >= CSourceControlWizard::kPageCount - 1;
+    const UINT nDefault = bLast ? IDC_FINISH : IDC_NEXT;
+    // A button about to be disabled under the keyboard hands it to the
+    // default one, or the keys would reach nothing.
+    const HWND hFocus = ::GetFocus();
+    const struct {
+        UINT nID;
+        BOOL bEnable;
+    } buttons[] = {{IDC_PREVIOUS, nPage > 0}, {IDC_NEXT, !bLast}};
+    for (const auto& button : buttons) {
+        CWnd* pButton = GetDlgItem(button.nID);
+        if (pButton == nullptr)
+            continue;
+        if (!button.bEnable && pButton->GetSafeHwnd() == hFocus)
+            GotoDlgCtrl(GetDlgItem(nDefault));
+        pButton->EnableWindow(button.bEnable);
+    }
+    SetDefID(nDefault);
 }
 
 void CSourceControlWizardDlg::OnPrevious() { m_wndWizard.PreviousPage(); }

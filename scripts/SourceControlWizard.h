@@ -212,6 +212,9 @@ public:
     BOOL Connect(BOOL bAlways);
     // Fills the page the wizard is about to show from the pages before it.
     void PreparePage(int nPage);
+    // Previous and Next as far as the page allows; Enter goes to the next
+    // page, and finishes on the last.
+    void ShowPageButtons(int nPage);
     // Scripts, adds and commits; FALSE (with the reason shown) when anything failed.
     BOOL PutUnderSourceControl();
 

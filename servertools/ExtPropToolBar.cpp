@@ -24,5 +24,5 @@ void CExtPropToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
     // The buttons' updates only route commands through the target, which any window can do.
     if (CWnd* pOwner = GetOwner(); pOwner != nullptr && !pOwner->IsFrameWnd())
         pTarget = reinterpret_cast<CFrameWnd*>(pOwner);
-    CKtvPToolBar::OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
+    CToolPaneToolBar::OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
 }

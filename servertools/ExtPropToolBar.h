@@ -3,14 +3,14 @@
 // their commands going to that window rather than to a frame.
 #pragma once
 
-#include "ui/commandbars/KtvPToolBar.h"
+#include "session/ToolPaneToolBar.h"
 
 class CWnd;
 
 // The bar of a window that takes its commands itself: idle updates ask that
 // window whether a button works, not the frame around it (whose active view
 // may be another pane, leaving every button grey).
-class CExtPropToolBar : public CKtvPToolBar {
+class CExtPropToolBar : public CToolPaneToolBar {
 public:
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 };

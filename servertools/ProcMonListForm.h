@@ -13,7 +13,7 @@
 #include "platform/mfc/OleEventSink.h"
 #include "platform/mfc/afxmsg.h"
 #include "session/dxDBGrid.h"
-#include "ui/commandbars/KtvPToolBar.h"
+#include "session/ToolPaneToolBar.h"
 
 // The monitor's commands, on its toolbar and in both panes.
 constexpr UINT ID_PROCESS_KILL = 40142;
@@ -43,7 +43,7 @@ public:
 
     CStatic m_wndToolBarPlace;
     CdxDBGrid m_Grid;
-    CKtvPToolBar m_wndToolBar;
+    CToolPaneToolBar m_wndToolBar;
     UINT_PTR m_nTimerID = 0;
     UINT m_nTimerInterval = 5000;
     // The SPIDs of the processes holding locks, as the server wrote them.

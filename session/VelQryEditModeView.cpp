@@ -200,7 +200,7 @@ private:
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CEditModeToolBar, CKtvPToolBar)
+BEGIN_MESSAGE_MAP(CEditModeToolBar, CToolPaneToolBar)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 

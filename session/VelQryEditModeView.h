@@ -8,7 +8,7 @@
 #include "platform/mfc/CStatic.h"
 #include "platform/mfc/OleEventSink.h"
 #include "session/dxDBGrid.h"
-#include "ui/commandbars/KtvPToolBar.h"
+#include "session/ToolPaneToolBar.h"
 
 #include <map>
 #include <memory>
@@ -20,7 +20,7 @@ class CEditModeRowsBudget;
 // The grid's toolbar. Its buttons take their states from the view that owns
 // it, not from the query window's active view: the grid stays editable
 // while the user types in another editor tab.
-class CEditModeToolBar : public CKtvPToolBar {
+class CEditModeToolBar : public CToolPaneToolBar {
 protected:
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()

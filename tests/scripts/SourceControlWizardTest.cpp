@@ -971,6 +971,80 @@ TEST_F(SourceControlWizardTest, AltWithTheButtonsLetterMovesBetweenPagesFromInsi
                                       CSourceControlWizard::kOwnerships}));
 }
 
+// Which of Previous, Next and Finish each page offers, which one is the
+// default, and what Enter then does: the first page has nowhere to go back
+// to, the last nowhere further; Enter goes on to the next page and finishes
+// on the last, also after a click on Previous brought the first page back.
+TEST_F(SourceControlWizardTest, ThePagesButtonsAndEnterFollowThePage)
+{
+    constexpr int kFinished = -1;
+    struct Seen {
+        int page;
+        bool previous, next, finish;  // enabled
+        int defaultButton;
+        int afterEnter;  // the page Enter showed, or kFinished
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    const fs::path folder = root / "work";
+    MakeRepository(folder);
+    MessageBoxes boxes;
+    RunWizard(
+        [&](HWND hDlg) {
+            CSourceControlWizardDlg& dlg = Wizard(hDlg);
+            auto enter = [&] {
+                Seen now{dlg.m_wndWizard.GetActiveTab(), false, false, false, 0, 0};
+                now.previous = ::IsWindowEnabled(::GetDlgItem(hDlg, CSourceControlWizardDlg::IDC_PREVIOUS));
+                now.next = ::IsWindowEnabled(::GetDlgItem(hDlg, CSourceControlWizardDlg::IDC_NEXT));
+                now.finish = ::IsWindowEnabled(::GetDlgItem(hDlg, CSourceControlWizardDlg::IDC_FINISH));
+                for (int nID : {int(CSourceControlWizardDlg::IDC_PREVIOUS), int(CSourceControlWizardDlg::IDC_NEXT),
+                                int(CSourceControlWizardDlg::IDC_FINISH), IDCANCEL})
+                    if ((::GetWindowLong(::GetDlgItem(hDlg, nID), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+                        now.defaultButton = nID;
+                // Taken as the wizard's modal loop takes keys.
+                input.KeyStroke(VK_RETURN);
+                MSG msg;
+                while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && tw::test::App().PumpMessage()) {
+                }
+                now.afterEnter = dlg.m_nModalResult == IDOK ? kFinished : dlg.m_wndWizard.GetActiveTab();
+                seen.push_back(now);
+            };
+            enter();  // as the wizard opens
+            ClickEntry(dlg.m_wndWizard.m_Databases.m_wndList, "TarnSample", true);
+            const HWND hPrevious = ::GetDlgItem(hDlg, CSourceControlWizardDlg::IDC_PREVIOUS);
+            CRect button;
+            ::GetClientRect(hPrevious, &button);
+            Click(hPrevious, button.CenterPoint().x, button.CenterPoint().y);
+            enter();  // the first page again, by a click on Previous
+            for (int i = CSourceControlWizard::kDatabases; i < CSourceControlWizard::kProject; i++)
+                enter();
+            SetFolder(hDlg, folder, "");
+            enter();
+            if (dlg.m_nModalResult != IDOK)
+                Press(hDlg, IDCANCEL);
+        },
+        boxes);
+    const int kNext = CSourceControlWizardDlg::IDC_NEXT, kFinish = CSourceControlWizardDlg::IDC_FINISH;
+    const std::vector<Seen> expected = {
+        {CSourceControlWizard::kConnections, false, true, true, kNext, CSourceControlWizard::kDatabases},
+        {CSourceControlWizard::kConnections, false, true, true, kNext, CSourceControlWizard::kDatabases},
+        {CSourceControlWizard::kDatabases, true, true, true, kNext, CSourceControlWizard::kOwnerships},
+        {CSourceControlWizard::kOwnerships, true, true, true, kNext, CSourceControlWizard::kObjects},
+        {CSourceControlWizard::kObjects, true, true, true, kNext, CSourceControlWizard::kOptions},
+        {CSourceControlWizard::kOptions, true, true, true, kNext, CSourceControlWizard::kProject},
+        {CSourceControlWizard::kProject, true, false, true, kFinish, kFinished},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); i++) {
+        const Seen& s = seen[i];
+        EXPECT_EQ(s, expected[i]) << "step " << i << ": page " << s.page << ", Previous " << s.previous << ", Next "
+                                  << s.next << ", Finish " << s.finish << ", default " << s.defaultButton
+                                  << ", after Enter " << s.afterEnter;
+    }
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "7 scripts put under source control in \"" + folder.string() + "\".");
+}
+
 // Previous and Next stop at the ends; the user and password take input only
 // with SQL Server authentication; Test logs on or shows the server's refusal.
 TEST_F(SourceControlWizardTest, PagesConnectionsAndTest)

@@ -536,5 +536,50 @@ TEST_F(DesktopEditorTest, ARowTypedPast2048CharactersStaysOneRow)
     ExpectOnScreen("end.xwd");
 }
 
+// A click on Output's newest line selects it; the next batch's lines then
+// come into view as the batch writes them: the pane follows to the new end,
+// whether the batch runs by F5 in the editor clicked again or by the
+// toolbar's Execute with the keyboard still in Output.
+TEST_F(DesktopEditorTest, OutputFollowsTheNextBatchAfterAClickOnItsNewestLine)
+{
+    const auto prints = [](const char* prefix) {
+        std::string text;
+        for (int i = 1; i <= 12; ++i)
+            text += "print '" + std::string(prefix) + std::to_string(i) + "' ";
+        return text;
+    };
+    const std::string kNewestOutputLine = "click 260 997";
+    std::vector<std::string> steps = Steps(Steps(kLogOn, {"click 640 300"}), PastedText(prints("a")));
+    steps = Steps(steps, {
+        "key F5",
+        "see output in view: a12",
+        kNewestOutputLine,
+        "see focus: ListBox",
+        "shot clicked.xwd",
+        "click 640 300",
+        "key ctrl+a",
+    });
+    steps = Steps(Steps(steps, PastedText(prints("b"))), {
+        "key F5",
+        "see output in view: b12",
+        "shot followed.xwd",
+        "key ctrl+a",
+    });
+    steps = Steps(Steps(steps, PastedText(prints("c"))), {
+        kNewestOutputLine,
+        "see focus: ListBox",
+        "click 275 79",  // Execute, on the toolbar
+        "see output in view: c12",
+        "shot followed-again.xwd",
+        "save followed-again.txt",
+    });
+    const DesktopRun run = Run(Steps(steps, kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string texts = DesktopFileText(folder / "followed-again.txt");
+    EXPECT_TRUE(DesktopHasLine(texts, "output above: c11")) << texts;
+    for (const char* shot : {"clicked.xwd", "followed.xwd", "followed-again.xwd"})
+        ExpectOnScreen(shot);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -411,6 +411,27 @@ TEST_F(DesktopSourceControlTest, TheDifferencesWindowScrollsSidewaysToAChangeAtT
         ExpectOnScreen(shot);
 }
 
+// Enter on the wizard's first page, as it opens, goes on to the next page:
+// Previous has nowhere to go there and is not the button Enter presses.
+TEST_F(DesktopSourceControlTest, EnterOnTheWizardsFirstPageGoesToTheNextPage)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, SourceControlItem(1)), {
+        "see active: Put Scripts Under Source Control",
+        "see   Specify a Database Server",
+        "shot first.xwd",
+        "key Return",
+        "see     item: TarnSample",
+        "shot databases.xwd",
+        "key Escape",
+        "gone active: Put Scripts Under Source Control",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("first.xwd");
+    ExpectOnScreen("databases.xwd");
+}
+
 // The wizard's Folder box takes a path typed key by key, "/" first: each
 // folder's top level shows at once and nothing below it is read; a working
 // folder's links to itself and to its parent are leaves; a deep chain opens

@@ -542,5 +542,36 @@ TEST_F(DesktopToolsTest, TheScriptFileExecutorNamesTheFailingStatementsLine)
     ExpectOnScreen("failed.xwd");
 }
 
+// The Process Monitor open, View > Toolbars > Customize: the Toolbars page
+// lists the frame's toolbars and not the monitor's own, which has no name.
+TEST_F(DesktopToolsTest, TheToolbarsPageListsNoneOfTheProcessMonitorsOwnToolbar)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 303 26",
+        "click 350 70",  // Tools, Actived Process List
+        "see document in front: Process Monitor",
+        "hover 114 27", "click 115 27",    // View
+        "shot view.xwd",
+        "hover 145 100", "click 146 100",  // Toolbars
+        "shot toolbars-menu.xwd",
+        "hover 313 219", "click 314 219",  // Customize...
+        "see active: Customize",
+        "key ctrl+Tab",  // the Toolbars page
+        "see   Rena&me...",
+        "see     item: Standard",
+        "save toolbars.txt",
+        "shot toolbars.xwd",
+        "key Escape",
+        "gone window: Customize",
+        "see document in front: Process Monitor",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string toolbars = DesktopFileText(folder / "toolbars.txt");
+    EXPECT_FALSE(DesktopHasLine(toolbars, "    item: <Untitled>")) << toolbars;
+    ExpectOnScreen("toolbars.xwd");
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -348,6 +348,61 @@ TEST_F(MainFramePanesTest, OutputFollowsItsNewestLineWhateverSizeTheWindowTakes)
     }
 }
 
+// A click on a line of Output selects it and leaves the following as it
+// was: with the end in view the pane goes on following the lines that come,
+// a click on the newest line too; scrolled up to read, the place stays.
+TEST_F(MainFramePanesTest, AClickOnAnOutputLineKeepsTheFollowingAsItWas)
+{
+    COutputBar& output = frame->m_wndOutput;
+    CListBox& list = output.m_wndList;
+    int nLine = 0;
+    const auto addLines = [&](int nLines) {
+        for (int i = 0; i < nLines; ++i) {
+            CString line;
+            line.Format("line %d", nLine++);
+            output.AddLine(line);
+        }
+        Pump();
+    };
+    addLines(60);
+    CRect client;
+    list.GetClientRect(client);
+    const int nRows = client.Height() / list.GetItemHeight(0);
+    ASSERT_GT(nRows, 3);
+    ASSERT_LT(nRows, 60) << "the pane must be too small for every line";
+    const POINT over = ScreenPointOf(list.GetSafeHwnd(), client.CenterPoint().x, client.CenterPoint().y);
+    constexpr int kNewest = -1;
+    const struct {
+        const char* what;
+        int nWheel;       // notches turned forward over the list first
+        int nRowInView;   // the row clicked, counted from the list's top
+        bool bFollows;
+    } cases[] = {
+        {"the newest line", 0, kNewest, true},
+        {"a line above the newest, the end in view", 0, nRows - 3, true},
+        {"the newest line again", 0, kNewest, true},
+        {"a line scrolled up to", 3, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        input.MouseMove(over.x, over.y);
+        input.Wheel(c.nWheel * WHEEL_DELTA);
+        Pump();
+        const int nClicked = c.nRowInView == kNewest ? list.GetCount() - 1 : list.GetTopIndex() + c.nRowInView;
+        ASSERT_LT(nClicked, list.GetTopIndex() + nRows) << "the line is in view";
+        CRect item;
+        ASSERT_NE(list.GetItemRect(nClicked, item), LB_ERR);
+        Click(list.GetSafeHwnd(), item.left + 5, item.CenterPoint().y);
+        ASSERT_EQ(list.GetSel(nClicked), 1) << "the click selected the line";
+        const int nTop = list.GetTopIndex();
+        addLines(5);
+        if (c.bFollows)
+            EXPECT_EQ(list.GetTopIndex() + nRows - 1, list.GetCount() - 1) << "the newest line is not in view";
+        else
+            EXPECT_EQ(list.GetTopIndex(), nTop) << "the lines the user reads moved";
+    }
+}
+
 // The user selects lines with the mouse (Shift+click for a range) and copies them with Ctrl+C.
 TEST_F(MainFramePanesTest, SelectedOutputLinesAreCopiedWithCtrlC)
 {

@@ -2,6 +2,7 @@
 // grid on a connection of its own; edits, appends and deletes reach the
 // server only when saved.
 #include "session/QueryWindowMessages.h"
+#include "tests/app/mainwindow/ToolbarsPageEntries.h"
 #include "tests/session/editmode/EditModeFixture.h"
 
 namespace querytest {
@@ -172,6 +173,16 @@ TEST_F(EditModeTest, TheGridKeepsItsTopAndFillsTheViewToOnePixelFromItsEdges)
     pView->m_wndToolBar.GetWindowRect(&bar);
     pView->m_wndGrid.GetWindowRect(&grid);
     EXPECT_LE(bar.bottom, grid.top);
+}
+
+// The grid's toolbar belongs to its tab: the Toolbars page of Customize,
+// which lists the frame's toolbars, does not offer it.
+TEST_F(EditModeTest, TheCustomizeSheetDoesNotListTheGridsToolbar)
+{
+    CVelQryEditModeView* pView = OpenTable();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(::IsWindow(pView->m_wndToolBar.GetSafeHwnd()));
+    tw::test::ExpectToolbarsPageListsNoneOf(*frame, {&pView->m_wndToolBar}, [this] { Pump(); });
 }
 
 }  // namespace
