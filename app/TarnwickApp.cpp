@@ -183,6 +183,10 @@ void CTarnwickApp::ShowMainFrame(CMainFrame* pMainFrame)
 
 void CTarnwickApp::TellStartupNotices()
 {
+    // What start-up changed is saved now, not by the writer a moment later:
+    // a settings file that cannot be written is told here, before the logon,
+    // on a fast machine as on a slow one.
+    ::RegFlushKey(HKEY_CURRENT_USER);
     TellSettingsTrouble();
     for (INT_PTR i = 0; i < m_startupNotices.GetSize(); i++)
         AfxMessageBox(m_startupNotices[i], MB_OK | MB_ICONEXCLAMATION);
