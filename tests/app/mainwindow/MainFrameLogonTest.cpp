@@ -110,7 +110,15 @@ class MainFrameLogonTest : public tw::test::MainWindowTest {
 protected:
     void BeforeStart() override
     {
-        std::filesystem::remove(tw::MapPath(kProfileFile));
+        // Each test starts with no profile file and no copy an earlier test
+        // set aside (a second one would be ProData.dat.bad.2).
+        const std::filesystem::path file(tw::MapPath(kProfileFile));
+        std::filesystem::remove(file);
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
+            if (entry.path().filename().string().rfind(file.filename().string() + ".bad", 0) == 0)
+                std::filesystem::remove_all(entry.path());
+        }
     }
     void TearDown() override
     {
