@@ -20,8 +20,10 @@ _variant_t ExtPropVariantPair(LPCTSTR lpszFirst, LPCTSTR lpszSecond);
 // Makes the file with its two fields and no record when it is missing.
 void ExtPropEnsureNamesFile();
 // Opens the file on the recordset (made first when it is null), creating
-// the file first when it is missing. A file that cannot be read raises the
-// COM error "File '<full path>' could not be read: <why>".
+// the file first when it is missing. A file that cannot be read is kept
+// aside as "eprona.dat.bad" (".bad.2", ... when taken), the user is told
+// once where it is, and a new empty file is opened in its place; one that
+// cannot be put aside raises the COM error.
 void ExtPropOpenNamesFile(ADODB::_RecordsetPtr& pRecordset);
 // Saves the whole recordset back to the file and closes it.
 void ExtPropSaveNamesFile(ADODB::_RecordsetPtr& pRecordset);

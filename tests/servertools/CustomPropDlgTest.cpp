@@ -133,10 +133,28 @@ TEST_F(CustomPropDlgTest, TypingIntoAnEmptyListStartsARowThatKeepsTheText)
     EXPECT_TRUE(FileRecords().empty());
 }
 
-// A Delete the file refuses is reported and the row stays, as its record
-// does: the list never shows less than the file holds.
-TEST_F(CustomPropDlgTest, ADeleteTheFileRefusesKeepsTheRow)
+// The text of the box that tells where a damaged names file was kept.
+std::string KeptAsideBox()
 {
+    const std::string full = std::filesystem::current_path().string() + "/data/eprona.dat";
+    return "The property names in \"" + full + "\" were damaged (Recordset cannot be created. Source XML is "
+           "incomplete or invalid).\n\nThe file was kept as \"" + full + ".bad\"; the list of property names "
+           "starts empty.";
+}
+
+std::string FirstLine(const char* path)
+{
+    std::ifstream in(path);
+    std::string text;
+    std::getline(in, text);
+    return text;
+}
+
+// A file damaged while the dialog is up is kept aside at the Delete and
+// told; no record is left of the row's name, so the row goes too.
+TEST_F(CustomPropDlgTest, AFileDamagedBeforeADeleteIsKeptAsideAndTheRowGoes)
+{
+    std::filesystem::remove("data/eprona.dat.bad");
     ADODB::_RecordsetPtr rs;
     for (const char* name : {"A", "B"})
         ExtPropWriteName(rs, name, "d");
@@ -146,32 +164,31 @@ TEST_F(CustomPropDlgTest, ADeleteTheFileRefusesKeepsTheRow)
         std::ofstream(EXTPROP_NAMES_FILE) << "damaged";
         Select(0);
         Command(ID_TW_CUSTOMPROP_DELETE);
-        EXPECT_EQ(ListRows(), (std::vector<std::string>{"A", "B"}));
+        EXPECT_EQ(ListRows(), (std::vector<std::string>{"B"}));
     });
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_FALSE(boxes.front().empty());
-    std::ifstream in(EXTPROP_NAMES_FILE);
-    std::string text;
-    std::getline(in, text);
-    EXPECT_EQ(text, "damaged");
+    EXPECT_EQ(boxes, std::vector<std::string>{KeptAsideBox()});
+    EXPECT_EQ(FirstLine("data/eprona.dat.bad"), "damaged");
+    EXPECT_TRUE(FileRecords().empty());
+    std::filesystem::remove("data/eprona.dat.bad");
 }
 
-TEST_F(CustomPropDlgTest, AnUnreadableFileIsReportedAndNotOverwritten)
+// Opened on a damaged file, the dialog tells once that it was kept aside,
+// shows an empty list and saves a new name into a new file.
+TEST_F(CustomPropDlgTest, AnUnreadableFileIsKeptAsideAndANewNameIsSaved)
 {
+    std::filesystem::remove("data/eprona.dat.bad");
     std::filesystem::create_directories("data");
     std::ofstream(EXTPROP_NAMES_FILE) << "damaged";
     Run([&] {
         EXPECT_TRUE(ListRows().empty());
         SetText(IDC_TW_CUSTOMPROP_CAPTION, "Note");
         Press(IDC_TW_CUSTOMPROP_SAVE);
+        EXPECT_EQ(ListRows(), std::vector<std::string>{"Note"});
     });
-    ASSERT_GE(boxes.size(), 2u);
-    for (const std::string& box : boxes)
-        EXPECT_NE(box, "Save successed.");
-    std::ifstream in(EXTPROP_NAMES_FILE);
-    std::string text;
-    std::getline(in, text);
-    EXPECT_EQ(text, "damaged");
+    EXPECT_EQ(boxes, (std::vector<std::string>{KeptAsideBox(), "Save successed."}));
+    EXPECT_EQ(FileRecords(), std::vector<std::string>{"Note="});
+    EXPECT_EQ(FirstLine("data/eprona.dat.bad"), "damaged");
+    std::filesystem::remove("data/eprona.dat.bad");
 }
 
 }  // namespace

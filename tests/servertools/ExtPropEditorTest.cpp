@@ -1,7 +1,14 @@
 // The extended property editor in its tool window: it follows clicks on the
 // object tree, fills its grid and script tabs, and saves only what changed.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <random>
+#include <sstream>
 
 #include "platform/mfc/CMDIChildWnd.h"
 #include "platform/mfc/CSplitterWnd.h"
@@ -731,6 +738,112 @@ TEST_F(ExtPropNamePickTest, ANameAlreadyInTheListIsRefusedWhereItIsTypedAndNothi
               (std::vector<std::string>{"MS_Description=orig", "MS_Description2=dup"}));
     RunOnServer("EXEC sp_dropextendedproperty 'MS_Description','user','dbo','table','Sample'");
     RunOnServer("EXEC sp_dropextendedproperty 'MS_Description2','user','dbo','table','Sample'");
+}
+
+}  // namespace
+}  // namespace extproptest
+
+namespace extproptest {
+namespace {
+
+std::string ExtPropFileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A names file the editor cannot read is kept aside as eprona.dat.bad and
+// told once, with where the copy is: the next opening finds no file, the
+// pick list starts empty, and a name saved then is kept in a new file.
+TEST_F(ExtPropNamePickTest, ANamesFileThatCannotBeReadIsKeptAsideAndToldOnce)
+{
+    namespace fs = std::filesystem;
+    ADODB::_RecordsetPtr names;
+    ExtPropWriteName(names, "Caption", "A heading");
+    ExtPropWriteName(names, "Owner", "Who keeps the table");
+    const std::string whole = ExtPropFileBytes(EXTPROP_NAMES_FILE);
+    std::string noise(4096, '\0');
+    std::mt19937 bytes(118);
+    for (char& byte : noise)
+        byte = static_cast<char>(bytes());
+    const auto write = [](const std::string& text) {
+        return [text] { std::ofstream(EXTPROP_NAMES_FILE, std::ios::binary) << text; };
+    };
+    const std::string incomplete = "Recordset cannot be created. Source XML is incomplete or invalid";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string told;           // "<what> (<why>)"
+        std::function<bool(const fs::path&)> kept;  // the copy put aside is the damaged one
+    } cases[] = {
+        {"random bytes", write(noise), "were damaged (" + incomplete + ")",
+         [&](const fs::path& bad) { return ExtPropFileBytes(bad) == noise; }},
+        {"half a file", write(whole.substr(0, whole.size() / 2)), "were damaged (" + incomplete + ")",
+         [&](const fs::path& bad) { return ExtPropFileBytes(bad) == whole.substr(0, whole.size() / 2); }},
+        {"a folder", [] { fs::create_directory(EXTPROP_NAMES_FILE); }, "could not be read (it is a folder, not a file)",
+         [](const fs::path& bad) { return fs::is_directory(fs::symlink_status(bad)); }},
+        {"a pipe", [] { ASSERT_EQ(::mkfifo(EXTPROP_NAMES_FILE, 0600), 0); },
+         "could not be read (it is a named pipe, not a file)",
+         [](const fs::path& bad) { return fs::is_fifo(fs::symlink_status(bad)); }},
+        {"a link loop", [] { fs::create_symlink("eprona.dat", EXTPROP_NAMES_FILE); },
+         std::string("could not be read (") + std::strerror(ELOOP) + ")",
+         [](const fs::path& bad) { return fs::is_symlink(fs::symlink_status(bad)); }},
+        {"2 GB sparse",
+         [] {
+             std::ofstream(EXTPROP_NAMES_FILE) << "x";
+             fs::resize_file(EXTPROP_NAMES_FILE, std::uintmax_t(2) << 30);
+         },
+         "could not be read (it is 2048 MB, and such a file is at most 256 MB)",
+         [](const fs::path& bad) { return fs::file_size(bad) == std::uintmax_t(2) << 30; }},
+    };
+    const std::string full = fs::current_path().string() + "/data/eprona.dat";
+    const fs::path bad = "data/eprona.dat.bad";
+    const auto clear = [&] {
+        fs::remove_all(EXTPROP_NAMES_FILE);
+        for (const char* aside : {"data/eprona.dat.bad", "data/eprona.dat.bad.2"})
+            fs::remove_all(aside);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        c.make();
+        boxes.clear();
+        boxIcons.clear();
+        // Opened, closed and opened again, as the user comes back to it.
+        OpenEditor();
+        EXPECT_EQ(PickList().size(), 0u);
+        frame->MDIGetActive()->SendMessage(WM_CLOSE);
+        Pump();
+        OpenEditor();
+        EXPECT_EQ(boxes, std::vector<std::string>{"The property names in \"" + full + "\" " + c.told +
+                                                  ".\n\nThe file was kept as \"" + full +
+                                                  ".bad\"; the list of property names starts empty."});
+        EXPECT_EQ(boxIcons, std::vector<std::string>{"warning"});
+        EXPECT_TRUE(c.kept(bad)) << "the damaged one is what is kept";
+        EXPECT_FALSE(fs::exists(fs::symlink_status("data/eprona.dat.bad.2"))) << "put aside once";
+        EXPECT_EQ(PickList().size(), 0u);
+        // A name saved now reaches the pick list, and the file.
+        boxes.clear();
+        dialogs.push_back({"Customize Properties", [&](HWND hwnd) {
+                               ::SetDlgItemText(hwnd, IDC_TW_CUSTOMPROP_CAPTION, "Unit");
+                               ::SetDlgItemText(hwnd, IDC_TW_CUSTOMPROP_DESCRIBE, "kg");
+                               ::SendMessage(hwnd, WM_COMMAND, ID_TW_CUSTOMPROP_SAVE, 0);
+                               ::PostMessage(hwnd, WM_COMMAND, ID_TW_CUSTOMPROP_EXIT, 0);
+                           }});
+        Command(ID_TW_EXTPROP_CUSTOMIZE);
+        EXPECT_EQ(boxes, std::vector<std::string>{"Save successed."});
+        EXPECT_EQ(PickList().size(), 1u);
+        CMapStringToString saved;
+        ExtPropReadNames(saved);
+        CString describe;
+        EXPECT_EQ(saved.GetCount(), 1);
+        EXPECT_TRUE(saved.Lookup("Unit", describe));
+        frame->MDIGetActive()->SendMessage(WM_CLOSE);
+        Pump();
+    }
+    clear();
 }
 
 }  // namespace

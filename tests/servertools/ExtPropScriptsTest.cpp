@@ -10,6 +10,7 @@
 #include "platform/ado/AdoInterfaces.h"
 #include "servertools/ExtPropNamesFile.h"
 #include "servertools/ExtPropScripts.h"
+#include "tests/servertools/ExtPropFixture.h"
 
 namespace {
 
@@ -273,58 +274,77 @@ TEST_F(ExtPropNames, OfTwoRecordsOfOneNameWritesAndDeletesTakeTheFirstAndReaders
     EXPECT_EQ(names.GetCount(), 0);
 }
 
-// Every reader and writer names the file the user must look at by its full
-// path, with why it could not be read; the file is left as it is.
-TEST_F(ExtPropNames, AFileThatCannotBeReadIsNamedInFullWithTheReason)
+}  // namespace
+
+namespace extproptest {
+namespace {
+
+class ExtPropNamesDamage : public ExtPropTest {};
+
+// Every reader and writer that meets a file it cannot read keeps it aside,
+// names the copy by its full path once, and goes on with an empty list: a
+// second damage is kept beside the first one, never over it.
+TEST_F(ExtPropNamesDamage, EveryReaderAndWriterKeepsTheFileAsideAndGoesOnWithAnEmptyList)
 {
     const struct {
         const char* name;
-        std::function<void()> make;
-        std::string reason;
-    } cases[] = {
-        {"damaged", [] { std::ofstream(EXTPROP_NAMES_FILE) << "not a rowset"; },
-         "Recordset cannot be created. Source XML is incomplete or invalid."},
-        {"a folder", [] { std::filesystem::create_directory(EXTPROP_NAMES_FILE); }, "it is a folder, not a file."},
-        {"too large",
+        std::function<void()> use;
+        std::vector<std::string> left;  // the file's names after it
+    } roads[] = {
+        {"the editor's pick list",
          [] {
-             std::ofstream(EXTPROP_NAMES_FILE) << "x";
-             std::filesystem::resize_file(EXTPROP_NAMES_FILE, std::uintmax_t(2) << 30);
+             CMapStringToString names;
+             names.SetAt("stale", "x");
+             ExtPropReadNames(names);
+             EXPECT_EQ(names.GetCount(), 0);
          },
-         "it is 2048 MB, and such a file is at most 256 MB."},
+         {}},
+        {"Save",
+         [] {
+             ADODB::_RecordsetPtr pRecordset;
+             ExtPropWriteName(pRecordset, "A", "b");
+         },
+         {"A"}},
+        {"Delete",
+         [] {
+             ADODB::_RecordsetPtr pRecordset;
+             EXPECT_FALSE(ExtPropDeleteName(pRecordset, "A"));
+         },
+         {}},
     };
-    const std::string told = "File '" + std::filesystem::current_path().string() + "/data/eprona.dat' could not be read: ";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(EXTPROP_NAMES_FILE);
-        std::filesystem::create_directories("data");
-        c.make();
-        const auto description = [](const std::function<void()>& use) {
-            try {
-                use();
-            } catch (const _com_error& error) {
-                return std::string(static_cast<const char*>(error.Description()));
+    const std::string full = std::filesystem::current_path().string() + "/data/eprona.dat";
+    for (const char* aside : {"data/eprona.dat.bad", "data/eprona.dat.bad.2"})
+        std::filesystem::remove(aside);
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        for (const char* suffix : {".bad", ".bad.2"}) {
+            std::filesystem::create_directories("data");
+            std::ofstream(EXTPROP_NAMES_FILE) << "not a rowset " << suffix;
+            boxes.clear();
+            road.use();
+            EXPECT_EQ(boxes, std::vector<std::string>{"The property names in \"" + full +
+                                                      "\" were damaged (Recordset cannot be created. Source XML "
+                                                      "is incomplete or invalid).\n\nThe file was kept as \"" +
+                                                      full + suffix + "\"; the list of property names starts empty."});
+            std::ifstream kept(EXTPROP_NAMES_FILE + std::string(suffix));
+            std::string text;
+            std::getline(kept, text);
+            EXPECT_EQ(text, std::string("not a rowset ") + suffix);
+            std::vector<std::string> left;
+            CMapStringToString names;
+            ExtPropReadNames(names);
+            for (POSITION pos = names.GetStartPosition(); pos != nullptr;) {
+                CString name, describe;
+                names.GetNextAssoc(pos, name, describe);
+                left.emplace_back(name);
             }
-            return std::string("<nothing raised>");
-        };
-        CMapStringToString names;
-        EXPECT_EQ(description([&] { ExtPropReadNames(names); }), told + c.reason) << "the editor's pick list";
-        ADODB::_RecordsetPtr pRecordset;
-        EXPECT_EQ(description([&] { ExtPropWriteName(pRecordset, "A", "b"); }), told + c.reason) << "Save";
-        EXPECT_EQ(description([&] { ExtPropDeleteName(pRecordset, "A"); }), told + c.reason) << "Delete";
+            EXPECT_EQ(left, road.left);
+            EXPECT_EQ(boxes.size(), 1u) << "told once";
+        }
+        for (const char* aside : {"data/eprona.dat.bad", "data/eprona.dat.bad.2"})
+            std::filesystem::remove(aside);
     }
-    EXPECT_EQ(std::filesystem::file_size(EXTPROP_NAMES_FILE), std::uintmax_t(2) << 30) << "left as it is";
-    std::filesystem::remove_all(EXTPROP_NAMES_FILE);
-}
-
-TEST_F(ExtPropNames, ADamagedFileRaisesItsErrorAndIsLeftAlone)
-{
-    std::filesystem::create_directories("data");
-    std::ofstream(EXTPROP_NAMES_FILE) << "not a rowset";
-    CMapStringToString names;
-    EXPECT_THROW(ExtPropReadNames(names), _com_error);
-    ADODB::_RecordsetPtr pRecordset;
-    EXPECT_THROW(ExtPropWriteName(pRecordset, "A", "b"), _com_error);
-    EXPECT_EQ(FileText(), "not a rowset");
 }
 
 }  // namespace
+}  // namespace extproptest

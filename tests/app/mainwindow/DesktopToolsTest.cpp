@@ -191,11 +191,11 @@ TEST_F(DesktopToolsTest, TheExtendedPropertyEditorShowsItsImagesOnTheirKeyColour
 }
 
 // A property names file the editor cannot read: a damaged one, or one grown
-// to 2 GB. The Extended Property Editor names it by its full path and says
-// why, at once, in a small machine's address space rather than freezing the
-// window minutes long while it reads the file; the editor then opens and
-// the file is left as it is.
-TEST_F(DesktopToolsTest, TheExtendedPropertyEditorNamesANamesFileItCannotReadInFull)
+// to 2 GB. The Extended Property Editor tells at once, in a small machine's
+// address space rather than freezing the window minutes long while it reads
+// the file, that it was kept aside and where; the editor opens with an empty
+// list, and opened again it has nothing more to tell.
+TEST_F(DesktopToolsTest, TheExtendedPropertyEditorKeepsANamesFileItCannotReadAsideAndTellsOnce)
 {
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     addressSpaceKb = 4L << 20;  // 4 GB
@@ -204,10 +204,10 @@ TEST_F(DesktopToolsTest, TheExtendedPropertyEditorNamesANamesFileItCannotReadInF
     const struct {
         const char* name;
         uintmax_t size;  // the file's bytes: "x" made that large, or the damaged text when 0
-        std::string reason;
+        std::string told;
     } cases[] = {
-        {"damaged", 0, "Recordset cannot be created. Source XML is incomplete or invalid."},
-        {"large", uintmax_t(2) << 30, "it is 2048 MB, and such a file is at most 256 MB."},
+        {"damaged", 0, "were damaged (Recordset cannot be created. Source XML is incomplete or invalid)"},
+        {"large", uintmax_t(2) << 30, "could not be read (it is 2048 MB, and such a file is at most 256 MB)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,12 +216,16 @@ TEST_F(DesktopToolsTest, TheExtendedPropertyEditorNamesANamesFileItCannotReadInF
             if (entry.path().extension() != ".xwd")
                 fs::remove_all(entry.path());
         fs::create_directories(names.parent_path());
-        std::ofstream(names, std::ios::binary) << (c.size > 0 ? "x" : "<xml>not a rowset");
+        const std::string damaged = "<xml>not a rowset";
+        std::ofstream(names, std::ios::binary) << (c.size > 0 ? "x" : damaged);
         if (c.size > 0)
             fs::resize_file(names, c.size);
         const uintmax_t before = fs::file_size(names);
-        const std::string told = "  File '" + names.string() + "' could not be read: " + c.reason;
-        const std::string refused = std::string(c.name) + "-refused.xwd", editor = std::string(c.name) + "-editor.xwd";
+        const std::string told = "  The property names in \"" + names.string() + "\" " + c.told +
+                                 ".  The file was kept as \"" + names.string() +
+                                 ".bad\"; the list of property names starts empty.";
+        const std::string refused = std::string(c.name) + "-refused.xwd", editor = std::string(c.name) + "-editor.xwd",
+                          reopened = std::string(c.name) + "-reopened.xwd";
         const DesktopRun run = Run(Steps(kLogOn, {
             "click 304 27",  // Tools
             "click 330 92",  // Extended Property Editor
@@ -231,13 +235,28 @@ TEST_F(DesktopToolsTest, TheExtendedPropertyEditorNamesANamesFileItCannotReadInF
             "gone " + told,
             "see main: Tarnwick - [Extended Property Editor]",
             "shot " + editor,
+            "key ctrl+F4",
+            "gone main: Tarnwick - [Extended Property Editor]",
+            "click 304 27",  // Tools
+            "click 330 92",  // Extended Property Editor, again
+            "see main: Tarnwick - [Extended Property Editor]",
+            "shot " + reopened,
+            "save reopened.txt",
             "close",
             "end",
         }));
         ASSERT_EQ("0\n", run.exit) << Report(run);
-        EXPECT_EQ(fs::file_size(names), before) << "left as it is";
+        EXPECT_EQ(fs::file_size(names.string() + ".bad"), before) << "the damaged file is what is kept";
+        if (c.size == 0) {
+            EXPECT_EQ(DesktopFileText(names.string() + ".bad"), damaged);
+        }
+        EXPECT_FALSE(fs::exists(names.string() + ".bad.2")) << "put aside once";
+        EXPECT_NE(DesktopFileText(names).find("<rs:data"), std::string::npos) << "a new, empty one in its place";
+        EXPECT_EQ(DesktopFileText(folder / "reopened.txt").find("The property names in"), std::string::npos)
+            << "told once\n" << DesktopFileText(folder / "reopened.txt");
         ExpectOnScreen(refused.c_str());
         ExpectOnScreen(editor.c_str());
+        ExpectOnScreen(reopened.c_str());
     }
 }
 
