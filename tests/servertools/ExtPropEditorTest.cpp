@@ -558,6 +558,18 @@ protected:
         return std::vector<std::string>(strings.GetCount());
     }
 
+    // Toolbar: Customize Properties, where the name is saved, then the exit button.
+    void SaveCustomizedName(const char* name, const char* describe)
+    {
+        dialogs.push_back({"Customize Properties", [=](HWND hwnd) {
+                               ::SetDlgItemText(hwnd, IDC_TW_CUSTOMPROP_CAPTION, name);
+                               ::SetDlgItemText(hwnd, IDC_TW_CUSTOMPROP_DESCRIBE, describe);
+                               ::SendMessage(hwnd, WM_COMMAND, ID_TW_CUSTOMPROP_SAVE, 0);
+                               ::PostMessage(hwnd, WM_COMMAND, ID_TW_CUSTOMPROP_EXIT, 0);
+                           }});
+        Command(ID_TW_EXTPROP_CUSTOMIZE);
+    }
+
     // Types a name into row 0's Name cell and leaves it with Enter, as a user does.
     void TypeName(const char* text)
     {
@@ -578,13 +590,7 @@ TEST_F(ExtPropNamePickTest, CustomizedNamesReachThePickListAndFillTheValueOfAPic
     OpenSample();
     EXPECT_EQ(PickList().size(), 0u);
     // Toolbar: Customize Properties, where a name is saved; the pick list follows.
-    dialogs.push_back({"Customize Properties", [&](HWND hwnd) {
-                           ::SetDlgItemText(hwnd, IDC_TW_CUSTOMPROP_CAPTION, "Caption");
-                           ::SetDlgItemText(hwnd, IDC_TW_CUSTOMPROP_DESCRIBE, "A heading");
-                           ::SendMessage(hwnd, WM_COMMAND, ID_TW_CUSTOMPROP_SAVE, 0);
-                           ::PostMessage(hwnd, WM_COMMAND, ID_TW_CUSTOMPROP_EXIT, 0);
-                       }});
-    Command(ID_TW_EXTPROP_CUSTOMIZE);
+    SaveCustomizedName("Caption", "A heading");
     EXPECT_EQ(boxes, std::vector<std::string>{"Save successed."});
     EXPECT_EQ(boxIcons, std::vector<std::string>{"information"}) << "a save that went through is no warning";
     EXPECT_EQ(PickList().size(), 1u);
@@ -826,13 +832,7 @@ TEST_F(ExtPropNamePickTest, ANamesFileThatCannotBeReadIsKeptAsideAndToldOnce)
         EXPECT_EQ(PickList().size(), 0u);
         // A name saved now reaches the pick list, and the file.
         boxes.clear();
-        dialogs.push_back({"Customize Properties", [&](HWND hwnd) {
-                               ::SetDlgItemText(hwnd, IDC_TW_CUSTOMPROP_CAPTION, "Unit");
-                               ::SetDlgItemText(hwnd, IDC_TW_CUSTOMPROP_DESCRIBE, "kg");
-                               ::SendMessage(hwnd, WM_COMMAND, ID_TW_CUSTOMPROP_SAVE, 0);
-                               ::PostMessage(hwnd, WM_COMMAND, ID_TW_CUSTOMPROP_EXIT, 0);
-                           }});
-        Command(ID_TW_EXTPROP_CUSTOMIZE);
+        SaveCustomizedName("Unit", "kg");
         EXPECT_EQ(boxes, std::vector<std::string>{"Save successed."});
         EXPECT_EQ(PickList().size(), 1u);
         CMapStringToString saved;
