@@ -29,7 +29,9 @@ void CXmlWriter::SetFilePath(const std::string& strPath)
 
 BOOL CXmlWriter::OpenTemporaryFile()
 {
-    m_strTempPath = m_strFilePath + ".tmp";
+    // Named as the atomic writers name theirs: what a writer killed halfway
+    // leaves is removed when the folder is next used.
+    m_strTempPath = tw::TemporaryPathBeside(m_strFilePath);
     CFileException error;
     if (!m_pFile->Open(m_strTempPath.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone, &error)) {
         Failed(static_cast<DWORD>(error.m_lOsError));
