@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 namespace tw::app {
 
@@ -60,6 +61,19 @@ std::string ProgramFolder()
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? std::string(".") : exe.parent_path().string();
+}
+
+std::jthread RunAside(std::function<void()> work)
+{
+    try {
+        return std::jthread(work);
+    } catch (const std::system_error&) {
+        // No thread to be had (no room for its stack, too many threads):
+        // the work is done here, and a start short of memory goes on to
+        // say so where it really runs out.
+        work();
+        return std::jthread();
+    }
 }
 
 }  // namespace tw::app

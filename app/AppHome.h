@@ -3,7 +3,9 @@
 // $TARNWICK_HOME, else $XDG_DATA_HOME/tarnwick (else ~/.local/share/tarnwick).
 #pragma once
 
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tw::app {
@@ -19,5 +21,8 @@ bool EnterHomeFolder(std::string& error);
 std::string AbsoluteArgument(const std::string& arg, const std::string& startDir);
 // The folder of the running executable (help pages and the tutorial live there).
 std::string ProgramFolder();
+// Runs the work on a thread of its own, joined when the thread object goes;
+// when no thread can be started, runs it before returning (an empty object).
+std::jthread RunAside(std::function<void()> work);
 
 }  // namespace tw::app

@@ -164,26 +164,6 @@ int FrameEnvironmentOption(LPCTSTR lpszOption)
     return pWorkspace ? pWorkspace->GetSectionInt(lpszOption, "EnvironmentGeneral", 0) : 0;
 }
 
-// Moves a file the start could not use beside itself (see
-// tw::PutDamagedFileAside), so that the next start finds nothing wrong; a
-// read-only one is left as the user protected it. The words that say which,
-// for the box; `aside` is the name it was kept as, empty when not moved.
-CString PutStoreAside(const std::string& file, std::string& aside)
-{
-    CString strTold;
-    aside.clear();
-    std::string reason;
-    if (tw::IsReadOnlyFile(file))
-        strTold = "It is read-only and was left as it is;";
-    else if (const std::string suffix = tw::PutDamagedFileAside(file, reason); suffix.empty())
-        strTold.Format("It could not be put aside (%s) and was left as it is;", reason.c_str());
-    else {
-        aside = file + suffix;
-        strTold.Format("The file was kept as \"%s\";", aside.c_str());
-    }
-    return strTold;
-}
-
 // Releases the member's object, then makes a new one of the class; FALSE when
 // the class is not there or does not offer the member's interface.
 template <typename Ptr>
@@ -449,56 +429,13 @@ BOOL CMainFrame::CreateDockingBars()
         CKtvPRegistry registry(FALSE, FALSE);
         registry.DeleteKey(kTwSnippetsKey);
     }
-    {
-        // A damaged file is moved aside, so that the next start finds no
-        // damage, and what could be read of it is written in its place, so
-        // that what the user is told was kept is there at the next start
-        // too. One that is no plain file or larger than a snippets file can
-        // be is not read at all. A read-only one stays as it is. The
-        // application tells the user once the main window is up.
-        const std::string file = tw::FullPath(kTwSnippetsFile);
-        std::string refused = tw::FileReadRefusal(file, kSnippetsFileBound);
-        CString strDamage;
-        if (refused.empty()) {
-            try {
-                CXmlReader reader;
-                ImportRegistryFromXml(reader, kTwSnippetsFile, &strDamage);
-            } catch (const std::bad_alloc&) {
-                refused = "there was not enough memory to read it";
-            }
-        }
-        if (!refused.empty()) {
-            CKtvPRegistry registry(FALSE, FALSE);
-            registry.DeleteKey(kTwSnippetsKey);
-        }
-        if (!strDamage.IsEmpty() || !refused.empty()) {
-            std::string aside;
-            CString strTold = PutStoreAside(file, aside);
-            if (!aside.empty()) {
-                if (refused.empty()) {
-                    {
-                        CKtvPRegistry registry(FALSE, FALSE);
-                        if (!registry.VerifyKey(kTwSnippetsKey))
-                            registry.CreateKey(kTwSnippetsKey);
-                    }
-                    if (!WriteRegistryTreeFile(kTwSnippetsFile, "HKEY_CURRENT_USER\\" + std::string(kTwSnippetsKey)))
-                        strTold.Format("The file was kept as \"%s\", but what could be read of it could not be "
-                                       "written in its place;",
-                                       aside.c_str());
-                }
-            }
-            CString strNotice;
-            if (refused.empty())
-                strNotice.Format("The snippets in \"%s\" were damaged (%s).\n\n%s the snippets that could "
-                                          "be read were kept and the others are missing.",
-                                          file.c_str(), static_cast<LPCTSTR>(strDamage), static_cast<LPCTSTR>(strTold));
-            else
-                strNotice.Format("The snippets in \"%s\" could not be read (%s).\n\n%s no snippets are "
-                                 "shown.",
-                                 file.c_str(), refused.c_str(), static_cast<LPCTSTR>(strTold));
-            m_startupNotices.Add(strNotice);
-        }
-    }
+    // A damaged file is moved aside, so that the next start finds no damage,
+    // and what could be read of it is written in its place. One that is no
+    // plain file or larger than a snippets file can be is not read at all. A
+    // read-only one stays as it is. The application tells the user once the
+    // main window is up.
+    if (const CString strNotice = ReadSnippetsFile(TRUE); !strNotice.IsEmpty())
+        m_startupNotices.Add(strNotice);
     {
         CKtvPRegistry registry(FALSE, FALSE);
         if (!registry.VerifyKey(kTwSnippetsKey))

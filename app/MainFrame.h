@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/MainFrameCommandIds.h"
+#include "app/StoreFiles.h"
 #include "platform/mfc/CStringArray.h"
 #include "ui/commandbars/KtvPMenuBar.h"
 #include "ui/commandbars/KtvPStatusBar.h"
@@ -80,14 +81,6 @@ enum : UINT {
     ID_TW_LAST_USER_TOOLBAR = 59441,
 };
 
-// Where the snippets live while the program runs (under HKEY_CURRENT_USER),
-// and the file that keeps them between runs.
-constexpr const char* kTwSnippetsKey = "Software\\Corvane\\Tarnwick\\Snippets";
-constexpr const char* kTwSnippetsFile = ".//data//SnsDap.dll";
-// The largest snippets file read: snippets are short texts, and the pages a
-// user keeps come to a few megabytes; a file past this is none the program
-// wrote.
-constexpr uint64_t kSnippetsFileBound = uint64_t(64) << 20;
 // The user's toolbar images, and the largest such a strip can be.
 constexpr const char* kTwUserImagesFile = ".\\UserImages.bmp";
 constexpr uint64_t kUserImagesFileBound = uint64_t(16) << 20;

@@ -400,16 +400,22 @@ void TreeImporter::WritePendingValue()
 
 }  // namespace regxml_detail
 
-BOOL WriteRegistryTreeFile(LPCTSTR lpszFile, const std::string& strKeyPath)
+BOOL WriteRegistryTreeFile(LPCTSTR lpszFile, const std::string& strKeyPath, DWORD* pdwError)
 {
     CXmlWriter writer;
     writer.SetFilePath(lpszFile);
     CXmlElement registry("registry");
     registry.WriteStartTag(&writer, 1, TRUE, TRUE);
     const BOOL bExported = ExportRegistryToXml(&writer, FALSE, strKeyPath);
+    const DWORD dwExportError = bExported ? ERROR_SUCCESS : ::GetLastError();
     registry.WriteEndTag(&writer, -1, TRUE, TRUE);
     // A failed export discards the writer: the old file stays.
-    return writer.Close() && bExported;
+    const BOOL bClosed = writer.Close();
+    if (pdwError != nullptr)
+        *pdwError = writer.GetError() != ERROR_SUCCESS ? writer.GetError()
+                    : dwExportError != ERROR_SUCCESS   ? dwExportError
+                                                       : ERROR_FILE_NOT_FOUND;
+    return bClosed && bExported;
 }
 
 BOOL ImportRegistryFromXml(CXmlReader& reader, const std::string& strFilePath, CString* pstrParseError)

@@ -19,8 +19,9 @@ BOOL ExportRegistryToXml(CXmlWriter* pWriter, BOOL bKeysAsTags, const std::strin
 
 // The whole file made anew from the key (key-element form, in a "registry"
 // element): FALSE when the key could not be read or the file not written,
-// and the old file then stays as it was.
-BOOL WriteRegistryTreeFile(LPCTSTR lpszFile, const std::string& strKeyPath);
+// and the old file then stays as it was; pdwError then gets the platform's
+// code of what failed.
+BOOL WriteRegistryTreeFile(LPCTSTR lpszFile, const std::string& strKeyPath, DWORD* pdwError = nullptr);
 
 // Merges the file's keys and values (key-element form) into the registry.
 // FALSE when a key could not be created ("couldn't create key %s\%s") or the

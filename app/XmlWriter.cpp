@@ -1,6 +1,7 @@
 #include "app/XmlWriter.h"
 
 #include "app/XmlElement.h"
+#include "platform/mfc/CException.h"
 #include "platform/win32/kernel/Files.h"
 
 CXmlWriter::CXmlWriter()
@@ -9,7 +10,8 @@ CXmlWriter::CXmlWriter()
       m_bDeclarationWritten(FALSE),
       m_bDiscard(FALSE),
       m_bWriteFailed(FALSE),
-      m_nDepth(0)
+      m_nDepth(0),
+      m_dwError(ERROR_SUCCESS)
 {
 }
 
@@ -27,12 +29,32 @@ void CXmlWriter::SetFilePath(const std::string& strPath)
 
 BOOL CXmlWriter::OpenTemporaryFile()
 {
-    m_strTempPath = m_strFilePath + ".tmp";
-    if (!m_pFile->Open(m_strTempPath.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone))
+    // Named as the atomic writers name theirs: what a writer killed halfway
+    // leaves is removed when the folder is next used.
+    m_strTempPath = tw::TemporaryPathBeside(m_strFilePath);
+    CFileException error;
+    if (!m_pFile->Open(m_strTempPath.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone, &error)) {
+        Failed(static_cast<DWORD>(error.m_lOsError));
         return FALSE;
+    }
     m_bOpen = TRUE;
     m_bWriteFailed = FALSE;
+    m_dwError = ERROR_SUCCESS;
     return TRUE;
+}
+
+void CXmlWriter::Failed(DWORD dwError)
+{
+    if (m_dwError == ERROR_SUCCESS)
+        m_dwError = dwError != ERROR_SUCCESS ? dwError : ERROR_WRITE_FAULT;
+}
+
+void CXmlWriter::FailedWith(CException* e)
+{
+    const auto* fileError = dynamic_cast<CFileException*>(e);
+    Failed(fileError ? static_cast<DWORD>(fileError->m_lOsError) : ERROR_WRITE_FAULT);
+    e->Delete();
+    m_bWriteFailed = TRUE;
 }
 
 BOOL CXmlWriter::Write(const std::string& strText)
@@ -53,26 +75,28 @@ BOOL CXmlWriter::Write(const std::string& strText)
         m_pFile->Write(strText.data(), static_cast<UINT>(strText.size()));
         return TRUE;
     } catch (CException* e) {
-        e->Delete();
-        m_bWriteFailed = TRUE;
+        FailedWith(e);
         return FALSE;
     }
 }
 
 BOOL CXmlWriter::Close()
 {
-    BOOL bCompleted = TRUE;
+    // A file that could not even be created is not complete either.
+    BOOL bCompleted = m_dwError == ERROR_SUCCESS;
     if (m_bOpen) {
         try {
             m_pFile->Flush();
             m_pFile->Close();
         } catch (CException* e) {
-            e->Delete();
+            FailedWith(e);
             m_pFile->Abort();
-            m_bWriteFailed = TRUE;
         }
-        bCompleted = !m_bDiscard && !m_bWriteFailed &&
-                     MoveFileEx(m_strTempPath.c_str(), m_strFilePath.c_str(), MOVEFILE_REPLACE_EXISTING);
+        bCompleted = !m_bDiscard && !m_bWriteFailed;
+        if (bCompleted && !MoveFileEx(m_strTempPath.c_str(), m_strFilePath.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            Failed(::GetLastError());
+            bCompleted = FALSE;
+        }
         if (!bCompleted)
             DeleteFile(m_strTempPath.c_str());
     }

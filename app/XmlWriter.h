@@ -28,12 +28,17 @@ public:
     // What is written so far is not to replace the file: an export that
     // failed or was cancelled.
     void Discard() { m_bDiscard = TRUE; }
+    // The error that kept the last file from being completed (the platform's
+    // code), ERROR_SUCCESS when none did.
+    DWORD GetError() const { return m_dwError; }
 
     int GetDepth() const { return m_nDepth; }
     void ChangeDepth(int nChange) { m_nDepth += nChange; }
 
 private:
     BOOL OpenTemporaryFile();
+    void Failed(DWORD dwError);
+    void FailedWith(class CException* e);
 
     CFile* m_pFile;
     BOOL m_bOpen;
@@ -43,4 +48,5 @@ private:
     std::string m_strFilePath;
     std::string m_strTempPath;
     int m_nDepth;
+    DWORD m_dwError;
 };

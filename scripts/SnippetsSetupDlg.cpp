@@ -1,6 +1,7 @@
 #include "scripts/SnippetsSetupDlg.h"
 
 #include "app/RegistryXml.h"
+#include "app/StoreFiles.h"
 #include "app/XmlElement.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/mfc/CDataExchange.h"
@@ -11,7 +12,6 @@
 #include "ui/frames/KtvPRegistry.h"
 
 namespace {
-constexpr const char* kSetupSnippetFile = ".//data//SnsDap.dll";
 constexpr const char* kSetupSelectNode = "Select item in the left tree,please";
 }  // namespace
 
@@ -55,10 +55,10 @@ BOOL CSnippetsSetupDlg::OnInitDialog()
 void CSnippetsSetupDlg::LoadTree()
 {
     m_hRoot = m_wndTree.InsertItem("Snippet Item");
-    {
-        CXmlReader reader;
-        ImportRegistryFromXml(reader, kSetupSnippetFile);
-    }
+    // Read as the start reads it: a file that is no plain file or too large
+    // is not read, and the snippets already read stay.
+    if (const CString strNotice = ReadSnippetsFile(FALSE); !strNotice.IsEmpty())
+        AfxMessageBox(strNotice, MB_OK | MB_ICONEXCLAMATION);
     if (!CKtvPRegistry(FALSE, TRUE).VerifyKey(snippets::kRootKey))
         CKtvPRegistry(FALSE, FALSE).CreateKey(snippets::kRootKey);
     LoadKey(snippets::kRootKey, "Snippets", nullptr);
@@ -301,8 +301,9 @@ void CSnippetsSetupDlg::OnSave()
 {
     if (m_wndTree.GetRootItem() == nullptr)
         return;
-    if (!WriteRegistryTreeFile(kSetupSnippetFile, std::string("HKEY_CURRENT_USER\\") + snippets::kRootKey)) {
-        AfxMessageBox("Failed");
+    DWORD dwError = ERROR_SUCCESS;
+    if (!WriteRegistryTreeFile(kTwSnippetsFile, std::string("HKEY_CURRENT_USER\\") + snippets::kRootKey, &dwError)) {
+        AfxMessageBox(SnippetsSaveFailure(dwError), MB_OK | MB_ICONSTOP);
         return;
     }
     AfxMessageBox("Save success.", MB_OK | MB_ICONINFORMATION);

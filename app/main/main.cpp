@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     // The installed fonts are then read on a thread of their own while the
     // resources, the home folder and the application's start go on. The first
     // text measured waits for the fonts if they are not read by then.
-    std::jthread fonts([] { tw::gdi::TextEngine::Instance(); });
+    std::jthread fonts = tw::app::RunAside([] { tw::gdi::TextEngine::Instance(); });
     tw::RegisterResources(tw::ProgramInstance(), TarnwickResources());
 
     char cwd[4096];

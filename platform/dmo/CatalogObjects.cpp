@@ -7,8 +7,17 @@
 #include "platform/dmo/ListObjects.h"
 #include "platform/dmo/ObjectCollection.h"
 #include "platform/dmo/SqlQuoting.h"
+#include "platform/win32/kernel/Files.h"
 
 namespace tw::dmo {
+
+void WriteScriptFile(const std::string& path, const std::string& text)
+{
+    // Written beside the target and renamed over it, so a failed write
+    // leaves the old file whole.
+    if (!tw::WriteFileAtomically(path, text))
+        RaiseDmoError(E_FAIL, "The script file '" + path + "' cannot be written.");
+}
 
 namespace catalog_detail {
 
@@ -20,21 +29,6 @@ std::string Trimmed(std::string text)
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     return text;
-}
-
-// Written beside the target and renamed over it, so a failed write leaves
-// the old file whole.
-void WriteScriptFile(const std::string& path, const std::string& text)
-{
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out)
-            RaiseDmoError(E_FAIL, "The script file '" + path + "' cannot be written.");
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0)
-        RaiseDmoError(E_FAIL, "The script file '" + path + "' cannot be written.");
 }
 
 // The rows of sysprotects that hold a privilege on the whole object, not on
@@ -174,7 +168,7 @@ _bstr_t CatalogObject<Interface>::Script(long scriptType, const _variant_t& scri
         text += catalog_detail::PermissionsText(Attached(), QualifiedSelf());
     const std::string path = ArgumentText(scriptFilePath);
     if (!path.empty())
-        catalog_detail::WriteScriptFile(path, text);
+        WriteScriptFile(path, text);
     return text.c_str();
 }
 

@@ -33,6 +33,10 @@ struct ObjectFacts {
     long status = 0;
 };
 
+// Writes an object's script to the file named for it, whole or not at all;
+// RaiseDmoError when it cannot be written.
+void WriteScriptFile(const std::string& path, const std::string& text);
+
 // Reads the sysobjects rows of a database matching the condition (on the
 // alias o), in name order.
 std::vector<ObjectFacts> LoadCatalogObjects(const ServerLinkRef& link, const std::string& database,

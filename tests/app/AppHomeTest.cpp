@@ -3,10 +3,13 @@
 // there), and entered as the current directory.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <string>
 
@@ -76,6 +79,45 @@ TEST_F(AppHomeTest, AHomeThatCannotBeMadeSaysWhy)
     std::string error;
     EXPECT_FALSE(tw::app::EnterHomeFolder(error));
     EXPECT_NE(error.find("cannot make"), std::string::npos) << error;
+}
+
+// The address space the process uses now, in bytes.
+rlim_t AddressSpaceInUse()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            return rlim_t(std::strtoull(line.c_str() + 7, nullptr, 10)) * 1024;
+    return 0;
+}
+
+// Work the start hands to a thread of its own is done all the same when no
+// thread can be started (here: no room left for a thread's stack), instead
+// of ending the program.
+TEST(RunAside, WithoutRoomForAThreadTheWorkIsDoneHere)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        // Room for small allocations, none for a thread's stack.
+        const rlim_t in_use = AddressSpaceInUse();
+        const rlimit tight{in_use + (rlim_t(2) << 20), in_use + (rlim_t(2) << 20)};
+        if (in_use == 0 || setrlimit(RLIMIT_AS, &tight) != 0)
+            _exit(2);
+        // As in the program: an error escaping the start ends the process.
+        const bool done = []() noexcept {
+            bool worked = false;
+            {
+                std::jthread aside = tw::app::RunAside([&worked] { worked = true; });
+            }
+            return worked;
+        }();
+        _exit(done ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no limit set, 3: the work was not done";
 }
 
 }  // namespace apphome_test

@@ -78,7 +78,8 @@ TEST(XmlWriterTest, FileThatCannotBeCreatedFailsEveryWrite)
     writer.SetFilePath("no-such-folder/x.xml");
     EXPECT_FALSE(writer.Write("<a/>"));
     EXPECT_FALSE(writer.Write("<b/>"));
-    EXPECT_TRUE(writer.Close());
+    EXPECT_FALSE(writer.Close()) << "a file never made is not complete";
+    EXPECT_EQ(writer.GetError(), DWORD(ERROR_PATH_NOT_FOUND));
     EXPECT_FALSE(std::filesystem::exists("no-such-folder"));
 }
 

@@ -2,10 +2,12 @@
 // file: adding, editing, renaming, dropping and saving, as a user clicks.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "app/RegistryXml.h"
+#include "tests/app/AppTestFiles.h"
 #include "scripts/SnippetNameDlg.h"
 #include "scripts/SnippetStore.h"
 #include "scripts/SnippetsSetupDlg.h"
@@ -191,6 +193,113 @@ TEST_F(SnippetsSetupDlgTest, EditsGoToTheSelectedItemAndSaveWritesTheFile)
     ASSERT_TRUE(ImportRegistryFromXml(reader, kTwSnippetsFile));
     EXPECT_EQ(ItemValue("Tables", "Drop", snippets::kContentSuffix), "DROP TABLE t");
     EXPECT_EQ(ItemValue("Tables", "Create", snippets::kCommentSuffix), "<missing>");
+}
+
+// A snippets file the dialog must not read is looked at first, as the start
+// looks at it: it is told once in the start's words, set aside (a read-only
+// one left as it is), and the snippets already read stay; opening the dialog
+// again tells nothing more.
+TEST_F(SnippetsSetupDlgTest, AFileThatCannotBeReadIsToldOnceAndTheSnippetsReadStay)
+{
+    const std::string file = std::filesystem::weakly_canonical(kTwSnippetsFile).string();
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        bool readOnly;
+        std::string why;
+        std::string told;
+    } cases[] = {
+        {"past the largest",
+         [] {
+             std::ofstream(kTwSnippetsFile) << "<";
+             std::filesystem::resize_file(kTwSnippetsFile, uintmax_t(100) << 20);
+         },
+         false, "it is 100 MB, and such a file is at most 64 MB", "The file was kept as \"" + file + ".bad\";"},
+        {"a folder", [] { std::filesystem::create_directories(kTwSnippetsFile); }, false,
+         "it is a folder, not a file", "The file was kept as \"" + file + ".bad\";"},
+        {"read-only and past the largest",
+         [] {
+             std::ofstream(kTwSnippetsFile) << "<";
+             std::filesystem::resize_file(kTwSnippetsFile, uintmax_t(100) << 20);
+             std::filesystem::permissions(kTwSnippetsFile, std::filesystem::perms::owner_read);
+         },
+         true, "it is 100 MB, and such a file is at most 64 MB", "It is read-only and was left as it is;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories("data");
+        std::filesystem::remove_all(kTwSnippetsFile);
+        std::filesystem::remove_all(file + ".bad");
+        CKtvPRegistry(FALSE, FALSE).DeleteKey(snippets::kRootKey);
+        CKtvPRegistry(FALSE, FALSE).CreateKey(snippets::ItemKey("Tables", "Drop"));
+        c.make();
+        for (int opening = 0; opening < 2; opening++) {
+            SCOPED_TRACE(opening);
+            MessageBoxes boxes({IDOK});
+            SetupScripted dlg;
+            bool shown = false;
+            dlg.steps = {[&](SetupScripted& d) {
+                d.m_wndTree.Expand(d.m_wndTree.GetRootItem(), TVE_EXPAND);
+                shown = Find(d, "Drop") != nullptr;
+                d.Press(IDCANCEL);
+            }};
+            EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+            EXPECT_TRUE(shown) << "the snippets read before stay";
+            EXPECT_TRUE(CKtvPRegistry(FALSE, TRUE).VerifyKey(snippets::ItemKey("Tables", "Drop")));
+            if (opening == 0)
+                EXPECT_EQ(boxes.texts, std::vector<std::string>{"The snippets in \"" + file + "\" could not be read (" +
+                                                                c.why + ").\n\n" + c.told +
+                                                                " the snippets read before are kept."});
+            else
+                EXPECT_EQ(boxes.texts, std::vector<std::string>{}) << "told once";
+        }
+        EXPECT_EQ(std::filesystem::exists(file + ".bad"), !c.readOnly);
+        EXPECT_EQ(std::filesystem::exists(kTwSnippetsFile), c.readOnly);
+        std::filesystem::remove_all(kTwSnippetsFile);
+        std::filesystem::remove_all(file + ".bad");
+    }
+}
+
+// A Save that cannot write the file names the file and why, keeps the dialog
+// open and the file as it was.
+TEST_F(SnippetsSetupDlgTest, ASaveThatFailsNamesTheFileAndWhy)
+{
+    const std::string file = std::filesystem::weakly_canonical(kTwSnippetsFile).string();
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::string why;
+    } cases[] = {
+        {"read-only file",
+         [] {
+             std::filesystem::create_directories("data");
+             std::ofstream(kTwSnippetsFile) << "<registry>\n</registry>\n";
+             std::filesystem::permissions(kTwSnippetsFile, std::filesystem::perms::owner_read);
+         },
+         "it is read-only"},
+        {"no data folder", [] { std::filesystem::remove_all("data"); }, "The system cannot find the path specified"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all("data");
+        CKtvPRegistry(FALSE, FALSE).DeleteKey(snippets::kRootKey);
+        CKtvPRegistry(FALSE, FALSE).CreateKey(snippets::ItemKey("Tables", "Drop"));
+        c.make();
+        const bool existed = std::filesystem::exists(kTwSnippetsFile);
+        const std::string before = existed ? apptest::FileText(kTwSnippetsFile) : std::string();
+        MessageBoxes boxes({IDOK});
+        SetupScripted dlg;
+        dlg.steps = {[](SetupScripted& d) { d.Press(CSnippetsSetupDlg::IDC_SAVE); },
+                     [](SetupScripted& d) { d.Press(IDCANCEL); }};
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL) << "the dialog stays open";
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{"The snippets could not be saved to \"" + file + "\": " +
+                                                        c.why + ".\n\nThe changes are kept until Tarnwick ends."});
+        EXPECT_EQ(std::filesystem::exists(kTwSnippetsFile), existed);
+        if (existed)
+            EXPECT_EQ(apptest::FileText(kTwSnippetsFile), before);
+        std::filesystem::remove_all("data");
+    }
+    std::filesystem::create_directories("data");
 }
 
 TEST_F(SnippetsSetupDlgTest, DropAsksForAPageWithItemsAndOnlyThen)

@@ -947,15 +947,12 @@ BOOL CKtvPToolBarImages::WriteBitmapFile(LPCTSTR lpszPath, HANDLE hDib)
     fileHeader.bfSize = DWORD(size + sizeof(BITMAPFILEHEADER));
     fileHeader.bfOffBits = DWORD(sizeof(BITMAPFILEHEADER) + header->biSize + tableEntries * sizeof(RGBQUAD));
 
-    CFile file;
-    BOOL ok = file.Open(lpszPath, CFile::modeCreate | CFile::modeWrite);
-    if (ok) {
-        file.Write(&fileHeader, sizeof(fileHeader));
-        file.Write(dib, UINT(size));
-        file.Close();
-    }
+    // Written beside the file and renamed over it: a save that fails or is
+    // cut short leaves the old file whole.
+    std::string bytes(reinterpret_cast<const char*>(&fileHeader), sizeof(fileHeader));
+    bytes.append(reinterpret_cast<const char*>(dib), size);
     GlobalUnlock(hDib);
-    return ok;
+    return tw::WriteFileAtomically(lpszPath, bytes);
 }
 
 BOOL CKtvPToolBarImages::CopyImageToClipboard(int iImage)

@@ -320,17 +320,7 @@ bool SaveBitmapFile(HBITMAP handle, const char* path)
         DibFormat::WriteRow(row, bitmap->width, bitCount, out.data() + file.bfOffBits + size_t(y) * rowBytes);
     }
     // Written beside the target and renamed over it, so a failure leaves the old file whole.
-    const std::string temporary = std::string(path) + ".tmp";
-    FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return tw::WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size())) != FALSE;
 }
 
 }  // namespace tw::gdi

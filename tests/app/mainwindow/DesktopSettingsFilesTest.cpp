@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 
 #include "tests/app/mainwindow/DesktopHarness.h"
@@ -204,6 +205,52 @@ TEST_F(DesktopSettingsFilesTest, ALockThatCannotBeTakenIsNamedOnce)
     ASSERT_EQ("0\n", run.exit) << Report(run);
     EXPECT_EQ(std::string::npos, run.texts.find("could not be saved")) << "told once\n" << Report(run);
     ExpectOnScreen("lock-box.xwd");
+}
+
+// A read-only snippets file past the largest a snippets file can be: told at
+// the start, not again when Snippet Setup opens; a Save there then names
+// the file and why it could not be written, and the dialog stays.
+TEST_F(DesktopSettingsFilesTest, SnippetSetupTellsNothingTwiceAndASaveThatFailsSaysWhy)
+{
+    const fs::path data = folder / "home" / "data";
+    fs::create_directories(data);
+    const fs::path snippets = data / "SnsDap.dll";
+    std::ofstream(snippets) << "<";
+    fs::resize_file(snippets, uintmax_t(100) << 20);
+    ASSERT_EQ(chmod(snippets.c_str(), 0444), 0);
+    const std::string full = fs::weakly_canonical(snippets).string();
+    const DesktopRun run = Run(Steps(
+        {
+            SeeBox("The snippets in \"" + full + "\" could not be read (it is 100 MB, and such a file is at most 64 "
+                   "MB).\n\nIt is read-only and was left as it is; no snippets are shown."),
+            "key Return",
+        },
+        Steps(kLogOn, {
+                          "key alt+t",
+                          "key Down Down Down Return",
+                          // No second box about the file before the dialog.
+                          "see active: Snippets Setup Editor",
+                          "click 402 684",  // Add Page
+                          "see active: Insert new snippet page",
+                          "type Tables",
+                          "key Return",
+                          "see active: Snippets Setup Editor",
+                          "click 796 684",  // Save
+                          SeeBox("The snippets could not be saved to \"" + full + "\": it is read-only.\n\nThe "
+                                 "changes are kept until Tarnwick ends."),
+                          "shot save-box.xwd",
+                          "key Return",
+                          "see active: Snippets Setup Editor",
+                          "shot setup.xwd",
+                          "key Escape",
+                          "gone window: Snippets Setup Editor",
+                          "close",
+                          "end",
+                      })));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(fs::file_size(snippets), uintmax_t(100) << 20) << "the file is as it was";
+    ExpectOnScreen("save-box.xwd");
+    ExpectOnScreen("setup.xwd");
 }
 
 // What a store is made into in place of its file: something the program
