@@ -295,8 +295,9 @@ TEST_F(SnippetsSetupDlgTest, ASaveThatFailsNamesTheFileAndWhy)
         EXPECT_EQ(boxes.texts, std::vector<std::string>{"The snippets could not be saved to \"" + file + "\": " +
                                                         c.why + ".\n\nThe changes are kept until Tarnwick ends."});
         EXPECT_EQ(std::filesystem::exists(kTwSnippetsFile), existed);
-        if (existed)
+        if (existed) {
             EXPECT_EQ(apptest::FileText(kTwSnippetsFile), before);
+        }
         std::filesystem::remove_all("data");
     }
     std::filesystem::create_directories("data");
