@@ -307,8 +307,9 @@ std::vector<std::string> DatabasesInFolder(const std::string& dataDir)
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dataDir, ec)) {
         const std::filesystem::path file = entry.path().filename();
-        if (file.extension() == ".db" && file.stem() != "master" && file.stem() != Server::kSampleDatabase &&
-            !file.stem().empty())
+        // The server's own names are never a user database's, whatever file bears them.
+        if (file.extension() == ".db" && file.stem() != "master" && file.stem() != "tempdb" &&
+            file.stem() != Server::kSampleDatabase && !file.stem().empty())
             names.push_back(file.stem().string());
     }
     std::sort(names.begin() + 1, names.end());
