@@ -4,6 +4,7 @@
 #include "platform/ado/ConnectionString.h"
 #include "platform/com/ConnectionPoints.h"
 #include "platform/win32/kernel/ProcessClock.h"
+#include "session/ConnectionString.h"
 #include "session/ChildFrame.h"
 #include "session/ConnectionEvents.h"
 #include "session/VariantText.h"
@@ -112,6 +113,7 @@ BOOL CChildFrame::Connect(LPCTSTR lpszConnectString, LPVOID, LPCTSTR lpszDatabas
         if (CMainFrame* pMainFrame = MainFrameOfQueryWindow())
             pMainFrame->ShowStatusNow();
         m_pConnection->Open(_bstr_t(m_strConnectString), "", "", adOptionUnspecified);
+        TellConnectionNotes(m_pConnection);
         m_nConnectionState = m_pConnection->GetState();
         try {
             m_pCommand->PutRefActiveConnection(m_pConnection);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/mfc/CWinApp.h"
+
 CString ConnectionStringValue(const CString& value)
 {
     const char* text = value;
@@ -39,4 +41,21 @@ CString BuildConnectionString(BOOL bIdentified, const CString& user, const CStri
 {
     return bIdentified ? WindowsConnectionString(database, server)
                        : SqlServerConnectionString(user, password, database, server);
+}
+
+void TellConnectionNotes(const ADODB::_ConnectionPtr& connection)
+{
+    CString text;
+    try {
+        ADODB::ErrorsPtr errors = connection->GetErrors();
+        for (long i = 0; i < errors->GetCount(); ++i) {
+            if (!text.IsEmpty())
+                text += "\n\n";
+            text += static_cast<const char*>(errors->GetItem(_variant_t(i))->GetDescription());
+        }
+        errors->Clear();
+    } catch (const _com_error&) {
+    }
+    if (!text.IsEmpty())
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -2,6 +2,7 @@
 // authentication and server authentication, keys in a fixed order.
 #pragma once
 
+#include "platform/ado/AdoInterfaces.h"
 #include "platform/mfc/CString.h"
 
 // A value as it may stand in a connection string: unchanged when plain;
@@ -18,3 +19,8 @@ CString SqlServerConnectionString(const CString& user, const CString& password, 
 // The form that the authentication mode selects.
 CString BuildConnectionString(BOOL bIdentified, const CString& user, const CString& password,
                               const CString& database, const CString& server);
+
+// What the server said as `connection` opened, held in its Errors (the
+// embedded server's start having had to make a new master database): told
+// once in a box, and taken out so that nothing shows it again.
+void TellConnectionNotes(const ADODB::_ConnectionPtr& connection);

@@ -289,6 +289,7 @@ void CConnectDlg::OnDatabaseDropDown()
         const CString text = BuildConnectionString(m_Identified, m_UserName, m_PasswordName, strDatabase,
                                                    m_ServerName);
         connection->Open(static_cast<LPCTSTR>(text), "", "", ADODB::adConnectUnspecified);
+        TellConnectionNotes(connection);
         connection->Execute("use master", nullptr, ADODB::adCmdText);
         rs = connection->Execute(
             "select name,DATABASEPROPERTYEX(name,'Status') as status from sysdatabases", nullptr,

@@ -411,6 +411,9 @@ void ConnectionObject::OpenSession(const std::string& text, const std::string& u
         if (!settings)
             throw ProviderFailure{kProviderFailure, {ProviderMessage{kProviderFailure, 0, 16, "", conndetail::kSource, parseError}}};
         std::shared_ptr<ProviderSession> session = OpenProviderSession(*settings, user, password, m_connectionTimeout.load());
+        // What the server said as it let the session in waits in Errors, the connection open.
+        if (std::vector<ProviderMessage> notes = session->TakeOpenNotes(); !notes.empty())
+            m_errors->Replace(std::move(notes));
         {
             std::lock_guard lock(m_mutex);
             m_session = std::move(session);

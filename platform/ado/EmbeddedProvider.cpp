@@ -1,5 +1,7 @@
 #include "platform/ado/EmbeddedProvider.h"
 
+#include <utility>
+
 #include "platform/ado/AdoEnums.h"
 #include "platform/server/Server.h"
 
@@ -31,7 +33,19 @@ public:
     EmbeddedSession(std::shared_ptr<tw::server::Server> server, std::unique_ptr<tw::server::Session> session)
         : m_server(std::move(server)), m_session(std::move(session))
     {
+        // The first session after the server's start carries what the start had to say.
+        if (const std::string notice = m_server->TakeStartNotice(); !notice.empty()) {
+            ProviderMessage note;
+            note.hr = S_OK;
+            note.severity = 10;
+            note.sqlState = "01000";
+            note.source = kSource;
+            note.text = notice;
+            m_openNotes.push_back(note);
+        }
     }
+
+    std::vector<ProviderMessage> TakeOpenNotes() override { return std::exchange(m_openNotes, {}); }
 
     void Execute(const std::string& batch, tw::server::ResultSink& sink) override
     {
@@ -118,6 +132,7 @@ private:
 
     std::shared_ptr<tw::server::Server> m_server;
     std::unique_ptr<tw::server::Session> m_session;
+    std::vector<ProviderMessage> m_openNotes;
 };
 
 } // namespace embeddeddetail

@@ -75,6 +75,9 @@ public:
     // offers it as its "Parse Only Held" property.
     virtual bool CanHoldParseOnly() const { return false; }
     virtual void HoldParseOnly(bool /*hold*/) {}
+    // What the server had to say as the session opened (its start's notice),
+    // for the connection's Errors; given once.
+    virtual std::vector<ProviderMessage> TakeOpenNotes() { return {}; }
 };
 
 // Opens a session of a provider added at run time; throws ProviderFailure.

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/server/BufferedSink.h"
@@ -24,6 +26,7 @@
 #include "platform/server/SqlFunctions.h"
 #include "platform/server/SqliteStatement.h"
 #include "platform/server/Translator.h"
+#include "platform/win32/kernel/DamagedFile.h"
 #include "platform/win32/kernel/DataHome.h"
 #include "platform/win32/kernel/SpecialFiles.h"
 
@@ -280,6 +283,9 @@ std::string DamagedFileReason(const std::string& path, bool needsCatalogue = tru
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         reason = "its file " + path + " cannot be opened (" + (db ? sqlite3_errmsg(db) : "out of memory") + ")";
     } else {
+        // Its log, whatever it holds, is left beside it: closing would
+        // otherwise fold it in and delete it.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_stmt* query = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name = 'tw_objects'", -1, &query,
                                nullptr) != SQLITE_OK ||
@@ -291,6 +297,54 @@ std::string DamagedFileReason(const std::string& path, bool needsCatalogue = tru
     }
     sqlite3_close(db);
     return reason;
+}
+
+// The user databases whose files the folder holds, each named as
+// DatabasePath names its file: the sample database first, the others by name.
+std::vector<std::string> DatabasesInFolder(const std::string& dataDir)
+{
+    std::vector<std::string> names{Server::kSampleDatabase};
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir, ec)) {
+        const std::filesystem::path file = entry.path().filename();
+        // The server's own names are never a user database's, whatever file bears them.
+        if (file.extension() == ".db" && file.stem() != "master" && file.stem() != "tempdb" &&
+            file.stem() != Server::kSampleDatabase && !file.stem().empty())
+            names.push_back(file.stem().string());
+    }
+    std::sort(names.begin() + 1, names.end());
+    return names;
+}
+
+// Puts a damaged master (and the logs beside it) aside with the shared
+// ".bad" naming; what the user is told of it, or "" with `error` filled when
+// it could not be moved, and then it is left as it is.
+std::string PutDamagedMasterAside(const std::string& dataDir, const std::string& damage, std::string* error)
+{
+    const std::string masterPath = DatabasePath(dataDir, "master");
+    const std::string refused = "the master database cannot be used: " + damage;
+    std::string reason;
+    const std::string suffix = tw::PutDamagedFileAside(masterPath, reason);
+    if (suffix.empty()) {
+        if (error)
+            *error = refused + "; it could not be put aside (" + reason + "); the file is left as it is.";
+        return {};
+    }
+    for (const char* log : {"-wal", "-shm", "-journal"}) {
+        std::error_code ec;
+        const std::string logPath = masterPath + log;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(logPath, ec)))
+            continue;
+        if (tw::PutDamagedFileAside(logPath, reason).empty()) {
+            if (error)
+                *error = refused + "; it was kept as " + masterPath + suffix + ", but its log " + logPath +
+                         " could not be put aside (" + reason + ").";
+            return {};
+        }
+    }
+    return "The embedded server's master database could not be used: " + damage + ". It was kept as " +
+           masterPath + suffix + " and a new master database was made, listing again the databases whose files are in " +
+           dataDir + "; the logins and server settings made before are only in that copy.";
 }
 
 } // namespace server_detail
@@ -320,6 +374,12 @@ std::shared_ptr<Server> Server::Shared(std::string* error)
 
 const std::string& Server::DataDirectory() const { return state_->DataDir(); }
 
+std::string Server::TakeStartNotice()
+{
+    std::lock_guard lock(noticeMutex_);
+    return std::exchange(startNotice_, std::string());
+}
+
 std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* error)
 {
     namespace fs = std::filesystem;
@@ -344,26 +404,36 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
     if (!server_detail::DiscardUnfinishedBuild(dataDir, error))
         return nullptr;
     std::error_code unreadable;
-    const bool firstRun = !fs::exists(masterPath, unreadable);
-    if (unreadable) {
-        if (error)
-            *error = "Cannot read " + masterPath + ": " + unreadable.message();
-        return nullptr;
-    }
+    bool firstRun = !fs::exists(masterPath, unreadable) && !unreadable;
     // Looked at before anything reads it: what a SQL statement would report
-    // on a damaged file names neither the file nor why.
-    if (const std::string damage = firstRun ? "" : server_detail::DamagedFileReason(masterPath, false);
+    // on a damaged file names neither the file nor why. A damaged one is kept
+    // aside for its owner and a new master made in its place.
+    std::string notice;
+    if (const std::string damage = unreadable ? "its file " + masterPath + " cannot be read (" + unreadable.message() + ")"
+                                   : firstRun ? ""
+                                              : server_detail::DamagedFileReason(masterPath, false);
         !damage.empty()) {
-        if (error)
-            *error = "the master database cannot be used: " + damage + "; the file is left as it is.";
-        return nullptr;
+        notice = server_detail::PutDamagedMasterAside(dataDir, damage, error);
+        if (notice.empty())
+            return nullptr;
+        firstRun = true;
     }
-    if (firstRun && !server_detail::BeginBuild(dataDir, {"master", kSampleDatabase}, error))
+    // The sample database is built only where its file is not: one the user
+    // has is attached as it is, and so never named as the build's to throw away.
+    std::error_code unreadableSample;
+    const bool sampleGone = !fs::exists(server_detail::DatabasePath(dataDir, kSampleDatabase), unreadableSample) &&
+                            !unreadableSample;
+    bool sampleIsNew = firstRun && sampleGone;
+    std::vector<std::string> building;
+    if (firstRun)
+        building.push_back("master");
+    if (sampleIsNew)
+        building.push_back(kSampleDatabase);
+    if (!building.empty() && !server_detail::BeginBuild(dataDir, building, error))
         return nullptr;
     state->AddDatabase({"master", 1, masterPath, state->startTime, 80});
     state->AddDatabase({"tempdb", 2, uri, state->startTime, 80});
     // The list of user databases lives in master.
-    bool sampleIsNew = false;
     try {
         {
             std::string openError;
@@ -386,9 +456,14 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
                 ins.Bind(1, std::string("master")).Bind(2, 1).Bind(3, state->startTime).Bind(4, masterPath).Step();
                 ins.Reset();
                 ins.Bind(1, std::string("tempdb")).Bind(2, 2).Bind(3, state->startTime).Bind(4, std::string("tempdb.mdf")).Step();
-                ins.Reset();
-                const std::string samplePath = server_detail::DatabasePath(dataDir, kSampleDatabase);
-                ins.Bind(1, std::string(kSampleDatabase)).Bind(2, 5).Bind(3, state->startTime).Bind(4, samplePath).Step();
+                // The sample database, then every other whose file the folder
+                // holds (a master made anew lists them again).
+                int dbid = 5;
+                for (const std::string& name : server_detail::DatabasesInFolder(dataDir)) {
+                    ins.Reset();
+                    ins.Bind(1, name).Bind(2, dbid++).Bind(3, state->startTime)
+                        .Bind(4, server_detail::DatabasePath(dataDir, name)).Step();
+                }
             }
             SqliteStatement list(db, "SELECT d.name, d.dbid, d.crdate, d.cmptlevel, coalesce((SELECT s.status FROM "
                                      "master.tw_database_status AS s WHERE s.name = d.name), 0) FROM "
@@ -398,8 +473,7 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
                 const std::string path = server_detail::DatabasePath(dataDir, name);
                 // A sample database that is gone is built again; any other
                 // whose file is gone or damaged stays listed, marked SUSPECT.
-                std::error_code unreadableFile;
-                const bool rebuilt = name == kSampleDatabase && !fs::exists(path, unreadableFile) && !unreadableFile;
+                const bool rebuilt = name == kSampleDatabase && sampleGone;
                 sampleIsNew = sampleIsNew || rebuilt;
                 DatabaseInfo info{name, static_cast<int>(list.Int(1)), path, list.Text(2),
                                   static_cast<int>(list.Int(3)), (list.Int(4) & 512) != 0};
@@ -462,7 +536,8 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
         return nullptr;
     }
     std::unique_ptr<Server> server(new Server(state));
-    if (sampleIsNew || firstRun) {
+    server->startNotice_ = notice;
+    if (sampleIsNew) {
         LoginInfo login;
         login.programName = "Tarnwick setup";
         login.database = kSampleDatabase;
@@ -499,10 +574,12 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
     std::vector<std::string> built;
     if (firstRun)
         built.push_back("master");
-    if (sampleIsNew || firstRun)
+    if (sampleIsNew)
         built.push_back(kSampleDatabase);
     if (!server_detail::FlushBuild(dataDir, built, error) || !server_detail::EndBuild(dataDir, error))
         return nullptr;
+    if (!notice.empty())
+        std::fprintf(stderr, "tarnwick: %s\n", notice.c_str());
     return server;
 }
 

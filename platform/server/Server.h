@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/server/Message.h"
@@ -53,11 +54,18 @@ public:
 
     const std::string& DataDirectory() const;
 
+    // What the start had to tell its user (a damaged master kept aside and a
+    // new one made), given to the first caller only; "" after that, or when
+    // the start had nothing to say.
+    std::string TakeStartNotice();
+
 private:
     explicit Server(std::shared_ptr<ServerState> state);
     // The server's own sessions (building the sample database) skip the password.
     std::unique_ptr<Session> Open(const LoginInfo& login, bool checkPassword, Message* error);
     std::shared_ptr<ServerState> state_;
+    std::mutex noticeMutex_;
+    std::string startNotice_;
 };
 
 } // namespace tw::server

@@ -73,42 +73,59 @@ TEST_F(DesktopSuspectDatabaseTest, ADamagedDatabaseIsShownSuspectAndRefused)
 }
 
 // Master's own file overwritten with bytes that are no database: the logon's
-// Connect says which file cannot be used and why (it said only "Statement(s)
-// could not be prepared."), the file is left as it was, and Cancel leaves
-// the program running without a connection.
-TEST_F(DesktopSuspectDatabaseTest, ADamagedMasterIsNamedWithWhyAtTheLogon)
+// Connect tells once that it was kept aside and a new master made (it said
+// the file was left as it is, and no logon could ever get in), the logon goes
+// on, and the rows the user had in the sample database are there.
+TEST_F(DesktopSuspectDatabaseTest, ADamagedMasterIsKeptAsideAndTheLogonGoesOn)
 {
     {
         std::string error;
-        ASSERT_NE(server::Server::Open((folder / "home").string(), &error), nullptr) << error;
+        std::unique_ptr<server::Server> server = server::Server::Open((folder / "home").string(), &error);
+        ASSERT_NE(server, nullptr) << error;
+        server::LoginInfo login;
+        login.database = server::Server::kSampleDatabase;
+        server::BufferedSink sink;
+        ASSERT_TRUE(server->Connect(login)->Execute(
+            "CREATE TABLE Marker (said varchar(20)); INSERT INTO Marker VALUES ('kept by the user')", sink));
     }
     const fs::path master = folder / "home" / "data" / "server" / "master.db";
     for (const char* log : {"-wal", "-shm"})
         fs::remove(master.string() + log);
     const std::string damaged(8192, 'x');
     std::ofstream(master, std::ios::binary | std::ios::trunc) << damaged;
-    const std::string told = "  The embedded server could not start: the master database cannot be used: its file " +
-                             fs::absolute(master).lexically_normal().string() +
-                             " cannot be read (file is not a database); the file is left as it is.";
+    const std::string path = fs::absolute(master).lexically_normal().string();
+    const std::string told =
+        "The embedded server's master database could not be used: its file " + path +
+        " cannot be read (file is not a database). It was kept as " + path +
+        ".bad and a new master database was made, listing again the databases whose files are in " +
+        fs::absolute(master.parent_path()).lexically_normal().string() +
+        "; the logins and server settings made before are only in that copy.";
     const DesktopRun run = Run({
         "see   Connect",
         "key Return",
-        "see " + told,
-        "shot master-refused.xwd",
-        "key Escape",  // Cancel
-        "gone " + told,
-        "see active: Tutorial...",  // a fresh home's, over the desktop without a connection
+        "see   " + told,
+        "shot kept.xwd",
+        "key Return",  // OK
+        "gone   " + told,
+        "see query window: (embedded) - Untitled_1 - (New Query)",
+        "see active: Tutorial...",
         "key Escape",
         "gone window: Tutorial...",
-        "see connections: Total # of connections: 0",
-        "shot after.xwd",
+        "click 640 300",
+        "type select said from TarnSample.dbo.Marker",
+        "key F5",
+        "see grid: kept by the user",
+        "shot marker.xwd",
         "close",
+        "see   Save changes to (embedded) - Untitled_1 - (select said fro...)?",
+        "key n",
         "end",
     });
     ASSERT_EQ("0\n", run.exit) << Report(run);
-    EXPECT_EQ(DesktopFileText(master), damaged);
-    EXPECT_GT(DesktopShot::Read(folder / "master-refused.xwd").Count(kActiveCaption), 20) << "the message is in front";
-    ExpectOnScreen("after.xwd");
+    EXPECT_EQ(DesktopFileText(fs::path(master.string() + ".bad")), damaged);
+    EXPECT_EQ(run.errors.find(told), run.errors.rfind(told)) << "told more than once on the standard error";
+    EXPECT_GT(DesktopShot::Read(folder / "kept.xwd").Count(kActiveCaption), 20) << "the message is in front";
+    ExpectOnScreen("marker.xwd");
 }
 
 }  // namespace

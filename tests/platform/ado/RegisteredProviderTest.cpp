@@ -1,7 +1,10 @@
 // Providers added at run time: a connection string that names one opens its
 // session, whatever else the string says, and the connection reports what
 // that session says about itself.
+#include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "tests/platform/ado/AdoTestSupport.h"
 #include "tests/support/DisguisedProvider.h"
@@ -136,4 +139,58 @@ TEST(RegisteredProvider, AnUnexpectedThrowFromABatchFailsThatBatchOnly)
             EXPECT_EQ(connection->GetState(), adStateOpen);
             EXPECT_EQ(FirstValue(connection, "select 'after'"), "after");
         }
+}
+
+namespace {
+
+// A session that has something to say as it opens, and runs nothing.
+class NotingSession final : public tw::ado::ProviderSession {
+public:
+    explicit NotingSession(std::vector<tw::ado::ProviderMessage> notes) : m_notes(std::move(notes)) {}
+    void Execute(const std::string&, tw::server::ResultSink&) override {}
+    void Cancel() override {}
+    std::string CurrentDatabase() override { return "master"; }
+    std::string StaticProperty(const std::string&) const override { return ""; }
+    void ListCatalogs(tw::server::ResultSink&) override {}
+    std::vector<tw::ado::ProviderMessage> TakeOpenNotes() override { return std::exchange(m_notes, {}); }
+
+private:
+    std::vector<tw::ado::ProviderMessage> m_notes;
+};
+
+} // namespace
+
+// What the server says as it lets a session in (the embedded server's start
+// having had to make a new master) waits in the connection's Errors, the
+// connection open, for the caller to show; a session with nothing to say
+// leaves Errors empty.
+TEST(RegisteredProvider, WhatTheSessionSaysAsItOpensWaitsInErrorsWithTheConnectionOpen)
+{
+    const struct {
+        const char* what;
+        std::vector<tw::ado::ProviderMessage> notes;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"a note", {tw::ado::ProviderMessage{S_OK, 0, 10, "01000", "test", "A new master was made."}},
+         {"A new master was made."}},
+        {"nothing", {}, {}},
+    };
+    tw::ado::RegisterClasses();
+    for (const auto& opening : cases) {
+        SCOPED_TRACE(opening.what);
+        tw::ado::RegisterProvider("Tarnwick.Noting",
+                                  [&](const tw::ado::ConnectionString&, const std::string&,
+                                      const std::string&) -> std::unique_ptr<tw::ado::ProviderSession> {
+                                      return std::make_unique<NotingSession>(opening.notes);
+                                  });
+        _ConnectionPtr connection("ADODB.Connection");
+        connection->Open("Provider=Tarnwick.Noting", "", "", -1);
+        EXPECT_EQ(connection->GetState(), adStateOpen);
+        std::vector<std::string> told;
+        ErrorsPtr errors = connection->GetErrors();
+        for (long i = 0; i < errors->GetCount(); ++i)
+            told.push_back(static_cast<const char*>(errors->GetItem(_variant_t(i))->GetDescription()));
+        EXPECT_EQ(told, opening.told);
+    }
+    tw::ado::RegisterProvider("Tarnwick.Noting", {});
 }

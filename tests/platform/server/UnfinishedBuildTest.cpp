@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -211,18 +213,28 @@ TEST(UnfinishedBuildLater, ASampleDatabaseRemovedAndCutShortIsBuiltAgainAloneKee
 struct UnusableMaster {
     const char* name;
     void (*make)(const fs::path& master);
-    const char* said;  // why, as the start's refusal gives it
+    const char* said;  // why, as the start gives it
 };
 
 const UnusableMaster kUnusableMasters[] = {
     {"LinkLoop", [](const fs::path& master) { fs::create_symlink(master, master); },
      "Too many levels of symbolic links"},
-    {"NoDatabase", [](const fs::path& master) { std::ofstream(master, std::ios::binary) << std::string(8192, 'x'); },
+    {"RandomBytes", [](const fs::path& master) { std::ofstream(master, std::ios::binary) << std::string(8192, 'x'); },
      "cannot be read (file is not a database)"},
-    {"TwoGigabytesSparse",
+    {"RandomBytesWithItsLogs",
      [](const fs::path& master) {
-         std::ofstream(master, std::ios::binary) << "x";
-         fs::resize_file(master, uintmax_t(2) << 30);
+         std::ofstream(master, std::ios::binary) << std::string(8192, 'x');
+         std::ofstream(master.string() + "-wal", std::ios::binary) << std::string(4096, 'w');
+         std::ofstream(master.string() + "-shm", std::ios::binary) << std::string(4096, 's');
+     },
+     "cannot be read (file is not a database)"},
+    {"HalfTheFile",
+     [](const fs::path& master) { fs::resize_file(master, fs::file_size(master) / 2); },
+     "cannot be read (database disk image is malformed)"},
+    {"ThreeGigabytesSparse",
+     [](const fs::path& master) {
+         std::ofstream(master, std::ios::binary | std::ios::trunc) << "x";
+         fs::resize_file(master, uintmax_t(3) << 30);
      },
      "cannot be read (file is not a database)"},
     {"Folder", [](const fs::path& master) { fs::create_directories(master); }, "is a folder, not a file"},
@@ -234,29 +246,150 @@ const UnusableMaster kUnusableMasters[] = {
 
 void PrintTo(const UnusableMaster& kind, std::ostream* out) { *out << kind.name; }
 
+// What a folder holds: each name with its kind and, for a plain file, its bytes.
+std::map<std::string, std::string> FolderContents(const fs::path& folder)
+{
+    std::map<std::string, std::string> contents;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const fs::file_type type = entry.symlink_status().type();
+        std::string& held = contents[entry.path().filename().string()];
+        held = std::to_string(static_cast<int>(type));
+        if (type == fs::file_type::regular && entry.file_size() < (uintmax_t(64) << 20)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            held += std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return contents;
+}
+
+// What a batch run in a database gives (see Outcome).
+std::string Ask(Server& server, const std::string& database, const std::string& batch)
+{
+    LoginInfo login;
+    login.database = database;
+    Message refused;
+    std::unique_ptr<Session> session = server.Connect(login, &refused);
+    if (!session)
+        return refused.text;
+    BufferedSink sink;
+    session->Execute(batch, sink);
+    return Outcome(sink);
+}
+
+// A server used for a while: a marked row in the sample database, a second
+// database with a row of its own, and a login; then closed, its logs gone
+// into its files, as a start finds them.
+fs::path UsedServer(const fs::path& work)
+{
+    std::string error;
+    std::unique_ptr<Server> server = Server::Open(work.string(), &error);
+    EXPECT_NE(server, nullptr) << error;
+    if (!server)
+        return {};
+    EXPECT_EQ(Ask(*server, Server::kSampleDatabase,
+                      "CREATE TABLE Marker (said varchar(20)); INSERT INTO Marker VALUES ('kept by the user')"),
+              "");
+    EXPECT_EQ(Ask(*server, "master", "CREATE DATABASE Shop"), "");
+    EXPECT_EQ(Ask(*server, "Shop", "CREATE TABLE Sales (item varchar(20)); INSERT INTO Sales VALUES ('tea')"), "");
+    EXPECT_EQ(Ask(*server, "master", "EXEC sp_addlogin 'earlier', 'e4rlier!'"), "");
+    return work / "data" / "server";
+}
+
 class UnusableMasterTest : public ::testing::TestWithParam<UnusableMaster> {};
 
-// Master's file made into something no start can use: the start is refused
-// with the file named and why (not a bare "could not be prepared"), nothing
-// is thrown at the caller, and the file stays as it was for its owner.
-TEST_P(UnusableMasterTest, TheStartNamesTheFileAndWhyAndLeavesIt)
+// Master's file made into something no start can use: it is kept aside as
+// master.db.bad (its logs beside it), a new master lists the databases whose
+// files are in the folder again, the user's rows are all there, nothing else
+// in the folder is touched, and the start says so once, naming the copy.
+TEST_P(UnusableMasterTest, IsKeptAsideAndANewMasterListsTheDatabasesAgain)
 {
-    const fs::path work = fs::current_path() / GetParam().name;
-    fs::create_directories(work / "data" / "server");
-    const fs::path master = work / "data" / "server" / "master.db";
+    const fs::path work = fs::current_path() / "unusable" / GetParam().name;
+    const fs::path folder = UsedServer(work);
+    ASSERT_FALSE(folder.empty());
+    const fs::path master = folder / "master.db";
+    ASSERT_FALSE(fs::exists(master.string() + "-wal")) << "the closed server left its log";
+    if (std::string(GetParam().name) != "HalfTheFile")
+        fs::remove(master);
     GetParam().make(master);
     const fs::file_type made = fs::symlink_status(master).type();
+    const bool hadLogs = fs::exists(master.string() + "-wal");
+    std::map<std::string, std::string> before = FolderContents(folder);
+    const std::string damaged = before.at("master.db");
+
     std::string error;
     std::unique_ptr<Server> server;
+    testing::internal::CaptureStderr();
     EXPECT_NO_THROW(server = Server::Open(work.string(), &error));
-    EXPECT_EQ(server, nullptr);
-    EXPECT_NE(error.find(master.string()), std::string::npos) << error;
-    EXPECT_NE(error.find(GetParam().said), std::string::npos) << error;
-    EXPECT_EQ(fs::symlink_status(master).type(), made);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_NE(server, nullptr) << error;
+
+    EXPECT_EQ(Ask(*server, Server::kSampleDatabase, "SELECT said FROM Marker"), "kept by the user");
+    EXPECT_EQ(Ask(*server, "Shop", "SELECT item FROM Sales"), "tea");
+    EXPECT_EQ(Ask(*server, "master", "SELECT name FROM sysdatabases ORDER BY dbid"),
+              "master;tempdb;TarnSample;Shop");
+    EXPECT_NE(Ask(*server, Server::kSampleDatabase, "SELECT count(*) FROM Customers"), "0");
+
+    // The damaged master is kept as it was found, under the new name.
+    EXPECT_EQ(fs::symlink_status(master.string() + ".bad").type(), made);
+    std::map<std::string, std::string> after = FolderContents(folder);
+    EXPECT_EQ(after.at("master.db.bad"), damaged);
+    if (hadLogs) {
+        EXPECT_EQ(after.at("master.db-wal.bad"), before.at("master.db-wal"));
+        // Its index is only read again from the log, as any look at a log does.
+        EXPECT_EQ(after.count("master.db-shm.bad"), 1u);
+    }
+    // Nothing else in the folder is moved, rebuilt or written.
+    for (auto* files : {&before, &after})
+        for (auto it = files->begin(); it != files->end();)
+            it = it->first.rfind("master.db", 0) == 0 ? files->erase(it) : std::next(it);
+    EXPECT_EQ(after, before);
+
+    // Told once: where the copy is and what the new master lacks.
+    const std::string notice = server->TakeStartNotice();
+    EXPECT_NE(notice.find(master.string()), std::string::npos) << notice;
+    EXPECT_NE(notice.find(GetParam().said), std::string::npos) << notice;
+    EXPECT_NE(notice.find("It was kept as " + master.string() + ".bad"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("logins and server settings made before are only in that copy"), std::string::npos)
+        << notice;
+    EXPECT_EQ(server->TakeStartNotice(), "") << "told again";
+    EXPECT_NE(said.find(notice), std::string::npos) << said;
+    EXPECT_EQ(Ask(*server, "master", "SELECT count(*) FROM syslogins WHERE name = 'earlier'"), "0");
+    server.reset();
+
+    // The next start finds nothing to say.
+    testing::internal::CaptureStderr();
+    server = Server::Open(work.string(), &error);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(server, nullptr) << error;
+    EXPECT_EQ(server->TakeStartNotice(), "");
+    EXPECT_EQ(Ask(*server, Server::kSampleDatabase, "SELECT said FROM Marker"), "kept by the user");
 }
 
 INSTANTIATE_TEST_SUITE_P(UnreadableServerFiles, UnusableMasterTest, ::testing::ValuesIn(kUnusableMasters),
                          [](const ::testing::TestParamInfo<UnusableMaster>& info) { return std::string(info.param.name); });
 
+// A damaged master that cannot be put aside (as many copies as are ever kept
+// are already there) is refused as before: named with why, left as it is.
+TEST(UnusableMasterKeptInPlace, WhenItCannotBePutAsideTheStartIsRefusedAndNothingMoves)
+{
+    const fs::path work = fs::current_path() / "unusable" / "NoRoomForACopy";
+    const fs::path folder = UsedServer(work);
+    ASSERT_FALSE(folder.empty());
+    const fs::path master = folder / "master.db";
+    std::ofstream(master, std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+    for (int copy = 1; copy <= 99; ++copy)
+        std::ofstream(master.string() + (copy == 1 ? ".bad" : ".bad." + std::to_string(copy))) << copy;
+    const std::map<std::string, std::string> before = FolderContents(folder);
+    std::string error;
+    std::unique_ptr<Server> server;
+    EXPECT_NO_THROW(server = Server::Open(work.string(), &error));
+    EXPECT_EQ(server, nullptr);
+    EXPECT_NE(error.find(master.string() + " cannot be read (file is not a database)"), std::string::npos) << error;
+    EXPECT_NE(error.find("it could not be put aside (99 damaged copies of it are already kept beside it); the file "
+                         "is left as it is."),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(FolderContents(folder), before);
+}
 }  // namespace
 }  // namespace tw::server::test
