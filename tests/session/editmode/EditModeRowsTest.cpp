@@ -378,6 +378,53 @@ TEST_F(EditModeTest, ASaveWhileAnotherSessionHoldsTheDatabaseNamesThatSessionAnd
     }
 }
 
+// Another session's open transaction holds rows of the table: opening them
+// for editing, or reading them again, waits for it no longer than a moment
+// (the window stays drawn), and the box names that session in the words the
+// save uses. Once it lets go, the same road reads the rows.
+TEST_F(EditModeTest, RowsAnotherSessionHoldsAreNotWaitedForAndTheBoxNamesThatSession)
+{
+    ADODB::_ConnectionPtr holder("ADODB.Connection");
+    holder->Open(kSampleConnection, "", "", -1);
+    const long spid = long(holder->Execute("select @@spid", nullptr, ADODB::adCmdText)->GetCollect(0L));
+    const std::string locked = "The rows of " + table + " cannot be read now: the table is locked by session " +
+                               std::to_string(spid) +
+                               " (login sa, host localhost).\n\nRead them again when that session has ended its "
+                               "transaction.";
+    const std::string hold = "begin tran update " + table + " set qty = qty where id = 3";
+    for (const bool bRefresh : {false, true}) {
+        SCOPED_TRACE(bRefresh ? "Refresh" : "opening");
+        seen.clear();
+        CVelQryEditModeView* pView = nullptr;
+        if (bRefresh) {
+            pView = OpenTable();
+            ASSERT_NE(pView, nullptr);
+        }
+        holder->Execute(hold.c_str(), nullptr, ADODB::adCmdText);
+        Then(Press(IDOK));
+        if (bRefresh)
+            Command(pView, CVelQryEditModeView::ID_EDIT_REFRESH);
+        else
+            pView = OpenTable();
+        ASSERT_NE(pView, nullptr);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{locked});
+        if (!bRefresh) {
+            // Nothing half-opened is left: an empty grid whose commands do nothing.
+            EXPECT_TRUE(GridRows(pView).empty());
+            EXPECT_EQ(pView->m_pConnection, nullptr);
+        }
+
+        holder->Execute("rollback", nullptr, ADODB::adCmdText);
+        if (bRefresh)
+            Command(pView, CVelQryEditModeView::ID_EDIT_REFRESH);
+        else
+            pView = OpenTable();
+        ASSERT_NE(pView, nullptr);
+        EXPECT_EQ(BoxTexts().size(), 1u) << "the rows read once the holder let go";
+        EXPECT_EQ(GridRows(pView), kThreeRows);
+    }
+}
+
 // The lock time-out the user set in the window is in force after an
 // Edit-Mode save, also one that waited for another session's lock: the save
 // waits no longer than a moment on the rows' own connection, and each
