@@ -33,15 +33,32 @@ LockHolder LockHolderOf(const std::function<CString(long)>& column)
     return holder;
 }
 
-CString LockedText(const LockHolder& holder, const CString& strTable, const CString& strDatabase)
+namespace {
+
+// "session 53 (login sa, host h)": the holder as the process list names it.
+CString HolderName(const LockHolder& holder)
 {
     CString who;
     who.Format("session %ld", holder.nSession);
     if (!holder.strWho.IsEmpty())
         who += " (" + holder.strWho + ")";
+    return who;
+}
+
+}  // namespace
+
+CString LockedText(const LockHolder& holder, const CString& strTable, const CString& strDatabase)
+{
     return "Nothing was saved: " + (holder.bWholeDatabase ? "the database " + strDatabase : "the table " + strTable) +
-           " is locked by " + who +
+           " is locked by " + HolderName(holder) +
            ".\n\nYour changes are kept: save again when that session has ended its transaction.";
+}
+
+CString LockedReadText(const LockHolder& holder, const CString& strTable, const CString& strDatabase)
+{
+    return "The rows of " + strTable + " cannot be read now: " +
+           (holder.bWholeDatabase ? "the database " + strDatabase : CString("the table")) + " is locked by " +
+           HolderName(holder) + ".\n\nRead them again when that session has ended its transaction.";
 }
 
 }  // namespace lockholders

@@ -28,4 +28,8 @@ LockHolder LockHolderOf(const std::function<CString(long)>& column);
 // ..." or the same of the database, with the way on.
 CString LockedText(const LockHolder& holder, const CString& strTable, const CString& strDatabase);
 
+// "The rows of <t> cannot be read now: the table is locked by session 53
+// (login sa, ...). ..." or the same of the database, with the way on.
+CString LockedReadText(const LockHolder& holder, const CString& strTable, const CString& strDatabase);
+
 }  // namespace lockholders

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -294,10 +295,68 @@ BOOL CVelQryEditModeView::PreTranslateMessage(MSG* pMsg)
     return CFormView::PreTranslateMessage(pMsg);
 }
 
+namespace {
+
+// Another session's transaction holds the rows it changed, and every write
+// to the database (the store has one writer per database), until it ends:
+// reading or saving the rows waits for it no longer than this, so that the
+// program never stands still on another window's transaction, and the
+// server's refusal says why nothing was read or saved.
+constexpr int kEditModeLockTimeoutMs = 2000;
+
+class EditModeLockTimeout {
+public:
+    explicit EditModeLockTimeout(ADODB::_ConnectionPtr connection) : m_connection(std::move(connection))
+    {
+        // The time-out in force on the connection is the one put back: the
+        // read's or save's own is for it alone.
+        try {
+            m_before = long(m_connection->Execute("SELECT @@LOCK_TIMEOUT", nullptr, ADODB::adCmdText)->GetCollect(0L));
+        } catch (const _com_error&) {
+            // Unread, the server's default is put back.
+        }
+        Set(kEditModeLockTimeoutMs);
+    }
+    ~EditModeLockTimeout() { Set(m_before); }
+    EditModeLockTimeout(const EditModeLockTimeout&) = delete;
+    EditModeLockTimeout& operator=(const EditModeLockTimeout&) = delete;
+
+private:
+    void Set(long milliseconds)
+    {
+        try {
+            m_connection->Execute(("SET LOCK_TIMEOUT " + std::to_string(milliseconds)).c_str(), nullptr,
+                                  ADODB::adCmdText);
+        } catch (const _com_error&) {
+            // The read or save then waits as the connection would; what fails is told by it.
+        }
+    }
+    ADODB::_ConnectionPtr m_connection;
+    long m_before = -1;  // the server's default: wait as long as it takes
+};
+
+// Whether the connection's last failure was a lock not had in time.
+bool LockTimedOut(ADODB::_Connection* pConnection)
+{
+    constexpr long kLockTimeOutError = 1222;
+    try {
+        ADODB::ErrorsPtr pErrors = pConnection->GetErrors();
+        for (long i = 0; i < pErrors->GetCount(); ++i)
+            if (pErrors->GetItem(_variant_t(i))->GetNativeError() == kLockTimeOutError)
+                return true;
+    } catch (const _com_error&) {
+    }
+    return false;
+}
+
+}  // namespace
+
 BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
 {
     auto* pFrame = dynamic_cast<CChildFrame*>(GetParentFrame());
     ADODB::_RecordsetPtr pRecordset;
+    // Kept past a failure: who holds the rows is asked before it is put back.
+    std::optional<EditModeLockTimeout> waitNoLonger;
     try {
         if (pFrame == nullptr || !m_wndGrid.GetSafeHwnd())
             throw std::runtime_error("no query window");
@@ -316,6 +375,9 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
             SUCCEEDED(tw::com::Advise(m_pConnection, pCountSink, ADODB::IID_ConnectionEvents, &dwCookie));
         pRecordset = ADODB::_RecordsetPtr("ADODB.Recordset");
         pRecordset->PutLockType(ADODB::adLockBatchOptimistic);
+        // Named before the rows are read: a read refused for a lock names who holds this table.
+        m_strTable = tw::ado::BaseTableOf(lpszText).c_str();
+        waitNoLonger.emplace(m_pConnection);
         pRecordset->Open(_bstr_t(lpszText), _variant_t(static_cast<IDispatch*>(m_pConnection)), ADODB::adOpenKeyset,
                          ADODB::adLockBatchOptimistic, ADODB::adCmdText);
         // A statement that returns no rows leaves the recordset closed: there is nothing to edit.
@@ -358,23 +420,20 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
         }
         m_wndGrid.GetColumns().CallMethod332();
         dataset.SetActive(TRUE);
-        m_strTable = tw::ado::BaseTableOf(lpszText).c_str();
         KeepReadOnly(pRecordset, lpszText, pFrame);
         TellIfRowsCut();
         return TRUE;
-    } catch (COleDispatchException* e) {
-        AfxMessageBox(EditModeFailureText(e), MB_OK);
-        e->Delete();
     } catch (CException* e) {
-        AfxMessageBox(EditModeFailureText(e), MB_OK);
+        TellFailure(EditModeFailureText(e), lockholders::LockedReadText);
         e->Delete();
     } catch (const _com_error& error) {
-        AfxMessageBox(EditModeComErrorText(error), MB_OK);
+        TellFailure(EditModeComErrorText(error), lockholders::LockedReadText);
     } catch (...) {
         AfxMessageBox("Errors occurred.", MB_OK);
     }
     // Nothing was opened: the connection has no rows to serve, and the grid's
     // commands have nothing to act on.
+    waitNoLonger.reset();
     CloseConnection();
     return TRUE;
 }
@@ -552,79 +611,20 @@ BOOL CVelQryEditModeView::HasUnsavedChanges()
     return bPending;
 }
 
-namespace {
-
-// Another session's transaction holds every write to the database until it
-// ends (the store has one writer per database): a save waits for it no longer
-// than this, so that the program never stands still on another window's
-// transaction, and the server's refusal says why nothing was saved.
-constexpr int kEditModeSaveLockTimeoutMs = 2000;
-
-class SaveLockTimeout {
-public:
-    explicit SaveLockTimeout(ADODB::_ConnectionPtr connection) : m_connection(std::move(connection))
-    {
-        // The time-out in force on the connection is the one put back: the
-        // save's own is for the save alone.
-        try {
-            m_before = long(m_connection->Execute("SELECT @@LOCK_TIMEOUT", nullptr, ADODB::adCmdText)->GetCollect(0L));
-        } catch (const _com_error&) {
-            // Unread, the server's default is put back.
-        }
-        Set(kEditModeSaveLockTimeoutMs);
-    }
-    ~SaveLockTimeout() { Set(m_before); }
-    SaveLockTimeout(const SaveLockTimeout&) = delete;
-    SaveLockTimeout& operator=(const SaveLockTimeout&) = delete;
-
-private:
-    void Set(long milliseconds)
-    {
-        try {
-            m_connection->Execute(("SET LOCK_TIMEOUT " + std::to_string(milliseconds)).c_str(), nullptr,
-                                  ADODB::adCmdText);
-        } catch (const _com_error&) {
-            // The save then waits as the connection would; what fails is told by the save itself.
-        }
-    }
-    ADODB::_ConnectionPtr m_connection;
-    long m_before = -1;  // the server's default: wait as long as it takes
-};
-
-// Whether the connection's last failure was a lock not had in time.
-bool LockTimedOut(ADODB::_Connection* pConnection)
-{
-    constexpr long kLockTimeOutError = 1222;
-    try {
-        ADODB::ErrorsPtr pErrors = pConnection->GetErrors();
-        for (long i = 0; i < pErrors->GetCount(); ++i)
-            if (pErrors->GetItem(_variant_t(i))->GetNativeError() == kLockTimeOutError)
-                return true;
-    } catch (const _com_error&) {
-    }
-    return false;
-}
-
-} // namespace
 
 BOOL CVelQryEditModeView::SaveChanges()
 {
     if (!m_wndGrid.GetSafeHwnd() || m_pConnection == nullptr)
         return FALSE;
     m_bValueRefused = FALSE;
-    const SaveLockTimeout waitNoLonger(m_pConnection);
+    const EditModeLockTimeout waitNoLonger(m_pConnection);
     try {
         m_wndGrid.GetDataset().GetSettings().CallMethod1113(0);
     } catch (CException* e) {
         // A text the cell refused was told of with its column; any other
         // failure says so in its box. Nothing was saved either way.
-        if (!m_bValueRefused) {
-            const CString locked = LockedText();
-            if (locked.IsEmpty())
-                AfxMessageBox(EditModeFailureText(e), MB_OK);
-            else
-                AfxMessageBox(locked, MB_OK | MB_ICONEXCLAMATION);
-        }
+        if (!m_bValueRefused)
+            TellFailure(EditModeFailureText(e), lockholders::LockedText);
         e->Delete();
         return FALSE;
     }
@@ -633,9 +633,18 @@ BOOL CVelQryEditModeView::SaveChanges()
     return TRUE;
 }
 
-CString CVelQryEditModeView::LockedText()
+void CVelQryEditModeView::TellFailure(const CString& strFailure, LockedWords pLockedText)
 {
-    if (m_strTable.IsEmpty() || !LockTimedOut(m_pConnection))
+    const CString locked = LockedText(pLockedText);
+    if (locked.IsEmpty())
+        AfxMessageBox(strFailure, MB_OK);
+    else
+        AfxMessageBox(locked, MB_OK | MB_ICONEXCLAMATION);
+}
+
+CString CVelQryEditModeView::LockedText(LockedWords pLockedText)
+{
+    if (m_pConnection == nullptr || m_strTable.IsEmpty() || !LockTimedOut(m_pConnection))
         return {};
     try {
         ADODB::_RecordsetPtr pHolders =
@@ -646,8 +655,7 @@ CString CVelQryEditModeView::LockedText()
             const _variant_t value = pHolders->GetCollect(_variant_t(column - 1));
             return value.vt == VT_NULL ? CString() : CString(static_cast<const char*>(_bstr_t(value)));
         });
-        return lockholders::LockedText(holder, m_strTable,
-                                       static_cast<const char*>(m_pConnection->GetDefaultDatabase()));
+        return pLockedText(holder, m_strTable, static_cast<const char*>(m_pConnection->GetDefaultDatabase()));
     } catch (const _com_error&) {
         // A server that cannot say who holds it: the save's own failure is told.
         return {};
@@ -692,7 +700,16 @@ void CVelQryEditModeView::OnRefresh()
     auto* pFrame = dynamic_cast<CChildFrame*>(GetParentFrame());
     if (pFrame != nullptr && !pFrame->SaveOrDropEditModeRows())
         return;
-    GridCall([this] { m_wndGrid.GetDataset().GetSettings().CallMethod1111(); });
+    if (!m_wndGrid.GetSafeHwnd() || m_pConnection == nullptr)
+        return;
+    const EditModeLockTimeout waitNoLonger(m_pConnection);
+    try {
+        m_wndGrid.GetDataset().GetSettings().CallMethod1111();
+    } catch (CException* e) {
+        TellFailure(EditModeFailureText(e), lockholders::LockedReadText);
+        e->Delete();
+        return;
+    }
     TellIfRowsCut();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/mfc/CFormView.h"
 #include "platform/mfc/CStatic.h"
 #include "platform/mfc/OleEventSink.h"
+#include "session/LockHolders.h"
 #include "session/dxDBGrid.h"
 #include "session/ToolPaneToolBar.h"
 
@@ -99,10 +100,17 @@ protected:
 
 private:
     void CloseConnection();
-    // What the box says when a save found the table or its database held by
-    // another session: that session, as the table designer's save names it.
-    // Empty when the save did not wait for a lock or no session holds one.
-    CString LockedText();
+    // How a refusal for a lock is worded: the rows could not be read, or nothing was saved.
+    using LockedWords = CString (*)(const lockholders::LockHolder&, const CString& strTable,
+                                    const CString& strDatabase);
+    // What the box says when the rows' connection found the table or its
+    // database held by another session: that session, as the table
+    // designer's save names it. Empty when the last call did not wait for a
+    // lock or no session holds one.
+    CString LockedText(LockedWords pLockedText);
+    // The box of a failed read or save: who holds the table when it was a
+    // lock not had in time, the failure's own text otherwise.
+    void TellFailure(const CString& strFailure, LockedWords pLockedText);
     // Rows the recordset cannot write back: every column read-only, and told in Output.
     void KeepReadOnly(ADODB::_Recordset* pRecordset, LPCTSTR lpszText, CChildFrame* pFrame);
     // Why the rows of this table cannot be changed when it is a view (of more

@@ -196,7 +196,7 @@ bool GridRecordsetBinding::Save(std::string& error)
     // focus stays on its row.
     const int focused = model_.Selection().Focused();
     try {
-        recordset_->Requery(ADODB::adOptionUnspecified);
+        ReadAgain();
     } catch (const _com_error& failure) {
         error = ErrorText(failure);
         return false;
@@ -250,6 +250,17 @@ RowSaveState GridRecordsetBinding::SaveState(int row) const
     return row >= 0 && row < int(states_.size()) ? states_[size_t(row)] : RowSaveState::Saved;
 }
 
+void GridRecordsetBinding::ReadAgain()
+{
+    // A read that failed (a lock not had in time) left the recordset closed:
+    // it is opened again on its own source and connection.
+    if (recordset_->GetState() == ADODB::adStateClosed)
+        recordset_->Open(vtMissing, vtMissing, recordset_->GetCursorType(), recordset_->GetLockType(),
+                         ADODB::adCmdText);
+    else
+        recordset_->Requery(ADODB::adOptionUnspecified);
+}
+
 bool GridRecordsetBinding::Refresh(std::string& error)
 {
     if (!recordset_) {
@@ -258,7 +269,7 @@ bool GridRecordsetBinding::Refresh(std::string& error)
     }
     model_.Post();
     try {
-        recordset_->Requery(ADODB::adOptionUnspecified);
+        ReadAgain();
     } catch (const _com_error& failure) {
         error = ErrorText(failure);
         return false;

@@ -67,6 +67,8 @@ private:
     // which it refused, and the text that tells the user so.
     std::string SettleRefusedSave(const std::vector<int>& sent, const std::string& reason);
     bool Load(std::string& error);
+    // The rows read again from the server; throws what the read failed with.
+    void ReadAgain();
     bool MoveToRow(int row);
 
     GridModel& model_;

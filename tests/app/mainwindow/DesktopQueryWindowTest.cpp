@@ -7,7 +7,19 @@
 namespace tw::desktoptest {
 namespace {
 
-class DesktopQueryWindowTest : public DesktopHarnessTest {};
+class DesktopQueryWindowTest : public DesktopHarnessTest {
+protected:
+    // The session the holder's window showed in its grid; empty when it showed none.
+    std::string HolderSession() const
+    {
+        std::string session;
+        std::istringstream holder(DesktopFileText(folder / "holder.txt"));
+        for (std::string line; std::getline(holder, line);)
+            if (line.rfind("grid: ", 0) == 0)
+                session = line.substr(6);
+        return session;
+    }
+};
 
 constexpr uint32_t kFace = 0xD4D0C8;       // the classic look's button face
 constexpr uint32_t kGreyFrame = 0x808080;  // a grey rectangle, as a placement frame draws
@@ -183,6 +195,30 @@ TEST_F(DesktopQueryWindowTest, ATextHoldingANulIsEditedAndSavedWhole)
         ExpectOnScreen(name);
 }
 
+// The first window holds a transaction that changed a row of Customers and
+// shows its session; a second window is opened beside it.
+const std::vector<std::string> kHolderThenNewWindow = {
+    "click 640 300",
+    "type begin tran update Customers set City = City where CustomerID = 1 select @@spid",
+    "key F5",
+    "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
+    "save holder.txt",  // its session, as the server numbers it
+    "key ctrl+n",
+    "see query window: (embedded) - Untitled_2 - (New Query)",
+};
+
+// The program closed with the holder's transaction rolled back and its text not kept.
+const std::vector<std::string> kHolderClosed = {
+    "see   This window has an open transaction. Commit it before closing? Yes commits, No rolls it back, "
+    "Cancel keeps the window open.",
+    "key n",
+    "gone   This window has an open transaction. Commit it before closing? Yes commits, No rolls it back, "
+    "Cancel keeps the window open.",
+    "see   Save changes to (embedded) - Untitled_1 - (begin tran upda...)?",
+    "key n",
+    "end",
+};
+
 // One window holds a transaction that wrote to Customers; another saves its
 // Edit-Mode rows of Orders. The database takes one writer at a time: the save
 // answers within a moment that nothing was saved, naming the first window's
@@ -191,14 +227,7 @@ TEST_F(DesktopQueryWindowTest, ATextHoldingANulIsEditedAndSavedWhole)
 TEST_F(DesktopQueryWindowTest, AnEditModeSaveWhileAnotherWindowHoldsTheDatabaseNamesItsSession)
 {
     const std::string kLocked = "  Nothing was saved: the database ";
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "click 640 300",
-        "type begin tran update Customers set City = City where CustomerID = 1 select @@spid",
-        "key F5",
-        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
-        "save holder.txt",  // its session, as the server numbers it
-        "key ctrl+n",
-        "see query window: (embedded) - Untitled_2 - (New Query)",
+    const DesktopRun run = Run(Steps({kLogOn, kHolderThenNewWindow, {
         "hover 458 496",  // the Edit-Mode tab under the editor
         "click 458 496",
         "clip select OrderID, Freight from Orders where OrderID <= 2 order by OrderID",
@@ -220,27 +249,48 @@ TEST_F(DesktopQueryWindowTest, AnEditModeSaveWhileAnotherWindowHoldsTheDatabaseN
         "close",
         "see   Save changes to the rows of the Edit-Mode tab?",
         "key n",
-        "see   This window has an open transaction. Commit it before closing? Yes commits, No rolls it back, "
-        "Cancel keeps the window open.",
-        "key n",
-        "gone   This window has an open transaction. Commit it before closing? Yes commits, No rolls it back, "
-        "Cancel keeps the window open.",
-        "see   Save changes to (embedded) - Untitled_1 - (begin tran upda...)?",
-        "key n",
-        "end",
-    }));
+    }, kHolderClosed}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("locked.xwd");
-    std::string session;
-    std::istringstream holder(DesktopFileText(folder / "holder.txt"));
-    for (std::string line; std::getline(holder, line);)
-        if (line.rfind("grid: ", 0) == 0)
-            session = line.substr(6);
+    const std::string session = HolderSession();
     ASSERT_FALSE(session.empty()) << "the holder's @@SPID";
     EXPECT_TRUE(DesktopHasLine(DesktopFileText(folder / "locked.txt"),
                                kLocked + "TarnSample is locked by session " + session +
                                    " (login sa, host localhost).  Your changes are kept: save again when that "
                                    "session has ended its transaction."))
+        << DesktopFileText(folder / "locked.txt");
+}
+
+// One window holds a transaction that changed a row of Customers; another
+// opens Customers from its Edit-Mode tab. The rows are not waited for: the box
+// says within a moment that they cannot be read now and names the first
+// window's session, the program stays drawn, and the grid is left empty.
+TEST_F(DesktopQueryWindowTest, EditModeRowsAnotherWindowHoldsNameItsSessionAtOnce)
+{
+    const std::string kLocked = "  The rows of Customers cannot be read now: the table is locked by session ";
+    const DesktopRun run = Run(Steps({kLogOn, kHolderThenNewWindow, {
+        "hover 458 496",  // the Edit-Mode tab under the editor
+        "click 458 496",
+        "clip select * from Customers",
+        "key ctrl+v",
+        "key F5",
+        "some " + kLocked,
+        "save locked.txt",
+        "shot locked.xwd",
+        "key Return",
+        "none " + kLocked,
+        "shot after.xwd",
+        "close",
+    }, kHolderClosed}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("locked.xwd");
+    ExpectOnScreen("after.xwd");
+    const std::string session = HolderSession();
+    ASSERT_FALSE(session.empty()) << "the holder's @@SPID";
+    EXPECT_TRUE(DesktopHasLine(DesktopFileText(folder / "locked.txt"),
+                               kLocked + session +
+                                   " (login sa, host localhost).  Read them again when that session has ended its "
+                                   "transaction."))
         << DesktopFileText(folder / "locked.txt");
 }
 

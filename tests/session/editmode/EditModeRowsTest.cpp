@@ -378,6 +378,65 @@ TEST_F(EditModeTest, ASaveWhileAnotherSessionHoldsTheDatabaseNamesThatSessionAnd
     }
 }
 
+// Another session's open transaction holds rows of the table: opening them
+// for editing, or reading them again, waits for it no longer than a moment
+// (the window stays drawn), and the box names that session in the words the
+// save uses. Once it lets go, the same road reads the rows.
+TEST_F(EditModeTest, RowsAnotherSessionHoldsAreNotWaitedForAndTheBoxNamesThatSession)
+{
+    ADODB::_ConnectionPtr holder("ADODB.Connection");
+    holder->Open(kSampleConnection, "", "", -1);
+    const long spid = long(holder->Execute("select @@spid", nullptr, ADODB::adCmdText)->GetCollect(0L));
+    const std::string hold = "begin tran update " + table + " set qty = qty where id = 3";
+    struct Road {
+        const char* name;
+        std::string query;  // what the grid opens
+        std::string named;  // the table as the box names it
+        bool bRefresh;      // read again by Refresh rather than opened
+    };
+    const Road roads[] = {
+        {"opening", "select * from " + table + " order by id", table, false},
+        {"opening as the object tree's Return All Rows writes it",
+         "use [TarnSample];\r\nSelect * From [dbo].[" + table + "];", "[dbo].[" + table + "]", false},
+        {"Refresh", "select * from " + table + " order by id", table, true},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        seen.clear();
+        CVelQryEditModeView* pView = nullptr;
+        if (road.bRefresh) {
+            pView = ExecuteEditMode(road.query);
+            ASSERT_NE(pView, nullptr);
+        }
+        holder->Execute(hold.c_str(), nullptr, ADODB::adCmdText);
+        Then(Press(IDOK));
+        if (road.bRefresh)
+            Command(pView, CVelQryEditModeView::ID_EDIT_REFRESH);
+        else
+            pView = ExecuteEditMode(road.query);
+        ASSERT_NE(pView, nullptr);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The rows of " + road.named +
+                                                        " cannot be read now: the table is locked by session " +
+                                                        std::to_string(spid) +
+                                                        " (login sa, host localhost).\n\nRead them again when that "
+                                                        "session has ended its transaction."});
+        if (!road.bRefresh) {
+            // Nothing half-opened is left: an empty grid whose commands do nothing.
+            EXPECT_TRUE(GridRows(pView).empty());
+            EXPECT_EQ(pView->m_pConnection, nullptr);
+        }
+
+        holder->Execute("rollback", nullptr, ADODB::adCmdText);
+        if (road.bRefresh)
+            Command(pView, CVelQryEditModeView::ID_EDIT_REFRESH);
+        else
+            pView = ExecuteEditMode(road.query);
+        ASSERT_NE(pView, nullptr);
+        EXPECT_EQ(BoxTexts().size(), 1u) << "the rows read once the holder let go";
+        EXPECT_EQ(GridRows(pView), kThreeRows);
+    }
+}
+
 // The lock time-out the user set in the window is in force after an
 // Edit-Mode save, also one that waited for another session's lock: the save
 // waits no longer than a moment on the rows' own connection, and each
