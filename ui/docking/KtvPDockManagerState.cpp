@@ -256,6 +256,17 @@ void OrderByStoredRows(CObList& lstBars)
     lstBars.AddTail(&lstFloating);
 }
 
+// The split a loaded pane stands in shares its room so that the pane keeps
+// the size it stands at now.
+void KeepShareInSplit(CKtvPDockingControlBar* pBar)
+{
+    CKtvPSlider* pSlider = pBar->GetDefaultSlider();
+    BOOL bLeft = FALSE;
+    if (CKtvPBarContainer* pNode = pSlider != nullptr ? pSlider->FindContainer(pBar, bLeft) : nullptr) {
+        pNode->KeepShareOf(pBar, bLeft);
+    }
+}
+
 }  // namespace
 
 // --- the archive ----------------------------------------------------------------------------------------
@@ -1141,6 +1152,9 @@ std::vector<int> CKtvPDockManager::RepinKeptGroups()
         pBar->ReturnToRecentTab(nTabIndex);
     }
     for (size_t i = 0; i < groups.size(); i++) {
+        // Pinned from its place at the size it stands at there, which its
+        // split shares as the user left it, not as the stored split evens it out.
+        KeepShareInSplit(groups[i]);
         const BOOL bAdjustBefore = m_bEnableAdjustLayout;
         m_bEnableAdjustLayout = TRUE;
         groups[i]->SetAutoHideMode(TRUE, sides[i], nullptr, FALSE);
@@ -1190,10 +1204,7 @@ void CKtvPDockManager::ApplyAutoHideRecords()
                 size.cy = pInfo->m_rectBar.Height();
             }
             pBar->SetWindowPos(nullptr, rect.left, rect.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-            BOOL bLeft = FALSE;
-            if (CKtvPBarContainer* pNode = pLoaded->FindContainer(pBar, bLeft)) {
-                pNode->KeepShareOf(pBar, bLeft);
-            }
+            KeepShareInSplit(pBar);
         } else {
             TakeOutOfTabbedBar(pBar, m_pParentWnd);
             if (!bGroupFromPlace &&
