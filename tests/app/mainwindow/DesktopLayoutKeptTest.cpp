@@ -116,12 +116,7 @@ protected:
                                                {"key alt+f", "key x", "end"}}));
         ASSERT_EQ("0\n", arranged.exit) << Report(arranged);
         ForgetRun();
-        const DesktopRun again = Run(Steps({
-            kLogOnAgain,
-            {std::string("see auto-hidden pane: ") + each.pane + " in", "shot started.xwd"},
-            UnpinnedSteps(each.pane, each.button, each.slidPin, "640 300", "out.xwd"),
-            {"close", "end"},
-        }));
+        const DesktopRun again = Run(StartedAndUnpinnedSteps(each.pane, each.button, each.slidPin));
         ASSERT_EQ("0\n", again.exit) << Report(again);
         ExpectPaintClean(again);
         const DesktopShot back = DesktopShot::Read(folder / "back.xwd");
@@ -507,6 +502,26 @@ TEST_F(DesktopLayoutKeptTest, AGroupMadeTallerAndPinnedAcrossARestartComesBackAs
     for (const char* look : {static_cast<const char*>(nullptr), "APPLookNet"})
         ExpectTheArrangementBackAfterAPinnedRestart(
             {look ? look : "classic", look, objectBelowSnippetsTaller, "Object", "1375 342", "1390 135", "1353 101"});
+}
+
+// Output docked at the screen's right edge, a column of its own outside
+// Snippets, pinned across a restart: unpinned, it is back outside Snippets.
+// It came back inside it, between Snippets and the documents.
+TEST_F(DesktopLayoutKeptTest, AColumnPinnedAcrossARestartComesBackOnItsSideOfTheOthers)
+{
+    const std::vector<std::string> outputAtTheRightEdge = {
+        "drag 300 789 600 600 1200 450 1390 450 1396 450 1396 451",  // Output by its caption, to the screen's right edge
+    };
+    const std::vector<std::string> outputInsideSnippets = {
+        "drag 300 789 600 600 1100 450 1280 450 1290 450 1290 451",  // Output by its caption, to the documents' right edge
+    };
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookOff2003"}) {
+        const std::string name = look ? look : "classic";
+        ExpectTheArrangementBackAfterAPinnedRestart(
+            {(name + "-outside").c_str(), look, outputAtTheRightEdge, "Output", "1375 101", "1390 135", "1353 101"});
+        ExpectTheArrangementBackAfterAPinnedRestart(
+            {(name + "-inside").c_str(), look, outputInsideSnippets, "Output", "1271 101", "1390 135", "1353 101"});
+    }
 }
 
 }  // namespace tw::desktoptest
