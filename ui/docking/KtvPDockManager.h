@@ -213,6 +213,12 @@ protected:
     std::vector<PinnedFromGroup> m_pendingPinnedFromGroups;
     // Pins those groups again; the ids of the panes so pinned.
     std::vector<int> RepinKeptGroups();
+    // Splits left hidden by panes pinned out of them, each with the pane that
+    // names the first split of the program's own (not stored) listed after it
+    // when the layout was saved (0: none): the place their panes come back to
+    // among the other columns, which their stale rectangles do not tell.
+    std::vector<std::pair<CKtvPSlider*, int>> m_pendingPinnedSplits;
+    int NextUnstoredSplitPane(CKtvPSlider* pSlider, const CObList& lstStored) const;
     CObList m_lstMiniFrames;
     CFrameWnd* m_pParentWnd;
     CRect m_rectClientAreaBounds;

@@ -256,6 +256,17 @@ void OrderByStoredRows(CObList& lstBars)
     lstBars.AddTail(&lstFloating);
 }
 
+// The split a loaded pane stands in shares its room so that the pane keeps
+// the size it stands at now.
+void KeepShareInSplit(CKtvPDockingControlBar* pBar)
+{
+    CKtvPSlider* pSlider = pBar->GetDefaultSlider();
+    BOOL bLeft = FALSE;
+    if (CKtvPBarContainer* pNode = pSlider != nullptr ? pSlider->FindContainer(pBar, bLeft) : nullptr) {
+        pNode->KeepShareOf(pBar, bLeft);
+    }
+}
+
 }  // namespace
 
 // --- the archive ----------------------------------------------------------------------------------------
@@ -332,7 +343,14 @@ void CKtvPDockManager::StoreLayout(CArchive& ar)
     for (POSITION pos = lstDocked.GetHeadPosition(); pos != nullptr;) {
         CObject* pObject = lstDocked.GetNext(pos);
         if (auto* pSlider = dynamic_cast<CKtvPSlider*>(pObject)) {
-            ar << (int)0;
+            // A split its panes were pinned out of stands hidden at the place
+            // they come back to: in front of the first split of the program's
+            // own that follows it in the list, named by its pane.
+            if ((pSlider->GetStyle() & WS_VISIBLE) == 0 && pSlider->HoldsPinnedPlace()) {
+                ar << (int)2 << NextUnstoredSplitPane(pSlider, lstDocked);
+            } else {
+                ar << (int)0;
+            }
             pSlider->Serialize(ar);
             continue;
         }
@@ -400,6 +418,24 @@ void CKtvPDockManager::StoreLayout(CArchive& ar)
     }
 }
 
+// The pane of the first split after this one in the list that the layout
+// does not store (the program docks it itself), 0 for none.
+int CKtvPDockManager::NextUnstoredSplitPane(CKtvPSlider* pSlider, const CObList& lstStored) const
+{
+    POSITION pos = m_lstControlBars.Find(pSlider);
+    if (pos != nullptr) {
+        m_lstControlBars.GetNext(pos);
+    }
+    while (pos != nullptr) {
+        auto* pSplit = dynamic_cast<CKtvPSlider*>(m_lstControlBars.GetNext(pos));
+        CKtvPBaseControlBar* pPane = pSplit != nullptr ? pSplit->GetFirstControlBar() : nullptr;
+        if (pPane != nullptr && lstStored.Find(pSplit) == nullptr && HasOwnID(pPane)) {
+            return pPane->GetDlgCtrlID();
+        }
+    }
+    return 0;
+}
+
 void CKtvPDockManager::LoadLayout(CArchive& ar)
 {
     m_lstPendingBars.RemoveAll();
@@ -421,6 +457,7 @@ void CKtvPDockManager::LoadLayout(CArchive& ar)
         m_lstPendingTabbedBars.AddTail(pTabbed);
     }
 
+    m_pendingPinnedSplits.clear();
     int nDocked = 0;
     ar >> nDocked;
     CKtvPSlider* pCurrentSlider = nullptr;
@@ -428,11 +465,18 @@ void CKtvPDockManager::LoadLayout(CArchive& ar)
     for (int i = 0; i < nDocked; i++) {
         int nKind = 0;
         ar >> nKind;
-        if (nKind == 0) {
+        if (nKind == 0 || nKind == 2) {
+            int nNextPaneID = 0;  // a split hidden by its pinned panes names where it stood
+            if (nKind == 2) {
+                ar >> nNextPaneID;
+            }
             auto* pSlider = new CKtvPSlider(TRUE, m_pParentWnd);
             m_lstPendingBars.AddHead(pSlider);  // listed first, so a failed read still takes it away
             pSlider->Serialize(ar);
             pCurrentSlider = pSlider;
+            if (nKind == 2) {
+                m_pendingPinnedSplits.emplace_back(pSlider, nNextPaneID);
+            }
             // A bar's record may come before its split's (a pane left alone in
             // a group it was dragged into is listed after its split): the split
             // takes it when it holds it, a group by a tab's id, a pane by its own.
@@ -673,6 +717,7 @@ void CKtvPDockManager::DiscardFailedLoad(const CObList& lstFramesBefore, const C
     m_lstPendingTabbedBars.RemoveAll();
     m_lstPendingMiniFrames.RemoveAll();
     DeleteRecords(m_lstPendingAutoHideRecords);
+    m_pendingPinnedSplits.clear();
     // Inner sliders and tabbed bars of a stored layout are children of the frame too.
     if (m_pParentWnd != nullptr) {
         CList<HWND, HWND> lstStray;
@@ -761,6 +806,7 @@ void CKtvPDockManager::SetDockState()
     m_lstPendingMiniFrames.RemoveAll();
     m_lstPendingTabbedBars.RemoveAll();
     DeleteRecords(m_lstPendingAutoHideRecords);
+    m_pendingPinnedSplits.clear();
     g_bKtvRestoringDockState = bRestoringBefore;
 }
 
@@ -831,7 +877,21 @@ void CKtvPDockManager::ListLoadedBars()
         if (pLoaded != nullptr) {
             pLoaded->GetWindowRect(rectLoaded);
         }
-        for (size_t i = iAt; pLoaded != nullptr && i < kept.size(); i++) {
+        // A split hidden by its pinned panes goes where it stood, in front of
+        // the split of the pane named, or after all when none was named.
+        const auto pinned = std::find_if(m_pendingPinnedSplits.begin(), m_pendingPinnedSplits.end(),
+                                         [pLoaded](const auto& each) { return each.first == pLoaded; });
+        BOOL bPlaced = pLoaded != nullptr && pinned != m_pendingPinnedSplits.end() && pinned->second == 0;
+        for (size_t i = iAt; !bPlaced && pLoaded != nullptr && pinned != m_pendingPinnedSplits.end() && i < kept.size();
+             i++) {
+            auto* pSplit = dynamic_cast<CKtvPSlider*>(kept[i]);
+            CKtvPBaseControlBar* pPane = pSplit != nullptr ? pSplit->GetFirstControlBar() : nullptr;
+            if (pPane != nullptr && pPane->GetDlgCtrlID() == pinned->second) {
+                iPlace = i > iAt && kept[i - 1] == pPane ? i - 1 : i;
+                bPlaced = TRUE;
+            }
+        }
+        for (size_t i = iAt; !bPlaced && pLoaded != nullptr && i < kept.size(); i++) {
             auto* pSplit = dynamic_cast<CKtvPSlider*>(kept[i]);
             CKtvPBaseControlBar* pPane = pSplit != nullptr ? pSplit->GetFirstControlBar() : nullptr;
             // A pane the stored layout pins away to its strip leaves its split:
@@ -1141,6 +1201,9 @@ std::vector<int> CKtvPDockManager::RepinKeptGroups()
         pBar->ReturnToRecentTab(nTabIndex);
     }
     for (size_t i = 0; i < groups.size(); i++) {
+        // Pinned from its place at the size it stands at there, which its
+        // split shares as the user left it, not as the stored split evens it out.
+        KeepShareInSplit(groups[i]);
         const BOOL bAdjustBefore = m_bEnableAdjustLayout;
         m_bEnableAdjustLayout = TRUE;
         groups[i]->SetAutoHideMode(TRUE, sides[i], nullptr, FALSE);
@@ -1190,10 +1253,7 @@ void CKtvPDockManager::ApplyAutoHideRecords()
                 size.cy = pInfo->m_rectBar.Height();
             }
             pBar->SetWindowPos(nullptr, rect.left, rect.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-            BOOL bLeft = FALSE;
-            if (CKtvPBarContainer* pNode = pLoaded->FindContainer(pBar, bLeft)) {
-                pNode->KeepShareOf(pBar, bLeft);
-            }
+            KeepShareInSplit(pBar);
         } else {
             TakeOutOfTabbedBar(pBar, m_pParentWnd);
             if (!bGroupFromPlace &&

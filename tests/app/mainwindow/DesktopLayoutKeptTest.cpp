@@ -86,6 +86,45 @@ protected:
         EXPECT_NE(panes.end(), object) << name << ": " << Describe(panes);
         return object == panes.end() ? -1 : object->second.width;
     }
+
+    // What the user arranged before pinning a pane, and where to reach it.
+    struct Arranged {
+        const char* name;
+        const char* look;  // none: the classic one
+        std::vector<std::string> arrange;
+        const char* pane;     // the pane in front, whose button slides its group out
+        const char* pin;      // its pin, docked
+        const char* button;   // its button on the strip
+        const char* slidPin;  // its pin, slid out
+    };
+
+    // On a screen of 1400 x 900 the user arranges the panes, pins one, ends
+    // the program by File > Exit and starts it again; slid out from its
+    // button and unpinned by its pin, the pane is back where it was docked
+    // before the pin, as large, and the other panes and the documents are as
+    // they were.
+    void ExpectTheArrangementBackAfterAPinnedRestart(const Arranged& each)
+    {
+        SCOPED_TRACE(each.name);
+        ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
+        HomeInLook(each.look);
+        if (HasFatalFailure())
+            return;
+        const DesktopRun arranged = Run(Steps({each.look ? kLogOnAgain : kLogOn, each.arrange,
+                                               {"click 640 300", "shot docked.xwd", "save docked.txt"},
+                                               PinnedSteps(each.pane, each.pin, "640 300"),
+                                               {"key alt+f", "key x", "end"}}));
+        ASSERT_EQ("0\n", arranged.exit) << Report(arranged);
+        ForgetRun();
+        const DesktopRun again = Run(StartedAndUnpinnedSteps(each.pane, each.button, each.slidPin));
+        ASSERT_EQ("0\n", again.exit) << Report(again);
+        ExpectPaintClean(again);
+        const DesktopShot back = DesktopShot::Read(folder / "back.xwd");
+        EXPECT_EQ(1400, back.width) << "the whole screen";
+        EXPECT_GT(back.Count(kActiveCaption), 20) << "our active window on it";
+        ExpectSameLayout(folder, "docked.txt", "back.txt");
+        KeepShots(folder, each.name);
+    }
 };
 
 }  // namespace
@@ -448,6 +487,41 @@ TEST_F(DesktopLayoutKeptTest, APaneClosedOutOfAPinnedGroupComesBackAtItsPlaceAmo
                 shown.Area(kTabStrip[0], kTabStrip[1], kTabStrip[2], kTabStrip[3]))
         << "the tabs as they were, Depot in front";
     KeepShots(folder, "tabs");
+}
+
+// The Object group docked below Snippets and made taller by the split
+// between them, pinned across a restart: unpinned, it is as tall as the user
+// made it. It came back at the height the dock had given it, some 105 px
+// shorter.
+TEST_F(DesktopLayoutKeptTest, AGroupMadeTallerAndPinnedAcrossARestartComesBackAsTall)
+{
+    const std::vector<std::string> objectBelowSnippetsTaller = {
+        "drag 20 101 200 300 800 500 1200 600 1330 600 1330 601",  // the Object group by its caption, below Snippets
+        "drag 1330 431 1330 400 1330 350 1330 331",                // the split between them, 100 px up
+    };
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookNet"})
+        ExpectTheArrangementBackAfterAPinnedRestart(
+            {look ? look : "classic", look, objectBelowSnippetsTaller, "Object", "1375 342", "1390 135", "1353 101"});
+}
+
+// Output docked at the screen's right edge, a column of its own outside
+// Snippets, pinned across a restart: unpinned, it is back outside Snippets.
+// It came back inside it, between Snippets and the documents.
+TEST_F(DesktopLayoutKeptTest, AColumnPinnedAcrossARestartComesBackOnItsSideOfTheOthers)
+{
+    const std::vector<std::string> outputAtTheRightEdge = {
+        "drag 300 789 600 600 1200 450 1390 450 1396 450 1396 451",  // Output by its caption, to the screen's right edge
+    };
+    const std::vector<std::string> outputInsideSnippets = {
+        "drag 300 789 600 600 1100 450 1280 450 1290 450 1290 451",  // Output by its caption, to the documents' right edge
+    };
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookOff2003"}) {
+        const std::string name = look ? look : "classic";
+        ExpectTheArrangementBackAfterAPinnedRestart(
+            {(name + "-outside").c_str(), look, outputAtTheRightEdge, "Output", "1375 101", "1390 135", "1353 101"});
+        ExpectTheArrangementBackAfterAPinnedRestart(
+            {(name + "-inside").c_str(), look, outputInsideSnippets, "Output", "1271 101", "1390 135", "1353 101"});
+    }
 }
 
 }  // namespace tw::desktoptest

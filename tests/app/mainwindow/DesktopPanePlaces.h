@@ -91,6 +91,17 @@ inline std::vector<std::string> UnpinnedSteps(const std::string& pane, const std
                          "save back.txt"});
 }
 
+// The next start, the pane found pinned (shot as started), then slid out
+// and unpinned as UnpinnedSteps does (shot as out while out), and the end.
+inline std::vector<std::string> StartedAndUnpinnedSteps(const std::string& pane, const std::string& button,
+                                                        const std::string& slidPin)
+{
+    return Steps({kLogOnAgain,
+                  {"see auto-hidden pane: " + pane + " in", "shot started.xwd"},
+                  UnpinnedSteps(pane, button, slidPin, "640 300", "out.xwd"),
+                  {"close", "end"}});
+}
+
 // The run's screenshots kept aside in a folder of that name, for whoever looks.
 inline void KeepShots(const fs::path& folder, const std::string& name)
 {

@@ -286,12 +286,7 @@ void DesktopPaneSizeRoundsTest::PinnedAcrossARestartComesBack(const char* look)
                                                    PinnedSteps(each.pane, each.pin, "640 300"), {"close", "end"}}));
             ASSERT_EQ("0\n", arranged.exit) << Report(arranged);
             ForgetRun();
-            const DesktopRun again = Run(Steps({
-                kLogOnAgain,
-                {std::string("see auto-hidden pane: ") + each.pane + " in", "shot started.xwd"},
-                UnpinnedSteps(each.pane, each.button, each.slidPin, "640 300", "out.xwd"),
-                {"close", "end"},
-            }));
+            const DesktopRun again = Run(StartedAndUnpinnedSteps(each.pane, each.button, each.slidPin));
             ASSERT_EQ("0\n", again.exit) << Report(again);
             ExpectPaintClean(again);
             ExpectOnScreen("back.xwd");
