@@ -265,6 +265,54 @@ TEST_F(DesktopQueryTest, TheOutputPaneKeepsEveryWindowsMessagesInTheOrderTheyCam
     }
 }
 
+// Errors and printed lines reach the Output pane in the order their
+// statements ran, and a duplicate key's refusal is followed by the words that
+// its statement was terminated.
+TEST_F(DesktopQueryTest, ErrorsAndPrintedLinesComeInTheOrderTheStatementsRan)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type select 1/0; print 'z1'; select 1/0; print 'z2'",
+        "key F5",
+        "see output in view: z2",
+        "save divide.txt",
+        "key ctrl+a",
+        "type set nocount on create table #k (a int constraint pk_k primary key) insert #k values (1) "
+        "insert #k values (1) print 'z3'",
+        "key F5",
+        "see output in view: z3",
+        "save key.txt",
+        "shot order.xwd",
+        "close",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string divide = "Divide by zero error encountered.";
+    const struct {
+        const char* file;
+        std::vector<std::string> last; // the last lines the Output pane shows, in order
+    } readings[] = {
+        {"divide.txt", {divide, "z1", divide, "z2"}},
+        {"key.txt",
+         {"Violation of PRIMARY KEY constraint 'pk_k'. Cannot insert duplicate key in object 'dbo.#k'. The "
+          "duplicate key value is (1).",
+          "The statement has been terminated.", "z3"}},
+    };
+    for (const auto& r : readings) {
+        const std::string texts = DesktopFileText(folder / r.file);
+        std::vector<std::string> lines;
+        std::istringstream in(texts);
+        for (std::string line; std::getline(in, line);)
+            for (const std::string start : {"output above: ", "output in view: "})
+                if (line.rfind(start, 0) == 0)
+                    lines.push_back(line.substr(start.size()));
+        ASSERT_GE(lines.size(), r.last.size()) << texts;
+        EXPECT_EQ(std::vector<std::string>(lines.end() - r.last.size(), lines.end()), r.last) << texts;
+    }
+    ExpectOnScreen("order.xwd");
+}
+
 // The highest n of the "line <n>" lines in the Output pane's view (-1: none).
 int NewestPrintedInView(const std::string& texts)
 {
