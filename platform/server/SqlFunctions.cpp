@@ -1172,6 +1172,9 @@ void DataLength(sqlite3_context* ctx, int argc, Args argv)
         return sqlite3_result_int(ctx, type.StorageLength());
     if (kind == SQLITE_INTEGER) return sqlite3_result_int(ctx, 4);
     if (kind == SQLITE_FLOAT) return sqlite3_result_int(ctx, 8);
+    // Text of no known type is counted as the varchar it most often is, one
+    // byte a character, not by the bytes of its UTF-8.
+    if (kind == SQLITE_TEXT) return sqlite3_result_int64(ctx, CharCount(View(argv[0])));
     sqlite3_result_int(ctx, sqlite3_value_bytes(argv[0]));
 }
 

@@ -168,6 +168,9 @@ TEST_F(ServerTest, AVarcharsLengthsAreItsCharactersFromTheFirstReadingOn)
         {"SELECT DATALENGTH(Name) FROM Gadgets", "7"},
         {"SELECT DATALENGTH(Name) FROM Gadgets", "7"},
         {"SELECT LEN(Name), ASCII(RIGHT(Name, 1)), ASCII(Name) FROM Gadgets", "7|233|97"},
+        // Where the value's type is not told, it is counted as the varchar it holds.
+        {"SELECT DATALENGTH(CASE WHEN Name > '' THEN Name END) FROM Gadgets", "7"},
+        {"SELECT DATALENGTH(x) FROM (SELECT Name + '' AS x FROM Gadgets) d", "7"},
         {"SELECT ASCII('\xc3\xa9'), ASCII(CHAR(233))", "233|233"},
     };
     const std::unique_ptr<Session> fresh = NewSession();
