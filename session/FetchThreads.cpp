@@ -124,6 +124,12 @@ std::string QueryRunState::ProviderErrorText()
     return text;
 }
 
+std::string QueryRunState::StepFailureText()
+{
+    WriteNotes();
+    return ProviderErrorText();
+}
+
 bool QueryRunState::ConnectionBroken()
 {
     try {

@@ -118,6 +118,9 @@ struct QueryRunState {
     void CloseRecordset();
     // The Description of every error of the connection, "\n\n" between.
     std::string ProviderErrorText();
+    // The text of the failure the step just taken raised: what the batch
+    // printed before it is written first, so that Output keeps their order.
+    std::string StepFailureText();
     // Whether the last step failed because the link to the server has gone
     // (an error of SQLState class 08): nothing more can run on the session.
     bool ConnectionBroken();

@@ -553,7 +553,7 @@ void GridFetch::FetchResults()
             FetchResult(rs, recordsAffected);
             failuresInARow = 0;
         } catch (const _com_error& error) {
-            const std::string provider = m_state.ProviderErrorText();
+            const std::string provider = m_state.StepFailureText();
             WriteFailure(provider.empty() ? std::string(ComErrorText(error)) : provider);
             if (provider.empty() || ++failuresInARow > 1 || m_state.ConnectionBroken())
                 break;
@@ -567,7 +567,7 @@ void GridFetch::FetchResults()
             failuresInARow = 0;
         } catch (const _com_error& error) {
             // The failed statement was taken: the next call goes on after it.
-            const std::string provider = m_state.ProviderErrorText();
+            const std::string provider = m_state.StepFailureText();
             WriteFailure(provider.empty() ? std::string(ComErrorText(error)) : provider);
             if (provider.empty() || ++failuresInARow > 100 || m_state.ConnectionBroken())
                 break;
@@ -591,7 +591,7 @@ void GridFetch::Run()
         try {
             FetchResults();
         } catch (const _com_error& error) {
-            const std::string provider = m_state.ProviderErrorText();
+            const std::string provider = m_state.StepFailureText();
             WriteFailure(provider.empty() ? std::string(ComErrorText(error)) : provider);
         } catch (const GridRefused&) {
             WriteFailure("Failed to create grid control.");

@@ -79,7 +79,7 @@ void TextFetch::WriteFailure(const std::string& text)
 
 bool TextFetch::WriteComFailure(const _com_error& error)
 {
-    const std::string provider = m_state.ProviderErrorText();
+    const std::string provider = m_state.StepFailureText();
     WriteFailure(provider.empty() ? std::string(ComErrorText(error)) : provider);
     // Without the server's own text the failure is not a statement's: the
     // connection or the recordset itself is gone.

@@ -427,7 +427,10 @@ void BatchCollector::AddError(const ProviderMessage& message)
 {
     {
         std::lock_guard lock(m_itemsMutex);
-        if (!m_items.empty() && m_items.back().kind == ResultItem::Kind::Failure && m_published < m_items.size()) {
+        // Errors that come together make one failure; one after a PRINT is a
+        // statement of its own, shown after what was printed.
+        if (!m_items.empty() && m_items.back().kind == ResultItem::Kind::Failure && m_published < m_items.size() &&
+            m_notes.empty()) {
             m_items.back().errors.push_back(message);
             return;
         }

@@ -1201,6 +1201,17 @@ void Executor::AbortTransaction()
     throw BatchAbort{};
 }
 
+namespace executor_detail {
+
+// The errors after which SQL Server adds "The statement has been terminated.":
+// a key, a NULL, a constraint or a length the new rows break.
+bool EndsItsStatement(int number)
+{
+    return number == 2627 || number == 2601 || number == 1505 || number == 515 || number == 547 || number == 8152;
+}
+
+} // namespace executor_detail
+
 Executor::Flow Executor::RunList(const std::vector<ParsedStatement>& list)
 {
     // Consecutive queries (a script of INSERTs) remember which tables their
@@ -1259,6 +1270,9 @@ Executor::Flow Executor::RunList(const std::vector<ParsedStatement>& list)
             const bool arithmetic = e.number == 8134 || e.number == 8115 || e.number == 220;
             if (e.scope != SqlError::Scope::Statement || (s_.options.arithAbort && arithmetic))
                 throw BatchAbort{};
+            // A change refused for what it would have stored is undone whole, and said so.
+            if (executor_detail::EndsItsStatement(e.number))
+                Report(SqlError(3621, 0, "The statement has been terminated."), st.line);
             continue;
         }
         if (flow != Flow::Normal)

@@ -77,7 +77,14 @@ std::string Lexer::TrailingKeyword(const std::vector<Token>& tokens, std::string
     size_t last = tokens.size();
     while (last > 0 && tokens[last - 1].kind == TokenKind::End)
         --last;
-    if (last == 0 || tokens[last - 1].kind != TokenKind::Name || !IsReservedWord(tokens[last - 1].text))
+    if (last == 0)
+        return std::string();
+    const Token& t = tokens[last - 1];
+    // An operator or a comma wants something after it, as a keyword does; a
+    // closing parenthesis or a semicolon ends something.
+    const bool wantsMore = t.kind == TokenKind::Operator ? !t.IsOp(")") && !t.IsOp(";")
+                                                         : t.kind == TokenKind::Name && IsReservedWord(t.text);
+    if (!wantsMore)
         return std::string();
     return tokens[last - 1].Spelling(text);
 }

@@ -38,7 +38,8 @@ public:
     std::vector<Token> Tokenize();
 
     static bool IsReservedWord(std::string_view word);
-    // The reserved word the tokens of `text` end with, as written; empty when they end otherwise.
+    // The reserved word, operator or comma the tokens of `text` end with, as
+    // written; empty when they end otherwise.
     static std::string TrailingKeyword(const std::vector<Token>& tokens, std::string_view text);
     // Names compare without case, as the catalogue compares them.
     static bool SameName(std::string_view a, std::string_view b);

@@ -1172,6 +1172,9 @@ void DataLength(sqlite3_context* ctx, int argc, Args argv)
         return sqlite3_result_int(ctx, type.StorageLength());
     if (kind == SQLITE_INTEGER) return sqlite3_result_int(ctx, 4);
     if (kind == SQLITE_FLOAT) return sqlite3_result_int(ctx, 8);
+    // Text of no known type is counted as the varchar it most often is, one
+    // byte a character, not by the bytes of its UTF-8.
+    if (kind == SQLITE_TEXT) return sqlite3_result_int64(ctx, CharCount(View(argv[0])));
     sqlite3_result_int(ctx, sqlite3_value_bytes(argv[0]));
 }
 
@@ -1383,11 +1386,27 @@ void Str(sqlite3_context* ctx, int argc, Args argv)
     ResultText(ctx, out);
 }
 
+// The code of the first character of UTF-8 text (not empty).
+int FirstCodePoint(const std::string& s)
+{
+    const unsigned char c = static_cast<unsigned char>(s[0]);
+    int code = c, extra = 0;
+    if (c >= 0xF0) { code = c & 0x07; extra = 3; }
+    else if (c >= 0xE0) { code = c & 0x0F; extra = 2; }
+    else if (c >= 0xC0) { code = c & 0x1F; extra = 1; }
+    for (int i = 1; i <= extra && i < static_cast<int>(s.size()); ++i)
+        code = (code << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+    return code;
+}
+
+// A varchar holds one byte a character, in Latin-1: the first character's
+// code there, and '?' for one Latin-1 lacks, as a varchar would hold it.
 void Ascii(sqlite3_context* ctx, int, Args argv)
 {
     const std::string s = Text(argv[0]);
     if (IsNull(argv[0]) || s.empty()) return sqlite3_result_null(ctx);
-    sqlite3_result_int(ctx, static_cast<unsigned char>(s[0]));
+    const int code = FirstCodePoint(s);
+    sqlite3_result_int(ctx, code <= 0xFF ? code : '?');
 }
 
 void CharFn(sqlite3_context* ctx, int, Args argv)
@@ -2180,14 +2199,7 @@ void UnicodeFn(sqlite3_context* ctx, int, Args argv)
 {
     const std::string s = Text(argv[0]);
     if (IsNull(argv[0]) || s.empty()) return sqlite3_result_null(ctx);
-    const unsigned char c = static_cast<unsigned char>(s[0]);
-    int code = c, extra = 0;
-    if (c >= 0xF0) { code = c & 0x07; extra = 3; }
-    else if (c >= 0xE0) { code = c & 0x0F; extra = 2; }
-    else if (c >= 0xC0) { code = c & 0x1F; extra = 1; }
-    for (int i = 1; i <= extra && i < static_cast<int>(s.size()); ++i)
-        code = (code << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-    sqlite3_result_int(ctx, code);
+    sqlite3_result_int(ctx, FirstCodePoint(s));
 }
 
 void YearFn(sqlite3_context* ctx, int, Args argv) { DatePartAlias(ctx, "year", argv[0]); }

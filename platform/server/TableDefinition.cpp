@@ -370,10 +370,16 @@ std::string TableDefinition::SqliteColumn(const ColumnDefinition& c) const
         // "decimal TEXT(10,2)" gives the column text affinity and keeps its type.
         if (t.IsExactNumeric())
             sql += t.name + " TEXT" + spelling.substr(std::min(spelling.find('('), spelling.size())) + " COLLATE TWDEC";
-        // SQLite reports a column declared plainly "real" as "REAL", as it does
-        // float results of CREATE TABLE AS; spelt so, the real type stays known.
+        // SQLite reports a column declared plainly "real", "int" or "text" by
+        // the name of its own type ("REAL"), as it does the columns of CREATE
+        // TABLE AS; spelt so, the type stays known where only SQLite keeps it
+        // (a #temporary table's columns).
         else if (t.name == "real")
             sql += "real REAL";
+        else if (t.name == "int")
+            sql += "int INT";
+        else if (t.name == "text")
+            sql += "text TEXT";
         else
             sql += spelling;
         // Dates are kept as text: with SQLite's numeric affinity '20240301'

@@ -10,12 +10,21 @@ protected:
     // The change run from the query window: the Output pane shows the
     // refusal, then `shown` runs (shooting `shot`); the count run after it
     // finds the one row as it was, and the window closes unsaved.
+    // A refusal that ends its statement is followed by the words that it was terminated.
+    enum class Ends { Batch, Statement };
     void ExpectRefusedAndRowKept(const std::string& change, const std::string& refusal,
-                                 const std::vector<std::string>& shown, const char* shot, const std::string& count)
+                                 const std::vector<std::string>& shown, const char* shot, const std::string& count,
+                                 Ends ends = Ends::Batch)
     {
+        const std::vector<std::string> said =
+            ends == Ends::Statement
+                ? std::vector<std::string>{"see output above: " + refusal,
+                                           "see output in view: The statement has been terminated."}
+                : std::vector<std::string>{"see output in view: " + refusal};
         const DesktopRun run = Run(Steps({
             kLogOn,
-            {"click 640 300", "type " + change, "key F5", "see output in view: " + refusal},
+            {"click 640 300", "type " + change, "key F5"},
+            said,
             shown,
             {
                 "key ctrl+a",
@@ -75,7 +84,7 @@ TEST_F(DesktopQueryTest, ARowThatBreaksAForeignKeyIsRefusedNamingTheKey)
         "The DELETE statement conflicted with the REFERENCE constraint \"FK_Orders_Customers\". "
         "The conflict occurred in database \"TarnSample\", table \"dbo.Orders\", column 'CustomerID'.",
         {"shot refused.xwd"}, "refused.xwd",
-        "select count(*) from dbo.Customers where CustomerID = (select min(CustomerID) from dbo.Orders)");
+        "select count(*) from dbo.Customers where CustomerID = (select min(CustomerID) from dbo.Orders)", Ends::Statement);
 }
 
 // An update of an identity key after another update, run from the query
@@ -100,7 +109,7 @@ TEST_F(DesktopQueryTest, ADuplicateKeyIsRefusedNamingTheKeyAndItsValue)
                             "Violation of PRIMARY KEY constraint 'PK_Order_Details'. Cannot insert duplicate key in "
                             "object 'dbo.Order Details'. The duplicate key value is (1, 4).",
                             {"shot refused-duplicate.xwd"}, "refused-duplicate.xwd",
-                            "select count(*) from [Order Details] where OrderID = 1 and ProductID = 4");
+                            "select count(*) from [Order Details] where OrderID = 1 and ProductID = 4", Ends::Statement);
 }
 
 // A second row whose unique key is NULL: SQL Server holds NULLs equal in a
@@ -112,7 +121,7 @@ TEST_F(DesktopQueryTest, ASecondNullInAUniqueKeyIsRefusedNamingTheKey)
                             "Violation of UNIQUE KEY constraint 'UQ_Badges'. Cannot insert duplicate key in object "
                             "'dbo.Badges'. The duplicate key value is (<NULL>).",
                             {"shot refused-null.xwd"}, "refused-null.xwd",
-                            "select count(*) from dbo.Badges where code is null");
+                            "select count(*) from dbo.Badges where code is null", Ends::Statement);
 }
 
 // A batch that ends at FROM is refused near that word; money added up
@@ -139,6 +148,31 @@ TEST_F(DesktopQueryTest, AnEndingFromIsNamedAndDerivedMoneyKeepsItsPlaces)
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("ending-from.xwd");
     ExpectOnScreen("derived-money.xwd");
+}
+
+// A product of a #temporary table's int and money columns is money, shown
+// with its four places; a batch ending in an operator is refused near it.
+TEST_F(DesktopQueryTest, ATemporaryTablesMoneyProductKeepsItsPlacesAndAnEndingPlusIsNamed)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type create table #m (q int, p money) insert #m values (5, 1.25) select q * p as amount from #m",
+        "key F5",
+        "see grid: 6.2500",
+        "shot temporary-money.xwd",
+        "key ctrl+a",
+        "type select 1 +",
+        "key F5",
+        "see output in view: Incorrect syntax near '+'.",
+        "shot ending-plus.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (select 1 +)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("temporary-money.xwd");
+    ExpectOnScreen("ending-plus.xwd");
 }
 
 // A sum of a derived table's text after a change, run as one batch: the
@@ -263,6 +297,54 @@ TEST_F(DesktopQueryTest, TheOutputPaneKeepsEveryWindowsMessagesInTheOrderTheyCam
         }();
         EXPECT_GE(rows, 10) << "two lines of text, one alone has about six rows";
     }
+}
+
+// Errors and printed lines reach the Output pane in the order their
+// statements ran, and a duplicate key's refusal is followed by the words that
+// its statement was terminated.
+TEST_F(DesktopQueryTest, ErrorsAndPrintedLinesComeInTheOrderTheStatementsRan)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type select 1/0; print 'z1'; select 1/0; print 'z2'",
+        "key F5",
+        "see output in view: z2",
+        "save divide.txt",
+        "key ctrl+a",
+        "type set nocount on create table #k (a int constraint pk_k primary key) insert #k values (1) "
+        "insert #k values (1) print 'z3'",
+        "key F5",
+        "see output in view: z3",
+        "save key.txt",
+        "shot order.xwd",
+        "close",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string divide = "Divide by zero error encountered.";
+    const struct {
+        const char* file;
+        std::vector<std::string> last; // the last lines the Output pane shows, in order
+    } readings[] = {
+        {"divide.txt", {divide, "z1", divide, "z2"}},
+        {"key.txt",
+         {"Violation of PRIMARY KEY constraint 'pk_k'. Cannot insert duplicate key in object 'dbo.#k'. The "
+          "duplicate key value is (1).",
+          "The statement has been terminated.", "z3"}},
+    };
+    for (const auto& r : readings) {
+        const std::string texts = DesktopFileText(folder / r.file);
+        std::vector<std::string> lines;
+        std::istringstream in(texts);
+        for (std::string line; std::getline(in, line);)
+            for (const std::string start : {"output above: ", "output in view: "})
+                if (line.rfind(start, 0) == 0)
+                    lines.push_back(line.substr(start.size()));
+        ASSERT_GE(lines.size(), r.last.size()) << texts;
+        EXPECT_EQ(std::vector<std::string>(lines.end() - r.last.size(), lines.end()), r.last) << texts;
+    }
+    ExpectOnScreen("order.xwd");
 }
 
 // The highest n of the "line <n>" lines in the Output pane's view (-1: none).

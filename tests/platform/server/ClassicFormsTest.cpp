@@ -150,3 +150,36 @@ TEST_F(ServerTest, MoneyAndDecTypesInTables)
 }
 
 } // namespace tw::server::test
+
+namespace tw::server::test {
+
+// A varchar holding a NUL and a Latin-1 letter answers by its characters, one
+// byte each, from the first reading on in a session that has read nothing yet.
+TEST_F(ServerTest, AVarcharsLengthsAreItsCharactersFromTheFirstReadingOn)
+{
+    Run("IF OBJECT_ID('dbo.Gadgets') IS NOT NULL DROP TABLE dbo.Gadgets "
+        "CREATE TABLE dbo.Gadgets (Name varchar(20)) "
+        "INSERT dbo.Gadgets VALUES ('ab' + CHAR(0) + 'cdX\xc3\xa9')");
+    struct Reading {
+        const char* query;
+        const char* expected;
+    };
+    const Reading readings[] = {
+        {"SELECT DATALENGTH(Name) FROM Gadgets", "7"},
+        {"SELECT DATALENGTH(Name) FROM Gadgets", "7"},
+        {"SELECT LEN(Name), ASCII(RIGHT(Name, 1)), ASCII(Name) FROM Gadgets", "7|233|97"},
+        // Where the value's type is not told, it is counted as the varchar it holds.
+        {"SELECT DATALENGTH(CASE WHEN Name > '' THEN Name END) FROM Gadgets", "7"},
+        {"SELECT DATALENGTH(x) FROM (SELECT Name + '' AS x FROM Gadgets) d", "7"},
+        {"SELECT ASCII('\xc3\xa9'), ASCII(CHAR(233))", "233|233"},
+    };
+    const std::unique_ptr<Session> fresh = NewSession();
+    for (const Reading& r : readings) {
+        BufferedSink sink;
+        fresh->Execute(r.query, sink);
+        EXPECT_EQ(Outcome(sink), r.expected) << r.query;
+    }
+    Run("DROP TABLE dbo.Gadgets");
+}
+
+} // namespace tw::server::test

@@ -453,3 +453,55 @@ TEST_F(ServerTest, DecimalAndMoneyDefaultsAreRoundedToTheColumn)
 }
 
 } // namespace tw::server::test
+
+// Expressions over the columns of a #temporary table have the types they have
+// over a table of the database: money stays money, decimal keeps its scale.
+namespace tw::server::test {
+
+namespace {
+
+struct TypedCase {
+    const char* batch;
+    const char* expected; // each column of the last result as "type value", '|' between
+};
+
+class TemporaryColumnTypes : public ServerTest, public ::testing::WithParamInterface<TypedCase> {};
+
+} // namespace
+
+TEST_P(TemporaryColumnTypes, AreTheColumnsTypes)
+{
+    const BufferedSink sink = Run(GetParam().batch);
+    ASSERT_FALSE(sink.HasError()) << Describe(sink);
+    ASSERT_FALSE(sink.resultSets.empty());
+    const ResultSet& set = sink.resultSets.back();
+    ASSERT_EQ(set.rows.size(), 1u);
+    std::string got;
+    for (size_t i = 0; i < set.columns.size(); ++i)
+        got += (i ? "|" : "") + set.columns[i].typeName + " " + set.rows[0][i].ToText();
+    EXPECT_EQ(got, GetParam().expected) << GetParam().batch;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Expressions, TemporaryColumnTypes,
+    ::testing::Values(
+        TypedCase{"create table #m (q int, p money) insert #m values (5, 1.25) select q * p from #m", "money 6.2500"},
+        TypedCase{"create table #m (q int, p money) insert #m values (5, 1.25) "
+                  "select p + 1, p / 4, q * p * 2, q - p from #m",
+                  "money 2.2500|money 0.3125|money 12.5000|money 3.7500"},
+        TypedCase{"create table #m (q int, p money) insert #m values (1, 5) insert #m values (1, 5) "
+                  "insert #m values (1, 5) ;with c as (select q * p as x from #m) select sum(x), avg(x) from c",
+                  "money 15.0000|money 5.0000"},
+        TypedCase{"create table #m (q int, p money) insert #m values (5, 1.25) "
+                  "select sum(q * p), max(q * p), min(p) from #m",
+                  "money 6.2500|money 6.2500|money 1.2500"},
+        TypedCase{"create table #m (q int, p money) insert #m values (5, 1.25) "
+                  "select case when q > 0 then q * p else 0 end from #m",
+                  "money 6.2500"},
+        TypedCase{"create table #m (q int, p money) insert #m values (5, 1.25) "
+                  "select x from (select q * p as x from #m) d",
+                  "money 6.2500"},
+        TypedCase{"create table #d (a decimal(5,2), b int) insert #d values (1.5, 2) select a * b, a + b from #d",
+                  "decimal 3.00|decimal 3.50"}));
+
+} // namespace tw::server::test

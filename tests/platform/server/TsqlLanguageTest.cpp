@@ -39,6 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SyntaxCase{"SELECT * FROM Orders ORDER BY", 102, "Incorrect syntax near 'BY'."},
                       SyntaxCase{"SELECT 1 UNION", 102, "Incorrect syntax near 'UNION'."},
                       SyntaxCase{"DELETE FROM", 102, "Incorrect syntax near 'FROM'."},
+                      // So is an operator or a comma that wants something after it.
+                      SyntaxCase{"select 1 +", 102, "Incorrect syntax near '+'."},
+                      SyntaxCase{"select 1,", 102, "Incorrect syntax near ','."},
+                      SyntaxCase{"SELECT * FROM Orders WHERE OrderID =", 102, "Incorrect syntax near '='."},
+                      SyntaxCase{"SELECT OrderID FROM Orders ORDER BY OrderID,", 102, "Incorrect syntax near ','."},
                       SyntaxCase{"SELECT (1 + 2", 102, "Incorrect syntax near the end of the batch."},
                       SyntaxCase{"UPDATE Orders SET", 102, "Incorrect syntax near 'SET'."},
                       SyntaxCase{"SELECT 1\nCREATE PROCEDURE p AS SELECT 1", 111,

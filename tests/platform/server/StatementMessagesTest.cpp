@@ -1,0 +1,75 @@
+// The messages of a batch reach the client in the order its statements ran,
+// and a statement that an error ends is followed by "The statement has been
+// terminated." (3621, level 0) where SQL Server sends it.
+#include "ServerFixture.h"
+
+namespace tw::server::test {
+
+namespace {
+
+struct MessagesCase {
+    const char* batch;
+    std::vector<std::string> messages; // "number level text", in order
+};
+
+std::vector<std::string> MessagesOf(const BufferedSink& sink)
+{
+    std::vector<std::string> got;
+    for (const Message& m : sink.messages)
+        got.push_back(std::to_string(m.number) + " " + std::to_string(m.severity) + " " + m.text);
+    return got;
+}
+
+const std::string kDivide = "8134 16 Divide by zero error encountered.";
+const std::string kTerminated = "3621 0 The statement has been terminated.";
+
+class StatementMessages : public ServerTest, public ::testing::WithParamInterface<MessagesCase> {};
+
+} // namespace
+
+TEST_P(StatementMessages, ComeInTheOrderTheStatementsRan)
+{
+    const MessagesCase& c = GetParam();
+    Run("set nocount on");
+    EXPECT_EQ(MessagesOf(Run(c.batch)), c.messages) << c.batch;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, StatementMessages,
+    ::testing::Values(
+        // An error in a query is not followed by 3621.
+        MessagesCase{"select 1/0; print 'z1'; select 1/0; print 'z2'", {kDivide, "0 0 z1", kDivide, "0 0 z2"}},
+        MessagesCase{"create table #u (a int constraint pk_u primary key) insert #u values (1) "
+                     "insert #u values (1) print 'z1' insert #u values (1) print 'z2' drop table #u",
+                     {"2627 14 Violation of PRIMARY KEY constraint 'pk_u'. Cannot insert duplicate key in object "
+                      "'dbo.#u'. The duplicate key value is (1).",
+                      kTerminated, "0 0 z1",
+                      "2627 14 Violation of PRIMARY KEY constraint 'pk_u'. Cannot insert duplicate key in object "
+                      "'dbo.#u'. The duplicate key value is (1).",
+                      kTerminated, "0 0 z2"}},
+        MessagesCase{"create table #v (a int) create unique index ix_v on #v (a) insert #v values (1) "
+                     "insert #v values (1) print 'z1' drop table #v",
+                     {"2601 14 Cannot insert duplicate key row in object 'dbo.#v' with unique index 'ix_v'. "
+                      "The duplicate key value is (1).", kTerminated,
+                      "0 0 z1"}},
+        MessagesCase{"create table #w (a int) insert #w values (1) insert #w values (1) "
+                     "create unique index ix_w on #w (a) print 'z1' drop table #w",
+                     {"1505 16 The CREATE UNIQUE INDEX statement terminated because a duplicate key was found for "
+                      "the object name 'dbo.#w' and the index name 'ix_w'. The duplicate key value is (1).",
+                      kTerminated, "0 0 z1"}},
+        MessagesCase{"create table #n (a int not null) insert #n values (null) print 'z1' drop table #n",
+                     {"515 16 Cannot insert the value NULL into column 'a', table '#n'; column does not "
+                      "allow nulls. INSERT fails.",
+                      kTerminated, "0 0 z1"}},
+        MessagesCase{"create table #c (a int constraint ck_c check (a > 0)) insert #c values (0) print 'z1' "
+                     "drop table #c",
+                     {"547 16 The statement conflicted with the CHECK constraint \"ck_c\".",
+                      kTerminated, "0 0 z1"}},
+        MessagesCase{"create table #s (a varchar(2)) insert #s values ('abc') print 'z1' drop table #s",
+                     {"8152 16 String or binary data would be truncated.", kTerminated, "0 0 z1"}},
+        // Caught, the error is the handler's: nothing more is sent.
+        MessagesCase{"create table #t (a int not null) begin try insert #t values (null) end try "
+                     "begin catch print 'caught' end catch drop table #t",
+                     {"0 0 caught"}}));
+
+} // namespace tw::server::test
