@@ -458,16 +458,12 @@ TEST_F(ServerTest, DecimalAndMoneyDefaultsAreRoundedToTheColumn)
 // over a table of the database: money stays money, decimal keeps its scale.
 namespace tw::server::test {
 
-namespace {
-
 struct TypedCase {
     const char* batch;
     const char* expected; // each column of the last result as "type value", '|' between
 };
 
 class TemporaryColumnTypes : public ServerTest, public ::testing::WithParamInterface<TypedCase> {};
-
-} // namespace
 
 TEST_P(TemporaryColumnTypes, AreTheColumnsTypes)
 {

@@ -5,12 +5,12 @@
 
 namespace tw::server::test {
 
-namespace {
-
 struct MessagesCase {
     const char* batch;
     std::vector<std::string> messages; // "number level text", in order
 };
+
+namespace {
 
 std::vector<std::string> MessagesOf(const BufferedSink& sink)
 {
@@ -23,9 +23,9 @@ std::vector<std::string> MessagesOf(const BufferedSink& sink)
 const std::string kDivide = "8134 16 Divide by zero error encountered.";
 const std::string kTerminated = "3621 0 The statement has been terminated.";
 
-class StatementMessages : public ServerTest, public ::testing::WithParamInterface<MessagesCase> {};
-
 } // namespace
+
+class StatementMessages : public ServerTest, public ::testing::WithParamInterface<MessagesCase> {};
 
 TEST_P(StatementMessages, ComeInTheOrderTheStatementsRan)
 {
