@@ -672,6 +672,7 @@ void CKtvPMiniFrameWnd::EnterDragMode(HWND hWndToDelete)
         m_hWndToDelete = hWndToDelete;
     }
     m_bCaptured = true;
+    m_bMoveBeganFloating = false;
     SetDragMode(TRUE);
     ::GetCursorPos(&m_dragFrame.m_ptLastCursor);
     if (GetDockingMode() == KTVP_DT_IMMEDIATE) {
@@ -1560,6 +1561,7 @@ void CKtvPMiniFrameWnd::OnLButtonDown(UINT nFlags, CPoint point)
     if (HitTest(ptScreen, TRUE) == HTCAPTION) {
         EnterDragMode(nullptr);
         SaveRecentFloatingState();
+        m_bMoveBeganFloating = true;
         if (!HoldsToolBar()) {
             SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
         }
@@ -1652,7 +1654,14 @@ BOOL CKtvPMiniFrameWnd::CancelMove()
         OnCancelMode();
         return FALSE;
     }
+    const bool bWasFloating = m_bMoveBeganFloating;
     EndMove();
+    if (bWasFloating) {
+        // Moved from where it floated: it floats there again.
+        MoveWindow(m_rectRecentFloat.left, m_rectRecentFloat.top, m_rectRecentFloat.Width(),
+                   m_rectRecentFloat.Height(), TRUE);
+        return FALSE;
+    }
     auto* pBar = dynamic_cast<CKtvPControlBar*>(GetControlBar());
     if (pBar != nullptr && (pBar->GetEnabledAlignment() & CBRS_ALIGN_ANY) != 0) {
         pBar->GetRecentDockInfo().SetRecentFloatRect(m_rectRecentFloat);

@@ -229,6 +229,9 @@ protected:
     HWND m_hLastFocus;
     UINT m_nRestoredBarID;
     CRect m_rectRecentFloat;
+    // The frame was floating, where it is, when its move began: a cancelled
+    // move leaves it there instead of docking it back.
+    bool m_bMoveBeganFloating = false;
     BOOL m_bDeleteOnNcDestroy = TRUE;
     // The frame of a toolbar with no commands was once made as wide as its name.
     BOOL m_bSizedToName = FALSE;

@@ -3,6 +3,7 @@
 // screenshot, looked at by whoever changes this layout, and the paint
 // self-check's report.
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <utility>
@@ -2432,6 +2433,80 @@ TEST_F(DesktopDockingTest, APaneLetGoAtTheLeftEdgeOverTheLeftPaneGetsAColumnOfIt
         const std::pair<int, int> area = DocumentAreaIn(folder / (name + "-left.txt"));
         EXPECT_GE(area.first, kUsableWidth);
     }
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+namespace {
+
+// The journeys below run on a desktop of 1400 x 900, the size the places in
+// them are given for.
+class DesktopDockingSmallScreenTest : public DesktopDockingTest {
+protected:
+    void SetUp() override
+    {
+        DesktopDockingTest::SetUp();
+        ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
+    }
+    void TearDown() override
+    {
+        ::unsetenv("TW_XVFB_SCREEN");
+        DesktopDockingTest::TearDown();
+    }
+};
+
+constexpr const char kQueryToolbar[] = "Query(execute sql) Toolbar";
+
+// The line of the window texts that tells where the named toolbar is.
+std::string ToolbarLineIn(const fs::path& texts, const std::string& name)
+{
+    std::istringstream lines(DesktopFileText(texts));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("toolbar: " + name + " ", 0) == 0)
+            return line;
+    }
+    return {};
+}
+
+// The Query toolbar floated by its gripper, then dragged by its floating
+// caption, in a hand's steps, over the documents and Escape pressed with the
+// button still down: it floats where it floated before, as large, and the
+// rows of docked toolbars are as they were. Before, it went back into its
+// docked row.
+TEST_F(DesktopDockingSmallScreenTest, EscapeDuringAFloatingToolbarsDragLeavesItFloatingWhereItWas)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "drag 7 79 100 200 400 500 700 600 700 601",  // the Query toolbar by its gripper: it floats
+        "click 70 124",  // the object tree's top item, where no caret blinks
+        "shot floated.xwd",
+        "save floated.txt",
+        "hold 600 602 500 500 400 350 300 250 300 251",
+        "shot held.xwd",
+        "key Escape",
+        "release",
+        "click 70 124",
+        "shot escaped.xwd",
+        "save escaped.txt",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    const std::string floated = ToolbarLineIn(folder / "floated.txt", kQueryToolbar);
+    ASSERT_FALSE(floated.empty()) << DesktopFileText(folder / "floated.txt");
+    int left = 0, top = 0;
+    ASSERT_EQ(2, std::sscanf(floated.c_str() + std::string("toolbar: ").size() + std::strlen(kQueryToolbar), " %d,%d", &left, &top)) << floated;
+    ASSERT_GT(top, 400) << "floated over the documents: " << floated;
+    EXPECT_EQ(floated, ToolbarLineIn(folder / "escaped.txt", kQueryToolbar)) << "where it floated before the drag";
+    EXPECT_GT(ChangedOutside(DesktopShot::Read(folder / "floated.xwd"), DesktopShot::Read(folder / "held.xwd"), 0, 0,
+                             0, 0),
+              100)
+        << "the drag moved it";
+    EXPECT_EQ(0, ChangedOutside(DesktopShot::Read(folder / "floated.xwd"), DesktopShot::Read(folder / "escaped.xwd"),
+                                0, 0, 0, 0))
+        << "the screen as before the drag";
 }
 
 }  // namespace
