@@ -289,23 +289,19 @@ TEST(CascadeFileTest, KeysOfAnEarlierFileKeepTheirCascades)
                       "ALTER TABLE OldChild NOCHECK CONSTRAINT FK_OldChild_Off");
     }
     // Take the catalogue back to how the earlier build kept it.
-    int rewritten = 0;
-    for (const auto& entry : fs::directory_iterator(work / "data" / "server")) {
-        if (sqlite3* db = OpenServerFileForEdit(entry.path())) {
-            sqlite3_stmt* found = nullptr;
-            sqlite3_prepare_v2(db, "SELECT count(*) FROM tw_objects WHERE name = 'FK_OldChild_Both' COLLATE BINARY", -1, &found, nullptr);
-            const bool holds = found != nullptr && sqlite3_step(found) == SQLITE_ROW && sqlite3_column_int(found, 0) > 0;
-            sqlite3_finalize(found);
-            char* message = nullptr;
-            if (holds && sqlite3_exec(db, "ALTER TABLE tw_references DROP COLUMN delete_cascade; "
-                                          "ALTER TABLE tw_references DROP COLUMN update_cascade",
-                                      nullptr, nullptr, &message) == SQLITE_OK)
-                ++rewritten;
-            EXPECT_EQ(message, nullptr) << message;
-            sqlite3_free(message);
-            sqlite3_close(db);
-        }
-    }
+    const int rewritten = RewriteServerFiles(work, [](sqlite3* db) {
+        sqlite3_stmt* found = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM tw_objects WHERE name = 'FK_OldChild_Both' COLLATE BINARY", -1, &found, nullptr);
+        const bool holds = found != nullptr && sqlite3_step(found) == SQLITE_ROW && sqlite3_column_int(found, 0) > 0;
+        sqlite3_finalize(found);
+        char* message = nullptr;
+        const bool done = holds && sqlite3_exec(db, "ALTER TABLE tw_references DROP COLUMN delete_cascade; "
+                                                    "ALTER TABLE tw_references DROP COLUMN update_cascade",
+                                                nullptr, nullptr, &message) == SQLITE_OK;
+        EXPECT_EQ(message, nullptr) << message;
+        sqlite3_free(message);
+        return done;
+    });
     ASSERT_EQ(rewritten, 1);
     {
         std::string error;

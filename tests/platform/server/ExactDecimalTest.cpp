@@ -228,23 +228,15 @@ TEST(StoredDecimalTest, ColumnsWrittenAsDoublesStillRead)
         run(*session, "CREATE TABLE OldPrices (id int NOT NULL PRIMARY KEY, price money NULL, rate decimal(10,4) NULL)");
     }
     // Rewrite the table as the earlier build kept it.
-    int rewritten = 0;
-    for (const auto& entry : fs::directory_iterator(work / "data" / "server")) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open(entry.path().c_str(), &db) != SQLITE_OK) {
-            sqlite3_close(db);
-            continue;
-        }
+    const int rewritten = RewriteServerFiles(work, [](sqlite3* db) {
         const char* sql =
             "DROP TABLE \"OldPrices\";"
             "CREATE TABLE \"OldPrices\" (\"id\" int NOT NULL PRIMARY KEY, "
             "\"price\" money CONSTRAINT \"tw_type_price\" CHECK (typeof(\"price\") IN ('integer', 'real', 'null')), "
             "\"rate\" decimal(10,4) CONSTRAINT \"tw_type_rate\" CHECK (typeof(\"rate\") IN ('integer', 'real', 'null')));"
             "INSERT INTO \"OldPrices\" VALUES (1, 12.5, 0.1), (2, 1234567.89, 2.675), (3, NULL, -3);";
-        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
-            ++rewritten;
-        sqlite3_close(db);
-    }
+        return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    });
     ASSERT_EQ(rewritten, 1);
     {
         std::string error;

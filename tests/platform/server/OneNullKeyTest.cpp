@@ -34,13 +34,7 @@ TEST(OneNullKeyTest, AnEarlierFileTakesTheRuleWhenOpened)
     }
     // The file as an earlier build left it: SQLite's own unique indexes only,
     // and a table that took a second NULL.
-    int rewritten = 0;
-    for (const auto& entry : fs::directory_iterator(work / "data" / "server")) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open(entry.path().c_str(), &db) != SQLITE_OK) {
-            sqlite3_close(db);
-            continue;
-        }
+    const int rewritten = RewriteServerFiles(work, [](sqlite3* db) {
         std::vector<std::string> rule; // the indexes that keep one NULL
         sqlite3_stmt* list = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name IN ('Kept', "
@@ -53,10 +47,8 @@ TEST(OneNullKeyTest, AnEarlierFileTakesTheRuleWhenOpened)
         for (const std::string& index : rule)
             sql += "DROP INDEX \"" + index + "\"; ";
         sql += "INSERT INTO \"Twice\" VALUES (NULL);";
-        if (!rule.empty() && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
-            ++rewritten;
-        sqlite3_close(db);
-    }
+        return !rule.empty() && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    });
     ASSERT_EQ(rewritten, 1);
     {
         std::string error;

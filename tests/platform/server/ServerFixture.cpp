@@ -172,4 +172,17 @@ sqlite3* OpenServerFileForEdit(const std::filesystem::path& file)
     return db;
 }
 
+int RewriteServerFiles(const std::filesystem::path& work, const std::function<bool(sqlite3*)>& rewrite)
+{
+    int rewritten = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(work / "data" / "server")) {
+        if (sqlite3* db = OpenServerFileForEdit(entry.path())) {
+            if (rewrite(db))
+                ++rewritten;
+            sqlite3_close(db);
+        }
+    }
+    return rewritten;
+}
+
 } // namespace tw::server::test

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -21,6 +22,11 @@ namespace tw::server::test {
 // for (any order serves an edit), so that a test can take its catalogue back
 // to how an earlier build left it; null when it cannot be opened.
 sqlite3* OpenServerFileForEdit(const std::filesystem::path& file);
+
+// Opens each file of the server under work (as OpenServerFileForEdit) and
+// counts those rewrite says it changed: a test takes a database back to how an
+// earlier build left it.
+int RewriteServerFiles(const std::filesystem::path& work, const std::function<bool(sqlite3*)>& rewrite);
 
 class ServerTest : public ::testing::Test {
 protected:
