@@ -441,7 +441,8 @@ TEST_F(DesktopDesignerEditsTest, NotNullOverNullsIsRefusedNamingTheUsersTable)
         "click 640 300",
     });
     steps = Steps(Steps(steps, PastedText("alter table dbo.Orders alter column ShippedDate datetime not null")),
-                  {"key F5", "see output in view: " + reason, "key ctrl+a"});
+                  {"key F5", "see output above: " + reason, "see output in view: The statement has been terminated.",
+                   "key ctrl+a"});
     steps = Steps(steps, PastedText("select isnullable from syscolumns where id = object_id('dbo.Orders') and name = "
                                     "'ShippedDate'"));
     steps = Steps(steps, {
