@@ -2949,12 +2949,18 @@ std::string Translator::Unary()
                 return "'-" + literal.substr(1);
             return "(- " + literal + ")";
         }
+        // The negation has its operand's type: a money column's stays money.
         const std::string operand = Unary();
-        if (lastType_.IsExactNumeric())
+        const TypeSpec type = OperandType(CurrentOperand());
+        if (type.IsExactNumeric()) {
+            lastType_ = type;
+            SetArithmeticResult({});
             return "tw_decneg(" + operand + ")";
-        const TypeSpec integerType = OperandType(CurrentOperand());
-        SetArithmeticResult(integerType);
-        return CheckedInteger("(- " + operand + ")", integerType);
+        }
+        SetArithmeticResult(type);
+        if (type.name == "smallint" || type.name == "int" || type.name == "bigint")
+            lastType_ = type;
+        return CheckedInteger("(- " + operand + ")", type);
     }
     if (AcceptOp("+"))
         return Unary();
@@ -3078,6 +3084,9 @@ std::string Translator::SubqueryOrParen()
         // Every translated expression is already bracketed where it needs
         // to be, and SQLite's parser has room for only so many parentheses.
         sql = Expr();
+        // A bracketed column keeps its type, looked up now that its brackets hide it.
+        if (!lastType_.IsKnown())
+            lastType_ = OperandType(CurrentOperand());
     }
     ExpectOp(")");
     return sql;
@@ -3323,6 +3332,21 @@ std::string Translator::FunctionCall(const std::string& spelled)
         lastType_.name = "datetime";
     } else if (name == "databasepropertyex" || name == "serverproperty") {
         lastType_.name = "sql_variant";
+    }
+    // These give varchar of a varchar, char or number and nvarchar of a Unicode
+    // string, as long as their string can be; DATALENGTH counts by that.
+    static const std::set<std::string> stringKept = {"left",  "right", "upper",     "lower",
+                                                     "ltrim", "rtrim", "substring", "reverse"};
+    const TypeSpec& source = firstOperand.IsKnown() ? firstOperand : firstType;
+    if (stringKept.count(name) && source.IsKnown() && !source.IsBinary()) {
+        const bool unicode = source.IsUnicode();
+        lastType_ = {};
+        lastType_.name = unicode ? "nvarchar" : "varchar";
+        lastType_.length = source.length == TypeSpec::kMax                 ? TypeSpec::kMax
+                           : translator_detail::HasFixedLength(source) ? source.length
+                           : source.name == "sysname"                  ? 128
+                           : unicode                                   ? 4000
+                                                                       : 8000;
     }
     // ROUND, FLOOR, CEILING, ABS and SIGN of decimal and money stay exact and keep
     // the type (FLOOR and CEILING drop a decimal's scale).

@@ -6,25 +6,6 @@
 
 namespace tw::server::test {
 
-namespace {
-
-// The column types of a result set as SQL Server spells them: "decimal(38,2)", "money", "varchar(20)".
-std::string ColumnTypes(const ResultSet& set)
-{
-    std::string types;
-    for (const ColumnInfo& c : set.columns) {
-        std::string type = c.typeName;
-        if (type == "decimal" || type == "numeric")
-            type += "(" + std::to_string(c.precision) + "," + std::to_string(c.scale) + ")";
-        else if (type.find("char") != std::string::npos)
-            type += "(" + std::to_string(c.size) + ")";
-        types += (types.empty() ? "" : " ") + type;
-    }
-    return types;
-}
-
-} // namespace
-
 // Prices(id, big decimal(38,2), small decimal(5,1), fee money, f float, r real, n int, t varchar(20)).
 class DecimalCarryTest : public ServerTest {
 protected:

@@ -114,6 +114,22 @@ std::string Outcome(const BufferedSink& sink)
     return got;
 }
 
+std::string ColumnTypes(const ResultSet& set)
+{
+    std::string types;
+    for (const ColumnInfo& c : set.columns) {
+        std::string type = c.typeName;
+        if (type == "decimal" || type == "numeric")
+            type += "(" + std::to_string(c.precision) + "," + std::to_string(c.scale) + ")";
+        else if (type == "nchar" || type == "nvarchar")
+            type += "(" + std::to_string(c.size / 2) + ")";
+        else if (type.find("char") != std::string::npos)
+            type += "(" + std::to_string(c.size) + ")";
+        types += (types.empty() ? "" : " ") + type;
+    }
+    return types;
+}
+
 std::vector<std::string> ScriptBatches(const std::filesystem::path& file)
 {
     std::ifstream in(file);

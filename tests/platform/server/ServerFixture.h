@@ -59,6 +59,8 @@ std::string Describe(const BufferedSink& sink);
 std::string Outcome(const BufferedSink& sink);
 // Each row of a result set as its values' text joined by '|'.
 std::vector<std::string> Rows(const ResultSet& set);
+// The column types of a result set as SQL Server spells them: "decimal(38,2)", "money", "varchar(20)".
+std::string ColumnTypes(const ResultSet& set);
 
 // SELECT <expression> gives one value; tables of them are instantiated where their topic is.
 struct ExpressionCase {

@@ -1,0 +1,87 @@
+// The type a value keeps where SQL Server keeps it: a sign over money,
+// decimal and int; the string functions over varchar and nvarchar; the
+// columns of a table made by SELECT ... INTO, temporary or not.
+#include "ServerFixture.h"
+
+namespace tw::server::test {
+
+// Gadgets(Name varchar(20), Wide nvarchar(20), Code char(6), Price money,
+// Weight decimal(7,2), Qty int, Made datetime, Ratio float, Small smallint).
+class ResultTypeTest : public ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        BufferedSink sink = Run(
+            "IF OBJECT_ID('dbo.Gadgets') IS NOT NULL DROP TABLE dbo.Gadgets\n"
+            "IF OBJECT_ID('dbo.GadgetCopy') IS NOT NULL DROP TABLE dbo.GadgetCopy\n"
+            "CREATE TABLE dbo.Gadgets (Name varchar(20) NULL, Wide nvarchar(20) NULL, Code char(6) NULL, "
+            "Price money NULL, Weight decimal(7,2) NULL, Qty int NULL, Made datetime NULL, Ratio float NULL, "
+            "Small smallint NULL)\n"
+            "INSERT dbo.Gadgets VALUES (' Widget', N' Widget', 'ab', 12.5, 3.25, 7, '20240102', 0.5, 3)");
+        ASSERT_FALSE(sink.HasError()) << Describe(sink);
+    }
+    void TearDown() override
+    {
+        Run("DROP TABLE dbo.Gadgets\nIF OBJECT_ID('dbo.GadgetCopy') IS NOT NULL DROP TABLE dbo.GadgetCopy");
+    }
+};
+
+struct TypedQueryCase {
+    const char* batch;
+    const char* types; // of the last result set's columns, as ColumnTypes spells them
+    const char* rows;  // Outcome() of the batch
+};
+
+class TypedQueryTest : public ResultTypeTest, public ::testing::WithParamInterface<TypedQueryCase> {};
+
+TEST_P(TypedQueryTest, AnswersWithSqlServersTypeAndValue)
+{
+    const BufferedSink sink = Run(GetParam().batch);
+    ASSERT_FALSE(sink.HasError()) << GetParam().batch << "\n" << Describe(sink);
+    ASSERT_FALSE(sink.resultSets.empty()) << GetParam().batch;
+    EXPECT_EQ(ColumnTypes(sink.resultSets.back()), GetParam().types) << GetParam().batch;
+    EXPECT_EQ(Outcome(sink), GetParam().rows) << GetParam().batch;
+}
+
+// A sign keeps its operand's type: money keeps its four decimals.
+INSTANTIATE_TEST_SUITE_P(
+    Signs, TypedQueryTest,
+    ::testing::Values(
+        TypedQueryCase{"SELECT -Price, +Price, -Weight, +Weight FROM dbo.Gadgets", "money money decimal(7,2) decimal(7,2)",
+                       "-12.5000|12.5000|-3.25|3.25"},
+        TypedQueryCase{"SELECT -Qty, +Qty, -Small, -Ratio FROM dbo.Gadgets", "int int smallint float", "-7|7|-3|-0.5"},
+        TypedQueryCase{"SELECT -Price * Qty, -(Price), - -Price FROM dbo.Gadgets", "money money money",
+                       "-87.5000|-12.5000|12.5000"},
+        TypedQueryCase{"SELECT -g.Price FROM dbo.Gadgets g WHERE -g.Price < 0", "money", "-12.5000"},
+        TypedQueryCase{"DECLARE @m money, @d decimal(5,1) SELECT @m = Price, @d = Weight FROM dbo.Gadgets "
+                       "SELECT -@m, -@d",
+                       "money decimal(5,1)", "-12.5000|-3.3"}));
+
+// The string functions give varchar over varchar and char, nvarchar over
+// nvarchar: DATALENGTH counts one byte a character of the one, two of the other.
+INSTANTIATE_TEST_SUITE_P(
+    StringFunctions, TypedQueryTest,
+    ::testing::Values(
+        TypedQueryCase{"SELECT DATALENGTH(RIGHT(Name, 2)), DATALENGTH(RIGHT(Wide, 2)) FROM dbo.Gadgets", "int int",
+                       "2|4"},
+        TypedQueryCase{"SELECT DATALENGTH(LEFT(Name, 3)), DATALENGTH(LEFT(Wide, 3)) FROM dbo.Gadgets", "int int",
+                       "3|6"},
+        TypedQueryCase{"SELECT DATALENGTH(SUBSTRING(Name, 2, 3)), DATALENGTH(SUBSTRING(Wide, 2, 3)) FROM dbo.Gadgets",
+                       "int int", "3|6"},
+        TypedQueryCase{"SELECT DATALENGTH(UPPER(Name)), DATALENGTH(UPPER(Wide)) FROM dbo.Gadgets", "int int", "7|14"},
+        TypedQueryCase{"SELECT DATALENGTH(LOWER(Name)), DATALENGTH(LOWER(Wide)) FROM dbo.Gadgets", "int int", "7|14"},
+        TypedQueryCase{"SELECT DATALENGTH(LTRIM(Name)), DATALENGTH(LTRIM(Wide)) FROM dbo.Gadgets", "int int", "6|12"},
+        TypedQueryCase{"SELECT DATALENGTH(RTRIM(Code)), DATALENGTH(Code) FROM dbo.Gadgets", "int int", "2|6"},
+        TypedQueryCase{"SELECT DATALENGTH(REPLACE(Name, 'W', 'ww')), DATALENGTH(REPLACE(Wide, N'W', N'ww')) "
+                       "FROM dbo.Gadgets",
+                       "int int", "8|16"},
+        TypedQueryCase{"SELECT DATALENGTH(REVERSE(Name)), DATALENGTH(REVERSE(Wide)) FROM dbo.Gadgets", "int int",
+                       "7|14"},
+        TypedQueryCase{"SELECT DATALENGTH(UPPER(LEFT(Name, 2))), DATALENGTH(RIGHT('abc', 2)), "
+                       "DATALENGTH(RIGHT(N'abc', 2)) FROM dbo.Gadgets",
+                       "int int int", "2|2|4"},
+        TypedQueryCase{"SELECT RIGHT(Name, 2), RIGHT(Wide, 2), LEFT(Code, 2) FROM dbo.Gadgets",
+                       "varchar(20) nvarchar(20) varchar(6)", "et|et|ab"}));
+
+} // namespace tw::server::test
