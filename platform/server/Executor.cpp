@@ -350,6 +350,15 @@ TypeSpec TypeOfValue(sqlite3_stmt* stmt, int i)
     return t;
 }
 
+// A character or binary type of no written length (nor a type of its own
+// length) is as long as a value of it can be.
+void GiveLength(TypeSpec& type)
+{
+    if ((type.IsCharacter() || type.IsBinary()) && type.length < 0 && type.length != TypeSpec::kMax &&
+        type.name != "text" && type.name != "ntext" && type.name != "image" && type.name != "sysname")
+        type.length = 8000;
+}
+
 // The columns of a temporary table (a table variable's rows are kept in one)
 // with the types the server declared for them, which it writes in lower case.
 // A column SQLite typed itself (with the capitals of what it calls an
@@ -993,42 +1002,50 @@ TypeSpec Executor::ColumnTypeOf(const std::string& db, const std::string& owner,
     return {};
 }
 
-std::vector<TypeSpec> Executor::ExactColumnTypes(sqlite3_stmt* stmt, const Translation& t) const
+TypeSpec Executor::ResultColumnType(sqlite3_stmt* stmt, int i, const Translation& t, bool* nullable) const
 {
-    const int count = sqlite3_column_count(stmt);
-    const bool hinted = static_cast<int>(t.columnTypes.size()) == count;
-    std::vector<TypeSpec> types(count);
-    for (int i = 0; i < count; ++i) {
-        TypeSpec type;
-        if (hinted && t.compound)
-            type = t.columnTypes[i];
-        const char* table = sqlite3_column_table_name(stmt, i);
-        const char* origin = sqlite3_column_origin_name(stmt, i);
-        const char* database = sqlite3_column_database_name(stmt, i);
-        if (!type.IsKnown() && table && origin && database && std::string(database) != "temp") {
-            bool nullable = true;
-            try {
-                Catalog(s_.db, database).ColumnType(table, origin, &type, &nullable);
-            } catch (const SqlError&) {
-                type = {};
-            }
+    const bool hinted = static_cast<int>(t.columnTypes.size()) == sqlite3_column_count(stmt);
+    TypeSpec type;
+    *nullable = true;
+    // A UNION's column has the type that holds every branch's values, not the first branch's.
+    if (hinted && t.compound && t.columnTypes[i].IsKnown())
+        return t.columnTypes[i];
+    const char* table = sqlite3_column_table_name(stmt, i);
+    const char* origin = sqlite3_column_origin_name(stmt, i);
+    const char* database = sqlite3_column_database_name(stmt, i);
+    if (table && origin && database && std::string(database) != "temp") {
+        try {
+            if (Catalog(s_.db, database).ColumnType(table, origin, &type, nullable))
+                return type;
+        } catch (const SqlError&) {
         }
-        const char* declared = sqlite3_column_decltype(stmt, i);
-        if (!type.IsKnown() && declared && *declared)
-            type = TypeSpec::FromDeclared(declared);
-        if (!type.IsKnown() && hinted)
-            type = t.columnTypes[i];
-        if (!type.IsKnown() && !(table && origin) && t.columnTypeByName)
-            type = t.columnTypeByName(sqlite3_column_name(stmt, i));
-        if (type.IsExactNumeric() || type.name == "real")
-            types[i] = type;
+        type = {};
+        *nullable = true;
     }
-    return types;
+    const char* declared = sqlite3_column_decltype(stmt, i);
+    if (declared && *declared) {
+        type = TypeSpec::FromDeclared(declared);
+        if (type.name == "integer")
+            type.name = "int";
+        if (table && origin && database) {
+            int notNull = 0;
+            sqlite3_table_column_metadata(s_.db, database, table, origin, nullptr, nullptr, &notNull, nullptr,
+                                          nullptr);
+            *nullable = notNull == 0;
+        }
+        return type;
+    }
+    const std::string name = sqlite3_column_name(stmt, i);
+    if (const auto declaredByFunction = functionColumnTypes_.find(name); declaredByFunction != functionColumnTypes_.end())
+        return declaredByFunction->second;
+    if (hinted && t.columnTypes[i].IsKnown())
+        return t.columnTypes[i];
+    // a column a view computes, read by its name
+    if (t.columnTypeByName && !(table && origin))
+        return t.columnTypeByName(name);
+    return {};
 }
 
-// The new table takes the columns SQLite gives the query's result, and the
-// decimal, numeric, money and real columns keep their types, so that what is
-// stored there later is rounded and checked as in any such column.
 std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> Executor::PrepareBound(const std::string& sql,
                                                                            const std::vector<std::string>& variables)
 {
@@ -1043,6 +1060,9 @@ std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> Executor::PrepareBound(con
     return guard;
 }
 
+// The new table's columns have the types the query's columns have, as a
+// client reads them (int, money, decimal(p,s), varchar(n), datetime, ...), so
+// that what is read and stored there later goes by those types.
 void Executor::RunSelectInto(const Translation& t)
 {
     auto prepare = [this, &t](const std::string& sql) { return PrepareBound(sql, t.variables); };
@@ -1068,7 +1088,7 @@ void Executor::RunSelectInto(const Translation& t)
         throw SqlError(2714, 16, "There is already an object named '" + name + "' in the database.",
                        SqlError::Scope::Statement, 6);
 
-    std::vector<TypeSpec> exact;
+    std::vector<TypeSpec> types;
     {
         const auto query = prepare(t.sql);
         // Every column of the new table needs a name of its own.
@@ -1083,13 +1103,18 @@ void Executor::RunSelectInto(const Translation& t)
             if (!names.insert(executor_detail::LowerText(column)).second)
                 throw SqlError(2705, 16, "Column names in each table must be unique. Column name '" + column +
                                              "' in table '" + name + "' is specified more than once.");
+            bool nullable = true;
+            TypeSpec type = ResultColumnType(query.get(), i, t, &nullable);
+            executor_detail::GiveLength(type);
+            // A number written in the query tells its digits, which its column does not keep.
+            if (type.IsInteger())
+                type.precision = -1;
+            types.push_back(type.IsSupported() ? type : TypeSpec{});
         }
-        exact = ExactColumnTypes(query.get(), t);
     }
-    const bool keepsExact = std::any_of(exact.begin(), exact.end(), [](const TypeSpec& x) { return x.IsKnown(); });
-    // With exact columns the table is made empty first, for its columns' names and SQLite's types.
-    run(prepare("CREATE TABLE " + t.intoTable + " AS " +
-                (keepsExact ? "SELECT * FROM (" + t.sql + ") LIMIT 0" : t.sql)).get());
+    // The table is made empty first, for its columns' names and the types SQLite
+    // gives those whose type the query does not tell.
+    run(prepare("CREATE TABLE " + t.intoTable + " AS SELECT * FROM (" + t.sql + ") LIMIT 0").get());
 
     std::vector<CatalogColumn> columns;
     TableDefinition definition;
@@ -1100,35 +1125,36 @@ void Executor::RunSelectInto(const Translation& t)
         CatalogColumn c;
         c.name = info.Text(0);
         c.nullable = info.Int(2) == 0;
-        const std::string declared = info.Text(1);
         const std::string position = "c" + std::to_string(i + 1);
-        std::string column = Translator::Quote(c.name) + (declared.empty() ? "" : " " + declared);
-        std::string value = position;
-        if (i < exact.size() && exact[i].IsKnown()) {
-            c.type = exact[i];
-            ColumnDefinition d;
-            d.column = c;
-            column = definition.SqliteColumn(d);
-            value = c.type.name == "real" ? "tw_real(" + position + ")"
-                                          : "tw_decstore(" + position + ", " + Translator::Literal(c.type.Spelling()) + ")";
-        } else {
-            const std::string type = executor_detail::LowerText(declared);
+        c.type = i < types.size() ? types[i] : TypeSpec{};
+        if (!c.type.IsKnown()) {
+            const std::string type = executor_detail::LowerText(info.Text(1));
             c.type.name = type == "int" || type == "integer" ? "int" : type == "real" ? "float"
                         : type == "num" ? "decimal" : "varchar";
             if (c.type.name == "varchar")
                 c.type.length = 8000;
         }
-        body += (i ? ", " : "") + column;
+        ColumnDefinition d;
+        d.column = c;
+        // Each value is stored as its column keeps it: decimals rounded to their
+        // scale, reals as 4-byte floats, numbers as numbers.
+        std::string value = position;
+        if (c.type.IsExactNumeric())
+            value = "tw_decstore(" + position + ", " + Translator::Literal(c.type.Spelling()) + ")";
+        else if (c.type.name == "real")
+            value = "tw_real(" + position + ")";
+        else if (c.type.IsInteger() || c.type.IsApproximate())
+            value = "tw_convert(" + position + ", " + Translator::Literal(c.type.Spelling()) + ", NULL)";
+        body += (i ? ", " : "") + definition.SqliteColumn(d);
         positions += (i ? ", " : "") + position;
         values += (i ? ", " : "") + value;
         columns.push_back(c);
     }
-    if (keepsExact) {
-        SqliteStatement::Exec(s_.db, "DROP TABLE " + t.intoTable);
-        SqliteStatement::Exec(s_.db, "CREATE TABLE " + t.intoTable + " (" + body + ")");
-        run(prepare("INSERT INTO " + t.intoTable + " WITH tw_rows(" + positions + ") AS (" + t.sql + ") SELECT " +
-                    values + " FROM tw_rows").get());
-    }
+    info.Reset();
+    SqliteStatement::Exec(s_.db, "DROP TABLE " + t.intoTable);
+    SqliteStatement::Exec(s_.db, "CREATE TABLE " + t.intoTable + " (" + body + ")");
+    run(prepare("INSERT INTO " + t.intoTable + " WITH tw_rows(" + positions + ") AS (" + t.sql + ") SELECT " + values +
+                " FROM tw_rows").get());
     CountRows(SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + t.intoTable));
     if (!temporary) {
         Catalog catalog(s_.db, schema);
@@ -1839,9 +1865,6 @@ void Executor::RunQuery(const ParsedStatement& st)
         return;
     }
     if (t.returnsRows) {
-        std::vector<TypeSpec> hints = t.columnTypes;
-        if (static_cast<int>(hints.size()) != sqlite3_column_count(stmt))
-            hints.clear();
         const std::string sql = t.sql;
         (void)sql;
         // Streaming shares its code with the system procedures.
@@ -1856,55 +1879,15 @@ void Executor::RunQuery(const ParsedStatement& st)
         for (int i = 0; i < count; ++i) {
             ColumnInfo& c = columns[i];
             c.name = sqlite3_column_name(raw, i);
-            TypeSpec type;
             bool nullable = true;
-            const char* table = sqlite3_column_table_name(raw, i);
-            const char* origin = sqlite3_column_origin_name(raw, i);
-            const char* database = sqlite3_column_database_name(raw, i);
-            bool known = false;
-            // A UNION's column has the type that holds every branch's values, not the first branch's.
-            if (t.compound && !hints.empty() && hints[i].IsKnown()) {
-                type = hints[i];
-                known = true;
-            }
-            if (!known && table && origin && database && std::string(database) != "temp") {
-                try {
-                    known = Catalog(s_.db, database).ColumnType(table, origin, &type, &nullable);
-                } catch (const SqlError&) {
-                    known = false;
-                }
-            }
-            if (!known) {
-                const char* declared = sqlite3_column_decltype(raw, i);
-                if (declared && *declared) {
-                    type = TypeSpec::FromDeclared(declared);
-                    if (type.name == "integer")
-                        type.name = "int";
-                    if (table && origin && database) {
-                        int notNull = 0;
-                        sqlite3_table_column_metadata(s_.db, database, table, origin, nullptr, nullptr, &notNull,
-                                                      nullptr, nullptr);
-                        nullable = notNull == 0;
-                    }
-                } else if (functionColumnTypes_.count(c.name)) {
-                    type = functionColumnTypes_[c.name];
-                } else if (!hints.empty() && hints[i].IsKnown()) {
-                    type = hints[i];
-                } else if (t.columnTypeByName && (type = t.columnTypeByName(c.name)).IsKnown()) {
-                    // a column a view computes, read by its name
-                } else if (rc == SQLITE_ROW) {
-                    type = executor_detail::TypeOfValue(raw, i);
-                } else {
-                    type.name = "int";
-                }
-            }
+            TypeSpec type = ResultColumnType(raw, i, t, &nullable);
+            if (!type.IsKnown())
+                type = rc == SQLITE_ROW ? executor_detail::TypeOfValue(raw, i) : TypeSpec{"int"};
             if (!type.IsSupported()) {
                 type.name = "varchar";
                 type.length = 8000;
             }
-            if ((type.IsCharacter() || type.IsBinary()) && type.length < 0 && type.name != "text" &&
-                type.name != "ntext" && type.name != "image" && type.name != "sysname")
-                type.length = type.length == TypeSpec::kMax ? TypeSpec::kMax : 8000;
+            executor_detail::GiveLength(type);
             types[i] = type;
             c.typeName = type.name == "sysname" ? "nvarchar" : type.name;
             c.size = type.StorageLength() < 0 ? 2147483647 : type.StorageLength();

@@ -248,8 +248,11 @@ private:
                                                                      const std::vector<std::string>& variables);
     // SELECT ... INTO: a new table of the query's columns, holding its rows.
     void RunSelectInto(const Translation& t);
-    // The decimal, numeric or money type of each column of a prepared query, where it has one.
-    std::vector<TypeSpec> ExactColumnTypes(sqlite3_stmt* stmt, const Translation& t) const;
+    // The type column `i` of a prepared query's result has, and whether it takes
+    // NULL: a UNION's column's combined type, the catalogue's of a table's column,
+    // the declared one of a temporary table's, else what the translation tells
+    // of its expression; unknown where none tells it.
+    TypeSpec ResultColumnType(sqlite3_stmt* stmt, int i, const Translation& t, bool* nullable) const;
     void NormaliseDates(const std::string& db, const std::string& table, const CatalogColumn& column);
     // Error 1778 (then 1750) for a key of a table being created whose columns differ in type from those it refers to.
     void CheckNewTableKeyTypes(const Catalog& catalog, const TableDefinition& def, const std::string& tableName,

@@ -84,4 +84,39 @@ INSTANTIATE_TEST_SUITE_P(
         TypedQueryCase{"SELECT RIGHT(Name, 2), RIGHT(Wide, 2), LEFT(Code, 2) FROM dbo.Gadgets",
                        "varchar(20) nvarchar(20) varchar(6)", "et|et|ab"}));
 
+// A table SELECT ... INTO makes has the query's columns' types: arithmetic
+// over them later goes by those types (money's scale, int division).
+INSTANTIATE_TEST_SUITE_P(
+    SelectInto, TypedQueryTest,
+    ::testing::Values(
+        TypedQueryCase{"SELECT Qty, Price, Weight, Name, Wide, Made, Ratio, Small INTO #Copy FROM dbo.Gadgets "
+                       "SELECT * FROM #Copy",
+                       "int money decimal(7,2) varchar(20) nvarchar(20) datetime float smallint",
+                       "7|12.5000|3.25| Widget| Widget|2024-01-02 00:00:00.000|0.5|3"},
+        TypedQueryCase{"SELECT Qty, Price INTO #Copy FROM dbo.Gadgets SELECT Qty * Price, Qty / 2, Qty % 4 FROM #Copy",
+                       "money int int", "87.5000|3|3"},
+        TypedQueryCase{"SELECT Qty AS q, Price * 2 AS p, LEFT(Name, 3) AS n, Qty + 1 AS r INTO #Copy "
+                       "FROM dbo.Gadgets SELECT q * p, r / 3, DATALENGTH(n), n FROM #Copy",
+                       "money int int varchar(20)", "175.0000|2|3| Wi"},
+        TypedQueryCase{"SELECT Qty, Price, Name INTO dbo.GadgetCopy FROM dbo.Gadgets "
+                       "SELECT Qty * Price, Qty / 2, DATALENGTH(Name) FROM dbo.GadgetCopy",
+                       "money int int", "87.5000|3|7"},
+        // A temporary table's copy, and a copy's copy, keep them too.
+        TypedQueryCase{"SELECT Qty, Price INTO #Copy FROM dbo.Gadgets SELECT Qty, Price INTO #Again FROM #Copy "
+                       "SELECT Qty * Price, Qty / 2 FROM #Again",
+                       "money int", "87.5000|3"}));
+
+// A table SELECT ... INTO makes in the database is catalogued with those types.
+TEST_F(ResultTypeTest, SelectIntoCataloguesTheQuerysTypes)
+{
+    const BufferedSink sink = Run(
+        "SELECT Qty, Price, Weight, Name, Wide, Made, Qty * Weight AS Heavy, LEFT(Name, 2) AS Head "
+        "INTO dbo.GadgetCopy FROM dbo.Gadgets "
+        "SELECT DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, NUMERIC_SCALE FROM INFORMATION_SCHEMA.COLUMNS "
+        "WHERE TABLE_NAME = 'GadgetCopy' ORDER BY ORDINAL_POSITION");
+    EXPECT_EQ(Outcome(sink), "int|NULL|10|0;money|NULL|19|4;decimal|NULL|7|2;varchar|20|NULL|NULL;"
+                             "nvarchar|20|NULL|NULL;datetime|NULL|NULL|NULL;decimal|NULL|18|2;varchar|20|NULL|NULL")
+        << Describe(sink);
+}
+
 } // namespace tw::server::test
