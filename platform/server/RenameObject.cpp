@@ -198,4 +198,64 @@ void MoveObject(sqlite3* db, const Catalog& catalog, int64_t id, int uid, const 
                        NullKeys::Of(db, catalog, table));
 }
 
+SqlError NameInUse(const std::string& name, const std::string& what)
+{
+    return SqlError(15335, 11, "Error: The new name '" + name + "' is already in use as " + what +
+                                   " name and would cause a duplicate that is not permitted.");
+}
+
+int64_t IndexKey(sqlite3* db, const Catalog& catalog, int64_t table, const std::string& name)
+{
+    SqliteStatement q(db, "SELECT (SELECT o.id FROM " + catalog.Table("tw_objects") + " AS o WHERE o.parent_obj = "
+                          "i.id AND o.name = i.name AND o.xtype IN ('PK', 'UQ')) FROM " + catalog.Table("tw_indexes") +
+                          " AS i WHERE i.id = ? AND i.name = ?");
+    q.Bind(1, table).Bind(2, name);
+    return q.Step() ? q.Int(0) : -1;
+}
+
+void RenameIndex(sqlite3* db, const Catalog& catalog, int64_t table, const std::string& from, const std::string& to)
+{
+    SqliteStatement index(db, "SELECT indid, sqlname FROM " + catalog.Table("tw_indexes") + " WHERE id = ? AND name = ?");
+    index.Bind(1, table).Bind(2, from);
+    if (!index.Step())
+        throw SqlError::InvalidObject(from);
+    const int64_t indid = index.Int(0);
+    const std::string sqlName = index.Text(1);
+    index.Reset();
+    // Names are told apart without regard to case; the index may take its own in other capitals.
+    const std::string same = " WHERE id = ? AND name = ?";
+    SqliteStatement indexes(db, "SELECT count(*) FROM " + catalog.Table("tw_indexes") + same + " AND indid <> ?");
+    indexes.Bind(1, table).Bind(2, to).Bind(3, indid);
+    SqliteStatement statistics(db, "SELECT count(*) FROM " + catalog.Table("tw_statistics") + same);
+    statistics.Bind(1, table).Bind(2, to);
+    if ((indexes.Step() && indexes.Int(0) > 0) || (statistics.Step() && statistics.Int(0) > 0))
+        throw NameInUse(to, "an INDEX");
+    indexes.Reset();
+    statistics.Reset();
+    // A key's index is renamed with its key, an object whose name no other may have.
+    const int64_t key = IndexKey(db, catalog, table, from);
+    if (key > 0 && catalog.Resolve(catalog.UserName(catalog.ObjectUid(key)), to))
+        throw NameInUse(to, "a OBJECT");
+    if (key > 0)
+        return RenameObject(db, catalog, key, to);
+    // SQLite cannot rename an index: it is made again under the new name from
+    // the statement SQLite keeps for it, so that the old name is free again.
+    const std::string renamed = catalog.StorageName(table) + "$" + to;
+    SqliteStatement q(db, "SELECT sql FROM " + catalog.Table("sqlite_master") + " WHERE type = 'index' AND name = ?");
+    q.Bind(1, sqlName);
+    const std::string sql = q.Step() ? q.Text(0) : std::string();
+    q.Reset();
+    const std::string quoted = Translator::Quote(sqlName);
+    const size_t at = sql.find(quoted);
+    if (at == std::string::npos)
+        throw SqlError::NotSupported("Renaming an index whose stored definition does not name it");
+    SqliteStatement::Exec(db, "DROP INDEX " + catalog.Table(quoted));
+    SqliteStatement::Exec(db, sql.substr(0, at) + catalog.Table(Translator::Quote(renamed)) +
+                                  sql.substr(at + quoted.size()));
+    SqliteStatement u(db, "UPDATE " + catalog.Table("tw_indexes") + " SET name = ?, sqlname = ? WHERE id = ? AND "
+                          "indid = ?");
+    u.Bind(1, to).Bind(2, renamed).Bind(3, table).Bind(4, indid).Step();
+    NullKeys::Sync(db, catalog, table);
+}
+
 } // namespace tw::server

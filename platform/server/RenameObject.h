@@ -10,6 +10,7 @@ struct sqlite3;
 namespace tw::server {
 
 class Catalog;
+class SqlError;
 
 // Renames object `id` of `catalog` to `newName` under the same owner. A table
 // keeps its rows, a view its definition (its kept text still reads as it was
@@ -29,5 +30,17 @@ std::string RenameColumnInText(const std::string& text, const std::string& table
 // the kept texts of the table's checks, the constraints switched off that
 // name it and its descriptions. Throws SqlError.
 void RenameColumn(sqlite3* db, Catalog& catalog, int64_t id, const std::string& from, const std::string& to);
+
+// 15335: `name` is taken already by `what` ("a OBJECT", "an INDEX") of that name.
+SqlError NameInUse(const std::string& name, const std::string& what);
+// The key index `name` of table `table` belongs to (a PRIMARY KEY or UNIQUE
+// constraint of its name), 0 for an index of its own; -1 when the table has
+// no index of that name.
+int64_t IndexKey(sqlite3* db, const Catalog& catalog, int64_t table, const std::string& name);
+// Renames index `from` of table `table` to `to`: its catalogue row, the SQLite
+// index behind it and the one keeping its NULL keys; a key's index is renamed
+// with its key. Throws SqlError 15335 when the table has an index or
+// statistics of that name already.
+void RenameIndex(sqlite3* db, const Catalog& catalog, int64_t table, const std::string& from, const std::string& to);
 
 } // namespace tw::server

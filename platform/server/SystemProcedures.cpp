@@ -342,7 +342,7 @@ int SystemProcedures::Who(const Args&)
     return 0;
 }
 
-// The table of a column named "table.column" or "owner.table.column": a bare
+// The table of a column or index named "table.column" or "owner.table.column": a bare
 // table is the caller's own, then dbo's, as any other name resolves.
 int64_t SystemProcedures::RenamedColumnTable(const Catalog& catalog, const ObjectName& column, int callerUid)
 {
@@ -392,23 +392,28 @@ int SystemProcedures::Rename(const Args& args)
     const ObjectName name = ObjectName::Parse(object);
     // An owner-qualified name names that owner's object; a bare one the caller's, then dbo's.
     const int64_t id = catalog.Resolve(name.owner, name.name, "", catalog.LoginUid(s.login));
-    if (type == "column" || (type.empty() && name.owner.size() && !id)) {
-        const ObjectName column = ObjectName::Parse(object);
-        const int64_t table = RenamedColumnTable(catalog, column, catalog.LoginUid(s.login));
-        if (!table || !catalog.ColumnId(table, column.name))
+    // A qualified name no object has is a table's column, else its index.
+    if (type == "column" || type == "index" || (type.empty() && name.owner.size() && !id)) {
+        const int64_t table = RenamedColumnTable(catalog, name, catalog.LoginUid(s.login));
+        if (table && type != "index" && catalog.ColumnId(table, name.name)) {
+            caution();
+            WholeOrNothing(s.db, [&] { RenameColumn(s.db, catalog, table, name.name, newName); });
+            x_.Inform("The column was renamed to '" + newName + "'.", 15502, 10);
+            return 0;
+        }
+        if (!table || type == "column" || IndexKey(s.db, catalog, table, name.name) < 0)
             throw notFound();
+        WholeOrNothing(s.db, [&] { RenameIndex(s.db, catalog, table, name.name, newName); });
         caution();
-        WholeOrNothing(s.db, [&] { RenameColumn(s.db, catalog, table, column.name, newName); });
-        x_.Inform("The column was renamed to '" + newName + "'.", 15502, 10);
+        x_.Inform("The index was renamed to '" + newName + "'.");
         return 0;
     }
     if (!type.empty() && type != "object")
-        throw SqlError::NotSupported("sp_rename of a " + type);
+        throw SqlError::NotSupported("sp_rename of the type " + type);
     if (!id)
         throw notFound();
     if (catalog.Resolve(catalog.UserName(catalog.ObjectUid(id)), newName))
-        throw SqlError(15335, 11, "Error: The new name '" + newName + "' is already in use as a OBJECT name and would "
-                                  "cause a duplicate that is not permitted.");
+        throw NameInUse(newName, "a OBJECT");
     caution();
     WholeOrNothing(s.db, [&] { RenameObject(s.db, catalog, id, newName); });
     x_.Inform("The object was renamed to '" + newName + "'.", 15501, 10);
