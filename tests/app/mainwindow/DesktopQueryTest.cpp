@@ -175,6 +175,41 @@ TEST_F(DesktopQueryTest, ATemporaryTablesMoneyProductKeepsItsPlacesAndAnEndingPl
     ExpectOnScreen("ending-plus.xwd");
 }
 
+// A #temporary copy made by SELECT ... INTO keeps its columns' types: a
+// negated price and a product with it show money's four places, an int
+// quotient is whole, and a varchar's right end counts one byte a character.
+// An index renamed by sp_rename is the one a second NULL key is refused by.
+TEST_F(DesktopQueryTest, ACopysMoneyKeepsItsPlacesAndARenamedIndexNamesTheRefusal)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type select ProductID, UnitPrice, UnitsInStock, convert(varchar(40), ProductName) as name into #p "
+        "from Products where ProductID = 1 select -UnitPrice as neg, UnitsInStock * UnitPrice as stock, "
+        "(ProductID + 2) / 2 as half, datalength(right(name, 2)) as bytes from #p",
+        "key F5",
+        "see grid: -9.5000 | 123.5000 | 1 | 2",
+        "shot copied-money.xwd",
+        "key ctrl+a",
+        "type create table dbo.Bins (a int, b int) create unique index IX_Bins on dbo.Bins (a, b) "
+        "exec sp_rename 'Bins.IX_Bins', 'IX_Shelf', 'INDEX' insert dbo.Bins values (1, null) "
+        "insert dbo.Bins values (1, null)",
+        "key F5",
+        "see output above: Caution: Changing any part of an object name could break scripts and stored procedures.",
+        "see output above: The index was renamed to 'IX_Shelf'.",
+        "see output above: Cannot insert duplicate key row in object 'dbo.Bins' with unique index 'IX_Shelf'. The "
+        "duplicate key value is (1, <NULL>).",
+        "see output in view: The statement has been terminated.",
+        "shot renamed-index.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (create table db...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("copied-money.xwd");
+    ExpectOnScreen("renamed-index.xwd");
+}
+
 // A sum of a derived table's text after a change, run as one batch: the
 // Output pane gives SQL Server's refusal and the change before it is not made.
 TEST_F(DesktopQueryTest, ASumOfADerivedTablesTextIsRefusedAndTheBatchNotRun)
