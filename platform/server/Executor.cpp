@@ -350,6 +350,20 @@ TypeSpec TypeOfValue(sqlite3_stmt* stmt, int i)
     return t;
 }
 
+// The select item that gives column `column` of a result of `count` columns;
+// -1 for a column of a * (where the list has one) or when it cannot be told.
+// The list's one * stands for as many columns as the result has beyond the other items.
+int SelectItemOf(const Translation& t, int column, int count)
+{
+    const int items = static_cast<int>(t.columnTypes.size());
+    if (items == count)
+        return column;
+    if (t.starItem < 0 || count < items)
+        return -1;
+    const int starred = count - items + 1;
+    return column < t.starItem ? column : column >= t.starItem + starred ? column - starred + 1 : -1;
+}
+
 // A character or binary type of no written length (nor a type of its own
 // length) is as long as a value of it can be.
 void GiveLength(TypeSpec& type)
@@ -1004,12 +1018,13 @@ TypeSpec Executor::ColumnTypeOf(const std::string& db, const std::string& owner,
 
 TypeSpec Executor::ResultColumnType(sqlite3_stmt* stmt, int i, const Translation& t, bool* nullable) const
 {
-    const bool hinted = static_cast<int>(t.columnTypes.size()) == sqlite3_column_count(stmt);
+    const int item = executor_detail::SelectItemOf(t, i, sqlite3_column_count(stmt));
+    const bool hinted = item >= 0;
     TypeSpec type;
     *nullable = true;
     // A UNION's column has the type that holds every branch's values, not the first branch's.
-    if (hinted && t.compound && t.columnTypes[i].IsKnown())
-        return t.columnTypes[i];
+    if (hinted && t.compound && t.columnTypes[item].IsKnown())
+        return t.columnTypes[item];
     const char* table = sqlite3_column_table_name(stmt, i);
     const char* origin = sqlite3_column_origin_name(stmt, i);
     const char* database = sqlite3_column_database_name(stmt, i);
@@ -1038,8 +1053,8 @@ TypeSpec Executor::ResultColumnType(sqlite3_stmt* stmt, int i, const Translation
     const std::string name = sqlite3_column_name(stmt, i);
     if (const auto declaredByFunction = functionColumnTypes_.find(name); declaredByFunction != functionColumnTypes_.end())
         return declaredByFunction->second;
-    if (hinted && t.columnTypes[i].IsKnown())
-        return t.columnTypes[i];
+    if (hinted && t.columnTypes[item].IsKnown())
+        return t.columnTypes[item];
     // a column a view computes, read by its name
     if (t.columnTypeByName && !(table && origin))
         return t.columnTypeByName(name);
@@ -1105,6 +1120,10 @@ void Executor::RunSelectInto(const Translation& t)
                                              "' in table '" + name + "' is specified more than once.");
             bool nullable = true;
             TypeSpec type = ResultColumnType(query.get(), i, t, &nullable);
+            // There is no row to tell the rest by: an item of integer arithmetic tells its type so.
+            const int item = executor_detail::SelectItemOf(t, i, sqlite3_column_count(query.get()));
+            if (!type.IsKnown() && item >= 0 && t.itemType)
+                type = t.itemType(static_cast<size_t>(item));
             executor_detail::GiveLength(type);
             // A number written in the query tells its digits, which its column does not keep.
             if (type.IsInteger())

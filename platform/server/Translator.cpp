@@ -264,6 +264,13 @@ Translation Translator::Statement(size_t begin)
         for (const ItemType& item : queryItems_)
             out_.columnTypes.push_back(item.aggregate.empty() ? item.typed : ItemTypeIn(context_, item));
         out_.compound = compoundQuery_;
+        // With one * among the items, each other item's column can be told.
+        int stars = 0;
+        for (size_t i = 0; i < queryItems_.size(); ++i)
+            if (queryItems_[i].star && stars++ == 0)
+                out_.starItem = static_cast<int>(i);
+        if (stars != 1 || compoundQuery_)
+            out_.starItem = -1;
         if (context_ && !compoundQuery_)
             out_.columnTypeByName = [context = context_, scopes = specScopes_](const std::string& name) {
                 return ColumnHintIn(context, scopes, {name});
@@ -1505,6 +1512,7 @@ std::string Translator::SelectItem(size_t index)
     lastItemValue_.clear();
     if (AcceptOp("*")) {
         specItems_.push_back({});
+        specItems_.back().star = true;
         grouping_.stars.emplace_back(grouping_.columns.size(), std::string());
         return "*";
     }
@@ -1517,6 +1525,7 @@ std::string Translator::SelectItem(size_t index)
             const std::string table = Peek(i - 2).text;
             pos_ += i + 1;
             specItems_.push_back({});
+            specItems_.back().star = true;
             grouping_.stars.emplace_back(grouping_.columns.size(), table);
             return Quote(table) + ".*";
         }

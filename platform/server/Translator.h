@@ -146,6 +146,7 @@ struct Translation {
     std::string targetOwner;
     bool isInsert = false;
     bool compound = false;                // a UNION (EXCEPT, INTERSECT): columnTypes hold its columns' types
+    int starItem = -1;                    // the select item that is the list's only * (or t.*), if any
     // The catalogue type of a result column, by its name, as a column of the
     // tables and views the query reads; for columns SQLite knows no origin of.
     std::function<TypeSpec(const std::string&)> columnTypeByName;
@@ -355,6 +356,7 @@ private:
         std::vector<std::vector<ColumnSource>> scopes; // the query levels the column is found in
         bool bareNull = false; // the item is NULL and nothing else: of no type of its own
         std::string aggregate; // "sum" or "avg" of `column`: of the type that gives
+        bool star = false;     // * or t.*: as many columns as its tables have
     };
     // The columns a query gives those that read it as a derived table or CTE.
     struct QueriedColumns {

@@ -101,6 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
         TypedQueryCase{"SELECT Qty, Price, Name INTO dbo.GadgetCopy FROM dbo.Gadgets "
                        "SELECT Qty * Price, Qty / 2, DATALENGTH(Name) FROM dbo.GadgetCopy",
                        "money int int", "87.5000|3|7"},
+        // Beside a * the other items keep their types.
+        TypedQueryCase{"SELECT Qty, Price INTO #Copy FROM dbo.Gadgets SELECT *, Qty * Price AS Total, -Price FROM #Copy",
+                       "int money money money", "7|12.5000|87.5000|-12.5000"},
+        TypedQueryCase{"SELECT Qty * Price AS Total, g.*, Qty / 2 AS Half INTO #Copy FROM dbo.Gadgets g "
+                       "SELECT Total, Half, Weight FROM #Copy",
+                       "money int decimal(7,2)", "87.5000|3|3.25"},
         // A temporary table's copy, and a copy's copy, keep them too.
         TypedQueryCase{"SELECT Qty, Price INTO #Copy FROM dbo.Gadgets SELECT Qty, Price INTO #Again FROM #Copy "
                        "SELECT Qty * Price, Qty / 2 FROM #Again",
