@@ -342,13 +342,13 @@ int SystemProcedures::Who(const Args&)
     return 0;
 }
 
-// The table of a column or index named "table.column" or "owner.table.column": a bare
-// table is the caller's own, then dbo's, as any other name resolves.
-int64_t SystemProcedures::RenamedColumnTable(const Catalog& catalog, const ObjectName& column, int callerUid)
+// The table of a column or index named "table.part" or "owner.table.part": a
+// bare table is the caller's own, then dbo's, as any other name resolves.
+int64_t SystemProcedures::TableOfPart(const Catalog& catalog, const ObjectName& part, int callerUid)
 {
-    if (column.server.size())
+    if (part.server.size())
         return 0;
-    return catalog.Resolve(column.database, column.owner, "U ", callerUid);
+    return catalog.Resolve(part.database, part.owner, "U ", callerUid);
 }
 
 namespace {
@@ -394,7 +394,7 @@ int SystemProcedures::Rename(const Args& args)
     const int64_t id = catalog.Resolve(name.owner, name.name, "", catalog.LoginUid(s.login));
     // A qualified name no object has is a table's column, else its index.
     if (type == "column" || type == "index" || (type.empty() && name.owner.size() && !id)) {
-        const int64_t table = RenamedColumnTable(catalog, name, catalog.LoginUid(s.login));
+        const int64_t table = TableOfPart(catalog, name, catalog.LoginUid(s.login));
         if (table && type != "index" && catalog.ColumnId(table, name.name)) {
             caution();
             WholeOrNothing(s.db, [&] { RenameColumn(s.db, catalog, table, name.name, newName); });
@@ -457,7 +457,7 @@ int SystemProcedures::ChangeObjectOwner(const Args& args)
 int SystemProcedures::BoundColumn(const Catalog& catalog, const std::string& object, int callerUid, int64_t* table)
 {
     const ObjectName column = ObjectName::Parse(object);
-    *table = column.valid ? RenamedColumnTable(catalog, column, callerUid) : 0;
+    *table = column.valid ? TableOfPart(catalog, column, callerUid) : 0;
     const int colid = *table ? catalog.ColumnId(*table, column.name) : 0;
     if (!colid)
         throw SqlError(15104, 16, "You do not own a table named '" + (*table ? catalog.ObjectName(*table) : object) +

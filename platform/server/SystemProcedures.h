@@ -51,7 +51,7 @@ private:
     int HelpDb(const Args& args);
     int Who(const Args& args);
     int Rename(const Args& args);
-    static int64_t RenamedColumnTable(const Catalog& catalog, const ObjectName& column, int callerUid);
+    static int64_t TableOfPart(const Catalog& catalog, const ObjectName& part, int callerUid);
     int Recompile(const Args& args);
     int ChangeObjectOwner(const Args& args);
     static int BoundColumn(const Catalog& catalog, const std::string& object, int callerUid, int64_t* table);

@@ -3351,11 +3351,10 @@ std::string Translator::FunctionCall(const std::string& spelled)
         const bool unicode = source.IsUnicode();
         lastType_ = {};
         lastType_.name = unicode ? "nvarchar" : "varchar";
-        lastType_.length = source.length == TypeSpec::kMax                 ? TypeSpec::kMax
-                           : translator_detail::HasFixedLength(source) ? source.length
-                           : source.name == "sysname"                  ? 128
-                           : unicode                                   ? 4000
-                                                                       : 8000;
+        if (source.length == TypeSpec::kMax || translator_detail::HasFixedLength(source))
+            lastType_.length = source.length;
+        else
+            lastType_.length = source.name == "sysname" ? 128 : unicode ? 4000 : 8000;
     }
     // ROUND, FLOOR, CEILING, ABS and SIGN of decimal and money stay exact and keep
     // the type (FLOOR and CEILING drop a decimal's scale).
