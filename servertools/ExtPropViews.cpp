@@ -1,5 +1,7 @@
 #include "servertools/ExtPropViews.h"
 
+#include <algorithm>
+
 #include "app/MainFrame.h"
 #include "explorer/ExplorerErrors.h"
 #include "explorer/ObjectTreeNodes.h"
@@ -224,7 +226,8 @@ BOOL CToolExtendProGridView::LoadObjectProperties()
     if (pFrame == nullptr)
         return FALSE;
     // The tree has already moved on: the edits are saved or dropped, not kept.
-    if (!SaveOrDropEdits(FALSE))
+    // Rows typed before any object was chosen are for the one chosen now.
+    if (m_Target.IsBound() && !SaveOrDropEdits(FALSE))
         return FALSE;
     CObjectBrowseTreeCtrl& tree = pFrame->GetObjectTree();
     const CObjectTreeNode node = ReadObjectTreeNode(tree, tree.GetSafeHwnd() ? tree.GetSelectedItem() : nullptr);
@@ -246,6 +249,10 @@ void CToolExtendProGridView::FillPropertyGrid()
         return;
     long nRows = 0;
     const CExtPropTarget target = m_PendingTarget;
+    const std::vector<CExtPropRow> typed = m_Target.IsBound() ? std::vector<CExtPropRow>() : NamedGridRows();
+    // Still no object: the rows typed stay as they are.
+    if (!target.IsBound() && !typed.empty())
+        return;
     if (target.IsBound()) {
         try {
             pFrame->LookUpNodeDatabase(target.strDatabase);
@@ -264,12 +271,25 @@ void CToolExtendProGridView::FillPropertyGrid()
         dataset.Open();
         m_LoadedProperties.RemoveAll();
         m_Target = target;
+        std::vector<CExtPropRow> rows;
         for (long nRow = 1; nRow <= nRows; ++nRow) {
             const CString strName(static_cast<const char*>(pFrame->m_QueryResults->GetColumnString(nRow, 1)));
             const CString strValue(static_cast<const char*>(pFrame->m_QueryResults->GetColumnString(nRow, 2)));
             m_LoadedProperties.SetAt(strName, strValue);
+            rows.push_back({strName, strValue});
+        }
+        // A typed name the object already has gives that property its typed value.
+        for (const CExtPropRow& row : typed) {
+            auto same = std::find_if(rows.begin(), rows.end(),
+                                     [&](const CExtPropRow& loaded) { return loaded.strName == row.strName; });
+            if (same != rows.end())
+                same->strValue = row.strValue;
+            else
+                rows.push_back(row);
+        }
+        for (const CExtPropRow& row : rows) {
             try {
-                dataset.AppendRecord(ExtPropVariantPair(strName, strValue));
+                dataset.AppendRecord(ExtPropVariantPair(row.strName, row.strValue));
             } catch (CException* pError) {
                 pError->Delete();
                 AfxMessageBox("Error with Append Record.", MB_OK);
@@ -281,6 +301,7 @@ void CToolExtendProGridView::FillPropertyGrid()
         pError->Delete();
     } catch (const _com_error&) {
     }
+    ShowTargetInCaptionBar();
     // The tabs script the object now shown, not the one before it.
     RefreshScriptTabs();
 }
@@ -328,6 +349,21 @@ std::vector<CExtPropRow> CToolExtendProGridView::GridRows()
     return rows;
 }
 
+std::vector<CExtPropRow> CToolExtendProGridView::NamedGridRows()
+{
+    std::vector<CExtPropRow> rows = GridRows();
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const CExtPropRow& row) { return row.strName.IsEmpty(); }),
+               rows.end());
+    return rows;
+}
+
+void CToolExtendProGridView::ShowTargetInCaptionBar()
+{
+    auto* pFrame = dynamic_cast<CToolChildFrame*>(GetParentFrame());
+    if (pFrame != nullptr && m_Target.IsBound())
+        pFrame->SetCaptionText("Extended properties of " + m_Target.strDisplayName + " in " + m_Target.strDatabase);
+}
+
 BOOL CToolExtendProGridView::PostCurrentRecord()
 {
     m_bNameRefused = FALSE;
@@ -358,7 +394,10 @@ BOOL CToolExtendProGridView::SaveOrDropEdits(BOOL bMayCancel)
 {
     if (!HasUnsavedEdits())
         return TRUE;
-    const CString strQuestion = "Save the changes to the extended properties of " + m_Target.strDisplayName + "?";
+    // Rows typed before any object was chosen have no object to name yet.
+    const CString strQuestion = m_Target.IsBound()
+                                    ? "Save the changes to the extended properties of " + m_Target.strDisplayName + "?"
+                                    : CString("Save the extended properties typed?");
     const int nAnswer = AfxMessageBox(strQuestion, (bMayCancel ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION);
     if (nAnswer == IDCANCEL)
         return FALSE;
@@ -367,9 +406,8 @@ BOOL CToolExtendProGridView::SaveOrDropEdits(BOOL bMayCancel)
 
 BOOL CToolExtendProGridView::HasUnsavedEdits()
 {
-    if (!m_Target.IsBound())
-        return FALSE;
-    // A name refused in its cell is an edit not saved either.
+    // A name refused in its cell is an edit not saved either. Before an
+    // object is chosen nothing is loaded: every named row is the user's.
     if (!PostCurrentRecord())
         return TRUE;
     return !PlanExtPropSave(m_Target, m_LoadedProperties, GridRows()).empty();

@@ -84,6 +84,8 @@ public:
     void BuildScripts();
     // The grid's rows, the edit in progress included.
     std::vector<CExtPropRow> GridRows();
+    // The rows that carry a name.
+    std::vector<CExtPropRow> NamedGridRows();
     // Whether the grid differs from what was loaded.
     BOOL HasUnsavedEdits();
     // Sends the changes; FALSE when a statement failed (it was shown).
@@ -116,6 +118,8 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void RefreshScriptTabs();
+    // The caption bar names the object the grid shows, once there is one.
+    void ShowTargetInCaptionBar();
     // FALSE when the grid could not store the cell being typed.
     BOOL PostCurrentRecord();
     // Whether a row other than the current one carries the name.

@@ -53,6 +53,10 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    // Enter ends a row's edit and nothing else: a run ends the dialog, and
+    // Cancel, Esc and the close box do; an Enter that closed it took the
+    // list the user had made with it.
+    void OnOK() override {}
 
     void OnAdd();
     void OnDelete();

@@ -119,10 +119,17 @@ void CToolChildFrame::DressCaptionBar(UINT nBitmap, COLORREF clrTransparent, LPC
         m_wndCaptionBar.SetBitmap(hBitmap, clrTransparent, FALSE, CKtvPCaptionBar::ALIGN_LEFT);
         ::DeleteObject(hBitmap);
     }
-    m_wndCaptionBar.RemoveText();
-    m_wndCaptionBar.SetText(lpszText, CKtvPCaptionBar::ALIGN_LEFT);
     m_wndCaptionBar.m_clrBarText = kToolCaptionText;
     m_wndCaptionBar.m_clrBarBackground = kToolCaptionBackground;
+    SetCaptionText(lpszText);
+}
+
+void CToolChildFrame::SetCaptionText(LPCTSTR lpszText)
+{
+    if (m_wndCaptionBar.GetSafeHwnd() == nullptr)
+        return;
+    m_wndCaptionBar.RemoveText();
+    m_wndCaptionBar.SetText(lpszText, CKtvPCaptionBar::ALIGN_LEFT);
     m_wndCaptionBar.RedrawWindow();
 }
 

@@ -67,6 +67,8 @@ public:
     // Replaces the caption bar's picture (a bitmap resource, skipped when it
     // cannot be loaded) and text, and paints the bar in the tool colours.
     void DressCaptionBar(UINT nBitmap, COLORREF clrTransparent, LPCTSTR lpszText);
+    // Replaces the caption bar's text and redraws the bar.
+    void SetCaptionText(LPCTSTR lpszText);
 
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;

@@ -1,6 +1,9 @@
 #include "platform/dmo/QueryResultsObject.h"
 
 #include <cstdlib>
+#include <string_view>
+
+#include "platform/com/Bstr.h"
 
 namespace tw::dmo {
 
@@ -82,7 +85,8 @@ SQLDMO::SQLDMO_QUERY_DATATYPE QueryResultsObject::GetColumnType(long column)
 _bstr_t QueryResultsObject::GetColumnString(long row, long column)
 {
     const ResultValue& value = ValueAt(row, column);
-    return value ? value->c_str() : "";
+    // The whole value, a NUL in it too.
+    return value ? _bstr_t(tw::SysAllocStringUtf8(std::string_view(*value)), false) : _bstr_t("");
 }
 
 long QueryResultsObject::GetColumnLong(long row, long column)

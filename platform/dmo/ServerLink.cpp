@@ -1,6 +1,7 @@
 #include "platform/dmo/ServerLink.h"
 
 
+#include "platform/com/Bstr.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/ado/ValueMapping.h"
 #include "platform/dmo/SqlQuoting.h"
@@ -134,7 +135,11 @@ ResultValue ValueText(const _variant_t& value)
     // tools show it, "0x" and upper-case hex digits.
     if (value.vt == (VT_ARRAY | VT_UI1))
         return tw::ado::SqlLiteral(value);
-    return std::string(static_cast<const char*>(_bstr_t(value)));
+    // A text is read whole: a NUL in it is not its end.
+    if (value.vt == VT_BSTR)
+        return tw::BstrToUtf8(value.bstrVal);
+    _bstr_t text(value);
+    return tw::BstrToUtf8(text.GetBSTR());
 }
 
 ServerLink::ServerLink(const std::string& serverName, const std::string& login, const std::string& password,

@@ -189,9 +189,20 @@ TEST_F(ExtPropEditorTest, ClosingTheEditorAsksOnlyAboutUnsavedEditsAndCancelKeep
         std::vector<std::string> boxes;
         bool closed;
         std::vector<std::string> saved;
+        bool chosen = true;  // the object was chosen in the tree before the edit
     };
     const std::string question = "Save the changes to the extended properties of dbo.Sample?";
+    // Rows typed before any object was chosen are the user's work too.
+    const std::string unbound = "Save the extended properties typed?";
+    const std::string choose = "Select item from the Object-Browse-Tree,please!";
+    // The tree keeps its selection from one case to the next: the cases
+    // without an object come first.
     const CloseCase cases[] = {
+        {nullptr, IDNO, {}, true, {}, false},
+        {"typed", IDNO, {unbound}, true, {}, false},
+        {"typed", IDCANCEL, {unbound}, false, {}, false},
+        // Yes has nowhere to save to: the user is told to choose one, and the rows stay.
+        {"typed", IDYES, {unbound, choose}, false, {}, false},
         {nullptr, IDNO, {}, true, {}},
         {"typed", IDNO, {question}, true, {}},
         // Closing (also as part of Disconnect All or Exit) can be called off here.
@@ -199,13 +210,16 @@ TEST_F(ExtPropEditorTest, ClosingTheEditorAsksOnlyAboutUnsavedEditsAndCancelKeep
         {"typed", IDYES, {question, "Save complete."}, true, {"Note=typed"}},
     };
     for (const CloseCase& c : cases) {
-        SCOPED_TRACE(std::string(c.edit ? c.edit : "untouched") + " answered " + std::to_string(c.answer));
+        SCOPED_TRACE(std::string(c.edit ? c.edit : "untouched") + " answered " + std::to_string(c.answer) +
+                     (c.chosen ? "" : ", no object chosen"));
         OpenEditor();
-        OpenSample();
-        // A click on the grid fills the script tabs.
-        Click(grid->m_Grid.GetSafeHwnd(), 40, 200);
-        Pump();
-        ASSERT_FALSE(std::string(detail->GetScriptText(4)).empty());
+        if (c.chosen) {
+            OpenSample();
+            // A click on the grid fills the script tabs.
+            Click(grid->m_Grid.GetSafeHwnd(), 40, 200);
+            Pump();
+            ASSERT_FALSE(std::string(detail->GetScriptText(4)).empty());
+        }
         if (c.edit != nullptr)
             EditRow(0, "Note", c.edit);
         boxes.clear();
@@ -226,6 +240,37 @@ TEST_F(ExtPropEditorTest, ClosingTheEditorAsksOnlyAboutUnsavedEditsAndCancelKeep
         if (!c.saved.empty())
             RunOnServer("EXEC sp_dropextendedproperty 'Note','user','dbo','table','Sample'");
     }
+}
+
+// Rows typed before an object was chosen (Save asked for one) are kept when
+// the user then chooses it: beside its properties, a typed name it already
+// has giving that property its typed value. The caption bar stops asking for
+// an item once one is chosen, and names the object the grid shows.
+TEST_F(ExtPropEditorTest, RowsTypedBeforeAnObjectIsChosenAreKeptForIt)
+{
+    RunOnServer("EXEC sp_addextendedproperty 'Note','old','user','dbo','table','Sample'");
+    RunOnServer("EXEC sp_addextendedproperty 'Kept','as it was','user','dbo','table','Sample'");
+    OpenEditor();
+    auto* pTool = dynamic_cast<CToolChildFrame*>(frame->MDIGetActive());
+    ASSERT_NE(pTool, nullptr);
+    EXPECT_EQ(std::string(pTool->m_wndCaptionBar.GetText()), "Select item from the Object-Browse-Tree,please!");
+    EditRow(0, "Note", "new");
+    EditRow(1, "Other", "x");
+    Command(ID_TW_EXTPROP_SAVE);
+    ASSERT_EQ(boxes, std::vector<std::string>{"Select item from the Object-Browse-Tree,please!"});
+    OpenSample();
+    EXPECT_EQ(boxes.size(), 1u) << "choosing the object asked nothing";
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Note=new", "Kept=as it was", "Other=x"}));
+    EXPECT_EQ(std::string(pTool->m_wndCaptionBar.GetText()), "Extended properties of dbo.Sample in ExtPropFix");
+    Command(ID_TW_EXTPROP_SAVE);
+    EXPECT_EQ(boxes.back(), "Save complete.");
+    EXPECT_EQ(ServerProperties(std::string(kSampleLevels) + ",DEFAULT,DEFAULT"),
+              (std::vector<std::string>{"Kept=as it was", "Note=new", "Other=x"}));
+    // A folder keeps the object: the caption bar still names it.
+    ClickNode(Find({kExtPropDatabase, "View"}));
+    EXPECT_EQ(std::string(pTool->m_wndCaptionBar.GetText()), "Extended properties of dbo.Sample in ExtPropFix");
+    RunOnServer("EXEC sp_dropextendedproperty 'Kept','user','dbo','table','Sample'");
+    RunOnServer("EXEC sp_dropextendedproperty 'Other','user','dbo','table','Sample'");
 }
 
 TEST_F(ExtPropEditorTest, SavingBeforeAnObjectIsChosenSendsNothingAndSaysWhatToDo)

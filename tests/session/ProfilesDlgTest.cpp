@@ -265,4 +265,40 @@ TEST_F(ProfilesDlgTest, EnterSavesAndClosesToolbarOkClosesWithoutSaving)
     }
 }
 
+// A switch the user ticked stays ticked however often the profile is saved:
+// a new profile, and one read from the file.
+TEST_F(ProfilesDlgTest, ASwitchTickedStaysInTheFileThroughEverySave)
+{
+    struct Switch {
+        const char* name;
+        int nID;
+        BOOL CProfileRow::*field;
+    };
+    const Switch switches[] = {{"Default display.", IDC_TW_PROFILE_DEFAULT, &CProfileRow::m_Default},
+                               {"Auto-connect without logon window.", IDC_TW_PROFILE_AUTO_CONNECT, &CProfileRow::m_AutoConn},
+                               {"Connect Lock.", IDC_TW_PROFILE_LOCK, &CProfileRow::m_Lock}};
+    for (const Switch& sw : switches) {
+        for (const bool stored : {false, true}) {
+            SCOPED_TRACE(std::string(sw.name) + (stored ? " on a stored profile" : " on a new profile"));
+            WriteProfiles({Row("work", "srv1", "db1", FALSE, "u1", "p1")});
+            Run({[&](ProfilesScripted& d) {
+                if (stored)
+                    Select(d, "work");
+                else
+                    TypeNewProfile(d, "other", "srv2", "db2", "u2", "p2");
+                Click(d, sw.nID);
+                ASSERT_TRUE(d.Checked(sw.nID));
+                for (int nSave = 1; nSave <= 2; ++nSave) {
+                    d.Press(ID_TW_PROFILE_SAVE);
+                    EXPECT_TRUE(d.Checked(sw.nID)) << "after save " << nSave;
+                }
+            }});
+            for (const CProfileRow& row : ReadProfiles()) {
+                if (row.m_NickName == (stored ? "work" : "other"))
+                    EXPECT_TRUE(row.*sw.field) << row.m_NickName;
+            }
+        }
+    }
+}
+
 }  // namespace

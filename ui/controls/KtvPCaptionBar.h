@@ -45,6 +45,7 @@ public:
     void RemoveBitmap();
     void SetText(const CString& strText, int textAlignment = ALIGN_RIGHT);
     void RemoveText();
+    const CString& GetText() const { return m_strText; }
     // The icon is not owned.
     void SetIcon(HICON hIcon, int iconAlignment = ALIGN_LEFT);
     void RemoveIcon();

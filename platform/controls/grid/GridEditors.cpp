@@ -349,12 +349,18 @@ public:
         items_ = lookup && column_.pickList.empty() ? setup.lookupValues : column_.pickList;
         for (const std::string& item : items_)
             SendMessage(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-        const LRESULT found = SendMessage(combo_, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(setup.text.c_str()));
+        // A value holding a NUL is no entry of the list: the entry equal to
+        // the text before the NUL must not stand in for it.
+        const bool listable = setup.text.find('\0') == std::string::npos;
+        const LRESULT found =
+            listable ? SendMessage(combo_, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(setup.text.c_str()))
+                     : CB_ERR;
+        HWND entry = lookup ? combo_ : GetDlgItem(combo_, kComboEditId);
         if (found >= 0)
             SendMessage(combo_, CB_SETCURSEL, WPARAM(found), 0);
-        else if (!lookup)
-            SetWindowText(combo_, setup.text.c_str());
-        HWND entry = lookup ? combo_ : GetDlgItem(combo_, kComboEditId);
+        // The whole value, a NUL in it too: a window title would end there.
+        else if (!lookup && (!entry || !tw::controls::SetEditText(entry, setup.text)))
+            return false;
         focus_ = entry ? entry : combo_;
         router_ = std::make_unique<KeyRouter>(focus_, host_, false);
         SetFocus(focus_);

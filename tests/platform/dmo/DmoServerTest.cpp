@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "platform/com/Bstr.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/dmo/DmoInterfaces.h"
 
@@ -101,6 +102,30 @@ TEST_F(DmoServer, ResultsAreOneBasedWithNullAsEmptyAndTheLastSetCurrent)
     EXPECT_THROW(results->GetColumnString(1, 0), _com_error);
     results->PutCurrentResultSet(1);
     EXPECT_EQ(results->GetColumnLong(1, 1), 1);
+}
+
+// A value holding a NUL reads whole, as the server sent it: what follows
+// the NUL is neither dropped nor left out of the column's length.
+TEST_F(DmoServer, AValueHoldingANulIsReadWhole)
+{
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        const char* query;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a varchar expression", "select 'ab' + char(0) + 'cd'", "ab\0cd"s},
+        {"an nvarchar cast", "select cast('x' + char(0) + 'yz' as nvarchar(10))", "x\0yz"s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _QueryResultsPtr results = server->ExecuteWithResults(c.query);
+        ASSERT_EQ(results->GetRows(), 1);
+        const _bstr_t value = results->GetColumnString(1, 1);
+        EXPECT_EQ(tw::BstrToUtf8(static_cast<BSTR>(static_cast<WCHAR*>(value))), c.text);
+        EXPECT_EQ(results->GetColumnMaxLength(1), static_cast<long>(c.text.size()));
+    }
 }
 
 TEST_F(DmoServer, ServerErrorsCarryTheServersMessage)

@@ -88,6 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
         EditorCase{"SpinByArrow", EditorKind::Spin, false, "5", Presses(VK_UP), "6"},
         EditorCase{"PickListTyped", EditorKind::PickList, false, "", Types("int"), "int"},
         EditorCase{"PickListByArrow", EditorKind::PickList, true, "int", Presses(VK_DOWN), "smallint"},
+        // A NUL in the value is kept in the list's field: neither the text
+        // after it nor a listed entry equal to the text before it stands in.
+        EditorCase{"PickListHoldingANul", EditorKind::PickList, false, std::string("int\0 x", 6),
+                   [](GridEditorsTest& test) {
+                       Presses(VK_END)(test);
+                       Types("!")(test);
+                   },
+                   std::string("int\0 x!", 7)},
+        EditorCase{"PickListHoldingANulUntouched", EditorKind::PickList, true, std::string("ab\0cd", 5),
+                   [](GridEditorsTest&) {}, std::string("ab\0cd", 5)},
         EditorCase{"Image", EditorKind::Image, false, "", Types("logo.png"), "logo.png"},
         EditorCase{"Memo", EditorKind::Memo, false, "",
                    [](GridEditorsTest& test) {
