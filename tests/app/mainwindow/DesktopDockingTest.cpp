@@ -2518,8 +2518,8 @@ namespace {
 // A toolbar's drag that changes it from floating to docked, or from docked to
 // floating, while the button is still down, then Escape with the button down:
 // the toolbar is back as it was before the drag, floating where it floated or
-// docked at its place in its row, and the screen is as before. Before, a
-// floating toolbar docked by its drag stayed docked.
+// docked at its place in its row, and the screen is as before; in each look.
+// Before, a floating toolbar docked by its drag stayed docked.
 TEST_F(DesktopDockingSmallScreenTest, EscapeAfterADragDockedOrFloatedAToolbarPutsItBackAsItWas)
 {
     struct Turned {
@@ -2535,11 +2535,14 @@ TEST_F(DesktopDockingSmallScreenTest, EscapeAfterADragDockedOrFloatedAToolbarPut
         // By its gripper down over the documents.
         {"docked-floated", {}, "hold 7 79 100 200 400 500 700 600 700 601"},
     };
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookNet", "APPLookOff2003"})
     for (const Turned& turned : cases) {
-        SCOPED_TRACE(turned.name);
-        FreshHomeInLook(nullptr);
-        const std::string name = turned.name;
-        const DesktopRun run = Run(Steps({kLogOn, turned.before, {
+        const std::string name = std::string(look ? look : "classic") + "-" + turned.name;
+        SCOPED_TRACE(name);
+        HomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        const DesktopRun run = Run(Steps({look ? kLogOnAgain : kLogOn, turned.before, {
             "click 70 124",  // the object tree's top item, where no caret blinks
             "shot " + name + "-before.xwd",
             "save before.txt",
