@@ -616,20 +616,17 @@ TEST_F(DesktopLayoutKeptTest, APaneClosedOutOfAPinnedGroupComesBackPinnedWithIt)
         const std::string texts = DesktopFileText(folder / "back.txt");
         for (const char* each : {"Object", "Depot"})
             EXPECT_TRUE(DesktopHasLine(texts, std::string("auto-hidden pane: ") + each + " in")) << each << "\n" << texts;
+        // The same pixels in that area of two shots.
+        auto sameArea = [this](const char* before, const char* after, const int (&area)[4]) {
+            return DesktopShot::Read(folder / before).Area(area[0], area[1], area[2], area[3]) ==
+                   DesktopShot::Read(folder / after).Area(area[0], area[1], area[2], area[3]);
+        };
         ExpectSameLayout(folder, "pinned.txt", "back.txt");
-        const DesktopShot pinned = DesktopShot::Read(folder / "pinned.xwd");
-        const DesktopShot shown = DesktopShot::Read(folder / "back.xwd");
-        EXPECT_TRUE(pinned.Area(kStrip[0], kStrip[1], kStrip[2], kStrip[3]) ==
-                    shown.Area(kStrip[0], kStrip[1], kStrip[2], kStrip[3]))
-            << "the group's buttons as they were";
+        EXPECT_TRUE(sameArea("pinned.xwd", "back.xwd", kStrip)) << "the group's buttons as they were";
         // Unpinned, the group is back as it was docked, its tabs in their
         // order with the same one in front.
         ExpectSameLayout(folder, "docked.txt", "unpinned.txt");
-        const DesktopShot docked = DesktopShot::Read(folder / "docked.xwd");
-        const DesktopShot unpinned = DesktopShot::Read(folder / "unpinned.xwd");
-        EXPECT_TRUE(docked.Area(kTabStrip[0], kTabStrip[1], kTabStrip[2], kTabStrip[3]) ==
-                    unpinned.Area(kTabStrip[0], kTabStrip[1], kTabStrip[2], kTabStrip[3]))
-            << "the group's tabs as they were";
+        EXPECT_TRUE(sameArea("docked.xwd", "unpinned.xwd", kTabStrip)) << "the group's tabs as they were";
         KeepShots(folder, name);
         ForgetRun();
     }
