@@ -166,6 +166,9 @@ BOOL CMainFrame::OnViewPane(UINT nID)
     if (pPane == nullptr)
         return FALSE;
     auto* pDocking = dynamic_cast<CKtvPDockingControlBar*>(pPane);
+    // A pane closed out of a pinned group comes back pinned with it.
+    if (pDocking != nullptr && !pPane->IsVisible())
+        pDocking->RejoinPinnedGroup();
     const BOOL bAutoHidden = pDocking != nullptr && pDocking->IsAutoHideMode();
     // A pinned pane counts as hidden: the command slides it out, again if it
     // is out already.

@@ -145,6 +145,47 @@ BOOL CKtvPAutoHideDockBar::LeaveGroup(CKtvPAutoHideToolBar* pAutoHideToolbar)
     return TRUE;
 }
 
+BOOL CKtvPAutoHideDockBar::JoinGroup(CKtvPAutoHideToolBar* pAutoHideToolbar, CKtvPAutoHideToolBar* pMember,
+                                     CKtvPAutoHideToolBar* pBefore)
+{
+    CKtvPDockBarRow* pRow = FindRowOfBar(pMember);
+    if (pRow == nullptr || FindRowOfBar(pAutoHideToolbar) != pRow || pAutoHideToolbar == pMember) {
+        return FALSE;
+    }
+    CObList lstGroup;
+    pRow->GetGroupBars(pMember, lstGroup);
+    if (lstGroup.IsEmpty() || (pBefore != nullptr && lstGroup.Find(pBefore) == nullptr)) {
+        return FALSE;
+    }
+    auto* pFirst = static_cast<CKtvPControlBar*>(lstGroup.GetHead());
+    auto* pLast = static_cast<CKtvPControlBar*>(lstGroup.GetTail());
+    CKtvPControlBar* pNext = pBefore;
+    if (pNext == nullptr) {
+        // The bar after the group's last, if any.
+        const CObList& lstRow = pRow->GetControlBarList();
+        POSITION pos = lstRow.Find(pLast);
+        if (pos != nullptr) {
+            lstRow.GetNext(pos);
+        }
+        while (pos != nullptr && lstRow.GetAt(pos) == pAutoHideToolbar) {
+            lstRow.GetNext(pos);
+        }
+        pNext = pos != nullptr ? static_cast<CKtvPControlBar*>(lstRow.GetAt(pos)) : nullptr;
+    }
+    pRow->MoveBarBefore(pAutoHideToolbar, pNext);
+    pAutoHideToolbar->m_bFirstInGroup = pBefore == pFirst;
+    pAutoHideToolbar->m_bLastInGroup = pBefore == nullptr;
+    pAutoHideToolbar->m_bActiveInGroup = FALSE;
+    if (pBefore == pFirst) {
+        pFirst->m_bFirstInGroup = FALSE;
+    }
+    if (pBefore == nullptr) {
+        pLast->m_bLastInGroup = FALSE;
+    }
+    AdjustRowsToRect(CRect(0, 0, 0, 0));
+    return TRUE;
+}
+
 void CKtvPAutoHideDockBar::OnPaint()
 {
     CPaintDC dcPaint(this);

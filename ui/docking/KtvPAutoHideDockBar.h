@@ -21,6 +21,11 @@ public:
     // The toolbar's group closes ranks round it, so that it can leave alone;
     // FALSE when it is the group's only toolbar.
     BOOL LeaveGroup(CKtvPAutoHideToolBar* pAutoHideToolbar);
+    // The toolbar joins the group of pMember's toolbar before pBefore, one of
+    // the group, or after the group's last without one; its button shows the
+    // icon only until it is the group's active one.
+    BOOL JoinGroup(CKtvPAutoHideToolBar* pAutoHideToolbar, CKtvPAutoHideToolBar* pMember,
+                   CKtvPAutoHideToolBar* pBefore);
 
     static int m_nRowExtraSpace;
 

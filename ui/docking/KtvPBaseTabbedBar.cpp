@@ -1,13 +1,17 @@
 #include "ui/docking/KtvPBaseTabbedBar.h"
 
+#include <algorithm>
+
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/WindowEnd.h"
 #include "platform/mfc/afxmsg.h"
 #include "ui/frames/KtvPCodes.h"
 #include "ui/controls/KtvPBaseTabWnd.h"
+#include "ui/docking/KtvPAutoHideDockBar.h"
 #include "ui/docking/KtvPAutoHideToolBar.h"
 #include "ui/docking/KtvPDockBar.h"
+#include "ui/docking/KtvPDockManager.h"
 #include "ui/docking/KtvPDockingCBWrapper.h"
 #include "ui/docking/KtvPMiniFrameWnd.h"
 #include "ui/docking/KtvPMultiMiniFrameWnd.h"
@@ -422,6 +426,53 @@ BOOL CKtvPBaseTabbedBar::ShowTab(CWnd* pBar, BOOL bShow, BOOL bDelay, BOOL bActi
 
 // Tabs that stayed after others left: the bar shows again with them, or stays
 // hidden when none of them is visible. Answers whether any is visible.
+BOOL CKtvPBaseTabbedBar::PinHiddenTabWithGroup(CKtvPDockingControlBar* pBar)
+{
+    CKtvPDockManager* pDockManager = GetDockManager();
+    if (m_pTabWnd == nullptr || pDockManager == nullptr || IsAutoHideMode() || (GetStyle() & WS_VISIBLE) != 0 ||
+        GetParentMiniFrame(TRUE) != nullptr || pBar->IsAutoHideMode()) {
+        return FALSE;
+    }
+    const int iTab = m_pTabWnd->GetTabFromHwnd(pBar->GetSafeHwnd());
+    const std::vector<std::pair<int, CKtvPDockingControlBar*>> pinned = pDockManager->GetBarsPinnedFrom(this);
+    CKtvPAutoHideToolBar* pMember = pinned.empty() ? nullptr : pinned.front().second->GetAutoHideToolBar();
+    auto* pStrip = pMember != nullptr ? dynamic_cast<CKtvPAutoHideDockBar*>(pMember->GetParentDockBar()) : nullptr;
+    if (iTab < 0 || m_pTabWnd->IsTabVisible(iTab) || pStrip == nullptr) {
+        return FALSE;
+    }
+    // Its place among the tabs: the one it had beside the pinned ones, else
+    // the first they leave free.
+    auto taken = [&pinned](int nIndex) {
+        return std::any_of(pinned.begin(), pinned.end(), [nIndex](const auto& each) { return each.first == nIndex; });
+    };
+    const CKtvPRecentLayoutRecord& record = pBar->GetRecentDockInfo().GetRecord(TRUE);
+    int nIndex = record.GetTabbedBar() == this ? record.m_nTabIndex : -1;
+    if (nIndex < 0 || taken(nIndex)) {
+        for (nIndex = 0; taken(nIndex); nIndex++) {
+        }
+    }
+    const HWND hWndInFront = pinned.front().second->GetRecentDockInfo().GetRecord(TRUE).m_hWndTabInFront;
+    const DWORD dwSide = pinned.front().second->GetCurrentAlignment() & CBRS_ALIGN_ANY;
+
+    // As the group's pin takes each of its tabs out.
+    ReleaseTabToDockSite(pBar, iTab);
+    CKtvPAutoHideToolBar* pToolBar = pBar->SetAutoHideMode(TRUE, dwSide, nullptr, FALSE);
+    CKtvPRecentLayoutRecord& own = pBar->GetRecentDockInfo().GetRecord(TRUE);
+    own.m_nTabIndex = nIndex;
+    own.m_hWndTabInFront = hWndInFront;
+    if (pToolBar == nullptr) {
+        return FALSE;
+    }
+    CKtvPAutoHideToolBar* pBefore = nullptr;
+    for (const auto& [nPinnedIndex, pPinned] : pinned) {
+        if (nPinnedIndex > nIndex) {
+            pBefore = pPinned->GetAutoHideToolBar();
+            break;
+        }
+    }
+    return pStrip->JoinGroup(pToolBar, pMember, pBefore);
+}
+
 BOOL CKtvPBaseTabbedBar::ShowRemainingTabs()
 {
     if (m_pTabWnd->GetVisibleTabsNum() == 0) {

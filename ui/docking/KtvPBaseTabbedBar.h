@@ -60,6 +60,12 @@ public:
     // The emptied bar leaves its floating frame or docked place, then goes as above.
     void LeaveAndDestroyLater();
 
+    // A tab left hidden here while the group's other tabs are pinned (one
+    // closed out of the pinned group) is pinned with them: its button takes
+    // its place among theirs on the strip. FALSE when the group is not so
+    // pinned, or the tab not hidden here.
+    BOOL PinHiddenTabWithGroup(CKtvPDockingControlBar* pBar);
+
     BOOL IsAutoDestroy() const { return m_bAutoDestroy; }
     void SetAutoDestroy(BOOL bAutoDestroy) { m_bAutoDestroy = bAutoDestroy; }
 

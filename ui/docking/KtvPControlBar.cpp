@@ -948,7 +948,14 @@ void CKtvPControlBar::OnCancelMode()
     if (GetDockingMode() == KTVP_DT_STANDARD) {
         m_dragFrame.EndOutline(TRUE);
     }
+    // Docked by a drag that began with it floating: it floats where it was.
+    auto* pFrom = dynamic_cast<CKtvPMiniFrameWnd*>(CWnd::FromHandlePermanent(m_hwndMiniFrameToDelete));
+    CRect rectFloat;
+    const BOOL bFloatBack = pFrom != nullptr && pFrom->MoveBeganFloating(rectFloat) && CanFloat();
     EndDrag();
+    if (bFloatBack) {
+        FloatControlBar(rectFloat, KTVP_DM_DBL_CLICK, TRUE);
+    }
 }
 void CKtvPControlBar::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {

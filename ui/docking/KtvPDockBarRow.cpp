@@ -306,6 +306,21 @@ POSITION CKtvPDockBarRow::InsertNewBar(CKtvPControlBar* pBar, POSITION posBefore
     return posNew;
 }
 
+void CKtvPDockBarRow::MoveBarBefore(CKtvPControlBar* pBar, CKtvPControlBar* pBefore)
+{
+    POSITION pos = m_lstControlBars.Find(pBar);
+    if (pos == nullptr || pBar == pBefore) {
+        return;
+    }
+    m_lstControlBars.RemoveAt(pos);
+    POSITION posBefore = pBefore != nullptr ? m_lstControlBars.Find(pBefore) : nullptr;
+    if (posBefore != nullptr) {
+        m_lstControlBars.InsertBefore(posBefore, pBar);
+    } else {
+        m_lstControlBars.AddTail(pBar);
+    }
+}
+
 POSITION CKtvPDockBarRow::FindPlaceByMiddles(int nStart, int nEnd, BOOL bForward) const
 {
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != nullptr; m_lstControlBars.GetNext(pos)) {

@@ -67,6 +67,9 @@ public:
     void StoreBarRects();
     void ResolveOverlap(CKtvPControlBar* pBar, int nOffset);
     void ShiftBars(POSITION posFrom, int nOffset);
+    // The bar of this row goes before that one (at the end without one); the
+    // caller lays the row out again.
+    void MoveBarBefore(CKtvPControlBar* pBar, CKtvPControlBar* pBefore);
 
     int GetRowHeight() const { return m_nRowHeight; }
     int GetRowOffset() const { return m_nRowOffset; }

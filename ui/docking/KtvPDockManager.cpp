@@ -1,5 +1,7 @@
 #include "ui/docking/KtvPDockManager.h"
 
+#include <algorithm>
+
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CMDIChildWnd.h"
 #include "platform/win32/kernel/ProcessClock.h"
@@ -1248,6 +1250,26 @@ void CKtvPDockManager::HideAutoHideBars(CKtvPDockingControlBar* pBarToExclude, B
         }
         static_cast<CKtvPDockingControlBar*>(pBar)->Slide(FALSE, !bImmediately);
     }
+}
+
+std::vector<std::pair<int, CKtvPDockingControlBar*>>
+CKtvPDockManager::GetBarsPinnedFrom(const CKtvPDockingControlBar* pGroup) const
+{
+    std::vector<std::pair<int, CKtvPDockingControlBar*>> pinned;
+    for (POSITION pos = m_lstAutoHideSliders.GetHeadPosition(); pos != nullptr && pGroup != nullptr;) {
+        auto* pSlider = static_cast<CKtvPSlider*>(m_lstAutoHideSliders.GetNext(pos));
+        auto* pBar = dynamic_cast<CKtvPDockingControlBar*>(pSlider->GetFirstControlBar());
+        if (pBar == nullptr || !pBar->IsAutoHideMode()) {
+            continue;
+        }
+        const CKtvPRecentLayoutRecord& record = pBar->GetRecentDockInfo().GetRecord(TRUE);
+        if (record.GetTabbedBar() == pGroup) {
+            pinned.emplace_back(record.m_nTabIndex, pBar);
+        }
+    }
+    std::stable_sort(pinned.begin(), pinned.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return pinned;
 }
 
 void CKtvPDockManager::OnPressInFrame(HWND hwndPressed)

@@ -116,6 +116,9 @@ public:
     CKtvPAutoHideToolBar* AddAutoHideToolbar(CKtvPDockingControlBar* pBar,
                                              CKtvPAutoHideToolBar* pCurrAutoHideToolBar = nullptr);
     void HideAutoHideBars(CKtvPDockingControlBar* pBarToExclude = nullptr, BOOL bImmediately = FALSE);
+    // The panes pinned out of that group of tabs and pinned still, each with its
+    // place among the group's tabs, in the order of those places.
+    std::vector<std::pair<int, CKtvPDockingControlBar*>> GetBarsPinnedFrom(const CKtvPDockingControlBar* pGroup) const;
     // A press elsewhere in the frame slides a slid-out auto-hidden bar back at
     // once, where a pointer that only left it waits for the bar's next check.
     void OnPressInFrame(HWND hwndPressed);
@@ -209,6 +212,9 @@ protected:
         int nGroupID;     // -1: none of its own
         int nGroupTabID;  // its first tab's
         int nTabIndex;
+        // The tab in front when the group was pinned, which its unpin brings
+        // back; stored after all the entries, 0 for none.
+        int nTabInFrontID = 0;
     };
     std::vector<PinnedFromGroup> m_pendingPinnedFromGroups;
     // Pins those groups again; the ids of the panes so pinned.

@@ -398,22 +398,27 @@ void CKtvPDockManager::StoreLayout(CArchive& ar)
     for (POSITION pos = lstAutoHidden.GetHeadPosition(); pos != nullptr;) {
         auto* pBar = static_cast<CKtvPDockingControlBar*>(lstAutoHidden.GetNext(pos));
         const CKtvPRecentLayoutRecord& record = pBar->GetRecentDockInfo().GetRecord(TRUE);
-        const CKtvPBarContainer* pNode = record.m_pTabbedBarNode;
-        CKtvPDockingControlBar* pGroup =
-            pNode == nullptr ? nullptr : record.m_bWasLeftPart ? pNode->m_pBarLeft : pNode->m_pBarRight;
+        CKtvPDockingControlBar* pGroup = record.GetTabbedBar();
         // A group without an id of its own is named by its first tab, as in the layout.
         auto* pTabbed = dynamic_cast<CKtvPBaseTabbedBar*>(pGroup);
         CWnd* pFirstTab = pTabbed != nullptr ? pTabbed->FindBarByTabNumber(0) : nullptr;
         if (pTabbed != nullptr && pTabbed->GetDefaultSlider() != nullptr &&
             (HasOwnID(pTabbed) || pFirstTab != nullptr)) {
+            CWnd* pInFront = CWnd::FromHandlePermanent(record.m_hWndTabInFront);
             fromGroups.push_back({(int)pBar->GetDlgCtrlID(), HasOwnID(pTabbed) ? (int)pTabbed->GetDlgCtrlID() : -1,
-                                  pFirstTab != nullptr ? (int)pFirstTab->GetDlgCtrlID() : 0, record.m_nTabIndex});
+                                  pFirstTab != nullptr ? (int)pFirstTab->GetDlgCtrlID() : 0, record.m_nTabIndex,
+                                  pInFront != nullptr ? (int)pInFront->GetDlgCtrlID() : 0});
         }
     }
     if (!fromGroups.empty()) {
         ar << (int)fromGroups.size();
         for (const PinnedFromGroup& each : fromGroups) {
             ar << each.nBarID << each.nGroupID << each.nGroupTabID << each.nTabIndex;
+        }
+        // Apart, so that a layout stored without them reads as it did.
+        ar << (int)fromGroups.size();
+        for (const PinnedFromGroup& each : fromGroups) {
+            ar << each.nTabInFrontID;
         }
     }
 }
@@ -556,10 +561,12 @@ void CKtvPDockManager::LoadLayout(CArchive& ar)
     }
 
     m_pendingPinnedFromGroups.clear();
-    const BOOL bMore = !ar.IsBufferEmpty() ||
-                       (ar.GetFile() != nullptr && ar.GetFile()->GetPosition() < ar.GetFile()->GetLength());
+    auto more = [&ar]() {
+        return !ar.IsBufferEmpty() ||
+               (ar.GetFile() != nullptr && ar.GetFile()->GetPosition() < ar.GetFile()->GetLength());
+    };
     int nFromGroups = 0;
-    if (bMore) {
+    if (more()) {
         ar >> nFromGroups;
     }
     if (nFromGroups < 0) {
@@ -569,6 +576,16 @@ void CKtvPDockManager::LoadLayout(CArchive& ar)
         PinnedFromGroup each{};
         ar >> each.nBarID >> each.nGroupID >> each.nGroupTabID >> each.nTabIndex;
         m_pendingPinnedFromGroups.push_back(each);
+    }
+    int nInFront = 0;
+    if (nFromGroups > 0 && more()) {
+        ar >> nInFront;
+        if (nInFront != nFromGroups) {
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        }
+    }
+    for (int i = 0; i < nInFront; i++) {
+        ar >> m_pendingPinnedFromGroups[(size_t)i].nTabInFrontID;
     }
 }
 
@@ -1208,6 +1225,17 @@ std::vector<int> CKtvPDockManager::RepinKeptGroups()
         m_bEnableAdjustLayout = TRUE;
         groups[i]->SetAutoHideMode(TRUE, sides[i], nullptr, FALSE);
         m_bEnableAdjustLayout = bAdjustBefore;
+    }
+    // Unpinned, each group brings back the tab that was in front when the
+    // user pinned it, as in the run that stored it.
+    for (const PinnedFromGroup& each : m_pendingPinnedFromGroups) {
+        CKtvPDockingControlBar* pBar = AsDockingBar(FindBarByID((UINT)each.nBarID, TRUE));
+        CKtvPDockingControlBar* pInFront =
+            each.nTabInFrontID != 0 ? AsDockingBar(FindBarByID((UINT)each.nTabInFrontID, TRUE)) : nullptr;
+        if (pBar != nullptr && pInFront != nullptr && pBar->IsAutoHideMode() &&
+            std::find(repinned.begin(), repinned.end(), each.nBarID) != repinned.end()) {
+            pBar->GetRecentDockInfo().GetRecord(TRUE).m_hWndTabInFront = pInFront->GetSafeHwnd();
+        }
     }
     m_pendingPinnedFromGroups.clear();
     return repinned;

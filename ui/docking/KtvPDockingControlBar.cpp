@@ -1143,11 +1143,8 @@ BOOL CKtvPDockingControlBar::DockToRecentPlace(LPCRECT lpRect, int dockMethod)
         pSlider = nullptr;
     }
 
-    CKtvPBarContainer* pTabNode = m_recentDockInfo.GetTabbedBarNode(TRUE);
-    if (pSlider != nullptr && pTabNode != nullptr) {
-        const BOOL bLeft = m_recentDockInfo.WasLeftPart(TRUE);
-        CKtvPDockingControlBar* pHost = bLeft ? pTabNode->m_pBarLeft : pTabNode->m_pBarRight;
-        if (pHost != nullptr) {
+    if (pSlider != nullptr) {
+        if (CKtvPDockingControlBar* pHost = m_recentDockInfo.GetRecord(TRUE).GetTabbedBar()) {
             // The group left alone while its tabs were pinned stands hidden where
             // it was; its column may have moved since.
             CKtvPSlider* pHostSlider = pHost->GetDefaultSlider();
@@ -1775,6 +1772,12 @@ void CKtvPDockingControlBar::ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActiv
             }
         }
     }
+}
+
+BOOL CKtvPDockingControlBar::RejoinPinnedGroup()
+{
+    CKtvPBaseTabbedBar* pTabbed = GetParentTabbedBar();
+    return pTabbed != nullptr && pTabbed->PinHiddenTabWithGroup(this);
 }
 
 void CKtvPDockingControlBar::ActivateOwnTab()

@@ -124,6 +124,10 @@ public:
 
     CKtvPAutoHideButton* GetAutoHideButton() const { return m_pAutoHideButton; }
     CKtvPAutoHideToolBar* GetAutoHideToolBar() const { return m_pAutoHideBar; }
+    // Closed out of a group of tabs that is pinned still, the bar is pinned
+    // with the group again, behind its own button, instead of coming back
+    // docked; FALSE when it is not such a bar.
+    BOOL RejoinPinnedGroup();
     CRect GetRestoredRect() const { return m_rectRestored; }
     void SetRestoredRect(const CRect& rect) { m_rectRestored = rect; }
     // A rectangle along a frame side, cut to the size across the side this

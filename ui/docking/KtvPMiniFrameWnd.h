@@ -130,6 +130,13 @@ public:
     BOOL IsPinned() const { return m_bPinned; }
     void SetPinned(BOOL bPinned) { m_bPinned = bPinned; }
     BOOL IsCaptured() const { return m_bCaptured; }
+    // The frame's last move began where it floated, there: a bar docked by
+    // that move and cancelled floats there again.
+    BOOL MoveBeganFloating(CRect& rectFloat) const
+    {
+        rectFloat = m_rectRecentFloat;
+        return m_bMoveBeganFloating;
+    }
     // Esc during a move: the move is undone; answers FALSE when the bar could
     // not go back to its dock.
     BOOL CancelMove();

@@ -54,6 +54,14 @@ void CKtvPRecentLayoutRecord::Store(CKtvPBarContainer* pNode, CKtvPDockingContro
     }
 }
 
+CKtvPDockingControlBar* CKtvPRecentLayoutRecord::GetTabbedBar() const
+{
+    if (m_pTabbedBarNode == nullptr) {
+        return nullptr;
+    }
+    return m_bWasLeftPart ? m_pTabbedBarNode->m_pBarLeft : m_pTabbedBarNode->m_pBarRight;
+}
+
 void CKtvPRecentLayoutRecord::ReleaseNode(CKtvPBarContainer*& pNode)
 {
     if (pNode != nullptr) {

@@ -26,6 +26,8 @@ public:
     virtual void Assign(const CKtvPRecentLayoutRecord& src);
 
     void Init();
+    // The tabbed bar the bar was a tab of, when its node still holds it; NULL otherwise.
+    CKtvPDockingControlBar* GetTabbedBar() const;
 
     CKtvPBarContainer* m_pLayoutNode;
     CRect m_rectBar;

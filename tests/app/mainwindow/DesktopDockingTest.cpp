@@ -2511,3 +2511,71 @@ TEST_F(DesktopDockingSmallScreenTest, EscapeDuringAFloatingToolbarsDragLeavesItF
 
 }  // namespace
 }  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+namespace {
+
+// A toolbar's drag that changes it from floating to docked, or from docked to
+// floating, while the button is still down, then Escape with the button down:
+// the toolbar is back as it was before the drag, floating where it floated or
+// docked at its place in its row, and the screen is as before; in each look.
+// Before, a floating toolbar docked by its drag stayed docked.
+TEST_F(DesktopDockingSmallScreenTest, EscapeAfterADragDockedOrFloatedAToolbarPutsItBackAsItWas)
+{
+    struct Turned {
+        const char* name;
+        std::vector<std::string> before;  // what the user did first
+        const char* held;                 // the drag, the button kept down
+    };
+    const Turned cases[] = {
+        // By its floating caption up into the row of the Standard toolbar.
+        {"floating-docked",
+         {"drag 7 79 100 200 400 500 700 600 700 601"},
+         "hold 600 602 500 500 400 300 400 150 400 60 420 55 421 55"},
+        // By its gripper down over the documents.
+        {"docked-floated", {}, "hold 7 79 100 200 400 500 700 600 700 601"},
+    };
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookNet", "APPLookOff2003"})
+    for (const Turned& turned : cases) {
+        const std::string name = std::string(look ? look : "classic") + "-" + turned.name;
+        SCOPED_TRACE(name);
+        HomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        const DesktopRun run = Run(Steps({look ? kLogOnAgain : kLogOn, turned.before, {
+            "click 70 124",  // the object tree's top item, where no caret blinks
+            "shot " + name + "-before.xwd",
+            "save before.txt",
+            turned.held,
+            "shot " + name + "-held.xwd",
+            "save held.txt",
+            "key Escape",
+            "release",
+            "click 70 124",
+            "shot " + name + "-escaped.xwd",
+            "save escaped.txt",
+            "close",
+            "end",
+        }}));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        const std::string before = ToolbarLineIn(folder / "before.txt", kQueryToolbar);
+        ASSERT_FALSE(before.empty()) << DesktopFileText(folder / "before.txt");
+        // Docked, it lies in the rows above the documents; floating, over them.
+        auto docked = [this](const char* texts) {
+            const std::string line = ToolbarLineIn(folder / texts, kQueryToolbar);
+            int left = 0, top = 0;
+            const size_t at = std::string("toolbar: ").size() + std::strlen(kQueryToolbar);
+            return line.size() > at && std::sscanf(line.c_str() + at, " %d,%d", &left, &top) == 2 && top < 120;
+        };
+        EXPECT_NE(docked("before.txt"), docked("held.txt"))
+            << "the drag turned it:\n" << ToolbarLineIn(folder / "held.txt", kQueryToolbar);
+        EXPECT_EQ(before, ToolbarLineIn(folder / "escaped.txt", kQueryToolbar)) << "where it was before the drag";
+        EXPECT_EQ(0, ChangedOutside(DesktopShot::Read(folder / (name + "-before.xwd")), DesktopShot::Read(folder / (name + "-escaped.xwd")),
+                                    0, 0, 0, 0))
+            << "the screen as before the drag";
+    }
+}
+
+}  // namespace
+}  // namespace tw::desktoptest

@@ -525,3 +525,111 @@ TEST_F(DesktopLayoutKeptTest, AColumnPinnedAcrossARestartComesBackOnItsSideOfThe
 }
 
 }  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+
+// The left group (Object in front, Depot behind) pinned; one of its panes
+// slid out from its button and closed by its X, in some runs the program then
+// ended by File > Exit and started again. View brings the closed pane back
+// pinned with its group: it slides out from its own button, and back in the
+// strip is as it was before the close, the documents keep their room and no
+// pane is docked; unpinned, the group is as it was docked. It came back as a
+// docked column beside the documents.
+TEST_F(DesktopLayoutKeptTest, APaneClosedOutOfAPinnedGroupComesBackPinnedWithIt)
+{
+    struct Closed {
+        const char* look;  // none: the classic one
+        const char* pane;
+        const char* other;
+        const char* button;   // its button on the left strip
+        const char* viewKey;  // its item on the View menu
+        bool restart;
+    };
+    const Closed cases[] = {
+        {nullptr, "Object", "Depot", "10 115", "j", false}, {nullptr, "Depot", "Object", "10 188", "d", false},
+        {nullptr, "Object", "Depot", "10 115", "j", true},  {nullptr, "Depot", "Object", "10 188", "d", true},
+        {"APPLookOff2003", "Depot", "Object", "10 188", "d", true},
+        {"APPLookNet", "Object", "Depot", "10 115", "j", true},
+    };
+    constexpr int kStrip[] = {0, 90, 22, 1000};      // the left strip with the group's buttons
+    constexpr int kTabStrip[] = {0, 975, 200, 1004};  // the docked group's tabs, above the status bar
+    for (const Closed& closed : cases) {
+        const std::string name = std::string(closed.look ? closed.look : "classic") + "-" + closed.pane +
+                                 (closed.restart ? "-restarted" : "");
+        SCOPED_TRACE(name);
+        HomeInLook(closed.look);
+        if (HasFatalFailure())
+            return;
+        const std::string pane = closed.pane, button = closed.button;
+        const std::vector<std::string> back = {
+            "key alt+v",
+            "see window: ",  // the View menu is up
+            std::string("key ") + closed.viewKey,
+            "see auto-hidden pane: " + pane + " out",
+            "click 640 300",
+            "see auto-hidden pane: " + pane + " in",
+            "shot back.xwd",
+            "save back.txt",
+            "hover " + button,
+            "see auto-hidden pane: " + pane + " out",
+            "click 195 101",  // its pin
+            "none auto-hidden pane: ",
+            "click 640 300",
+            "shot unpinned.xwd",
+            "save unpinned.txt",
+            "close",
+            "end",
+        };
+        const std::vector<std::string> pinnedAndClosed = {
+            "click 640 300",
+            "shot docked.xwd",
+            "save docked.txt",
+            "click 176 101",  // the group's pin
+            "click 640 300",
+            "see auto-hidden pane: Object in",
+            "hover " + button,
+            "see auto-hidden pane: " + pane + " out",
+            "click 640 300",
+            "see auto-hidden pane: " + pane + " in",
+            "shot pinned.xwd",
+            "save pinned.txt",
+            "hover " + button,
+            "see auto-hidden pane: " + pane + " out",
+            "click 212 101",  // its X
+            "none auto-hidden pane: " + pane,
+            "click 640 300",
+        };
+        const std::vector<std::string> exit = {"key alt+f", "key x", "end"};
+        const std::vector<std::string>& logOn = closed.look ? kLogOnAgain : kLogOn;
+        const DesktopRun made = Run(Steps({logOn, pinnedAndClosed, closed.restart ? exit : back}));
+        ASSERT_EQ("0\n", made.exit) << Report(made);
+        if (closed.restart) {
+            ForgetRun();
+            const DesktopRun again =
+                Run(Steps({kLogOnAgain, {std::string("see auto-hidden pane: ") + closed.other + " in"}, back}));
+            ASSERT_EQ("0\n", again.exit) << Report(again);
+            ExpectPaintClean(again);
+        } else {
+            ExpectPaintClean(made);
+        }
+        ExpectOnScreen("back.xwd");
+        const std::string texts = DesktopFileText(folder / "back.txt");
+        for (const char* each : {"Object", "Depot"})
+            EXPECT_TRUE(DesktopHasLine(texts, std::string("auto-hidden pane: ") + each + " in")) << each << "\n" << texts;
+        // The same pixels in that area of two shots.
+        auto sameArea = [this](const char* before, const char* after, const int (&area)[4]) {
+            return DesktopShot::Read(folder / before).Area(area[0], area[1], area[2], area[3]) ==
+                   DesktopShot::Read(folder / after).Area(area[0], area[1], area[2], area[3]);
+        };
+        ExpectSameLayout(folder, "pinned.txt", "back.txt");
+        EXPECT_TRUE(sameArea("pinned.xwd", "back.xwd", kStrip)) << "the group's buttons as they were";
+        // Unpinned, the group is back as it was docked, its tabs in their
+        // order with the same one in front.
+        ExpectSameLayout(folder, "docked.txt", "unpinned.txt");
+        EXPECT_TRUE(sameArea("docked.xwd", "unpinned.xwd", kTabStrip)) << "the group's tabs as they were";
+        KeepShots(folder, name);
+        ForgetRun();
+    }
+}
+
+}  // namespace tw::desktoptest

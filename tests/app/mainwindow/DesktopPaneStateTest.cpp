@@ -207,6 +207,47 @@ TEST_F(DesktopPaneStateTest, ABatchWritingToAPinnedOutputPaneLeavesTheKeysToTheE
     ExpectOnScreen("typed.xwd");
 }
 
+// The Output pane pinned, the pointer resting where it slides out, a batch
+// that fails: Output slides out with the error and stays out while the
+// pointer rests on it, the keys still the editor's; the pointer gone, it
+// slides back in.
+// The Output pane pinned, the pointer resting where it slides out, a batch
+// whose first part fails and whose second waits two seconds: Output slides
+// out with the error and stays out while the pointer rests on it, the keys
+// still the editor's; the pointer gone, it slides back in. Output holds the
+// error line all the while.
+TEST_F(DesktopPaneStateTest, APinnedOutputPaneABatchSlidOutStaysWhileThePointerRestsOnIt)
+{
+    const DesktopRun run = Run(Steps({kLogOn, {
+        "click 1255 913",  // Output's pin
+        "click 640 300",   // the editor: Output slides in
+        "see auto-hidden pane: Output in",
+        "type select * from NoSuchTable",
+        "key Return",
+        "type go",
+        "key Return",
+        "type waitfor delay '00:00:02'",
+        "hover 640 960",  // where Output slides out
+        "key F5",
+        "see auto-hidden pane: Output out",
+        "some query status: Query batch completed",
+        "type --typed",
+        "see text: waitfor delay '00:00:02'--typed",
+        "shot out.xwd",
+        "save out.txt",
+        "hover 640 300",
+        "see auto-hidden pane: Output in",
+        "shot in.xwd",
+    }, kCloseUnsaved}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    const std::string out = DesktopFileText(folder / "out.txt");
+    EXPECT_TRUE(DesktopHasLine(out, "auto-hidden pane: Output out")) << "still out:\n" << out;
+    EXPECT_NE(std::string::npos, out.find("\ncaret after: ")) << "the editor has the keys:\n" << out;
+    ExpectOnScreen("out.xwd");
+    ExpectOnScreen("in.xwd");
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
 

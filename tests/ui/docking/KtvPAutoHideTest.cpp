@@ -612,6 +612,59 @@ TEST_F(AutoHideTest, ClosingAPaneOfAPinnedGroupLeavesTheOthersPinnedAsAGroup)
 // A pinned group whose panes were slid out in turn, the one behind last,
 // unpinned: the tab that was in front at the pin is in front again. The pane
 // slid out last came back in front.
+// Each pane of a pinned group of three closed and shown again by
+// RejoinPinnedGroup: it is pinned with the others, its button at its place
+// among theirs, the three one group on the strip. It came back docked.
+TEST_F(AutoHideTest, APaneClosedOutOfAPinnedGroupRejoinsItAtItsPlace)
+{
+    for (int closed = 0; closed < 3; closed++) {
+        SCOPED_TRACE(closed);
+        TestPane* panes[3] = {};
+        for (int i = 0; i < 3; i++) {
+            panes[i] = AddPane(UINT(closed * 3 + i + 1), 150, 120, RGB(0, 128, 0), tw::test::kPaneStyle, "Tab");
+        }
+        ASSERT_TRUE(panes[0]->DockToFrameWindow(CBRS_ALIGN_LEFT));
+        for (int i : {1, 2}) {
+            ASSERT_NE(nullptr, panes[i]->AttachToTabbedBar(panes[0], KTVP_DM_MOUSE, TRUE));
+        }
+        Pump();
+        CKtvPBaseTabbedBar* pTabbed = panes[0]->GetParentTabbedBar();
+        ASSERT_NE(nullptr, pTabbed);
+        ClickCaptionButton(pTabbed, KTVP_HTPIN);
+        frame->SetFocus();
+        MoveAway();
+        for (TestPane* pPane : panes) {
+            FinishSlide(pPane);
+        }
+        SlideOut(panes[closed]);
+        ClickCaptionButton(panes[closed], KTVP_HTCLOSE_BAR);
+        Pump();
+        ASSERT_FALSE(panes[closed]->IsAutoHideMode());
+
+        ASSERT_TRUE(panes[closed]->RejoinPinnedGroup());
+        Pump();
+        EXPECT_FALSE(panes[closed]->IsWindowVisible()) << "behind its button";
+        CKtvPDockBarRow* pRow = panes[0]->GetAutoHideToolBar() != nullptr
+                                    ? panes[0]->GetAutoHideToolBar()->GetDockBarRow()
+                                    : nullptr;
+        ASSERT_NE(nullptr, pRow);
+        std::vector<int> order, flags;
+        for (POSITION pos = pRow->GetControlBarList().GetHeadPosition(); pos != nullptr;) {
+            auto* pToolBar = dynamic_cast<CKtvPAutoHideToolBar*>(pRow->GetControlBarList().GetNext(pos));
+            ASSERT_NE(nullptr, pToolBar);
+            // The strip keeps the groups of the rounds before.
+            for (int i = 0; i < 3; i++) {
+                if (pToolBar == panes[i]->GetAutoHideToolBar()) {
+                    order.push_back(i);
+                    flags.push_back(pToolBar->IsFirstInGroup() * 2 + pToolBar->IsLastInGroup());
+                }
+            }
+        }
+        EXPECT_EQ((std::vector<int>{0, 1, 2}), order) << "the buttons in the tabs' order";
+        EXPECT_EQ((std::vector<int>{2, 0, 1}), flags) << "one group";
+    }
+}
+
 TEST_F(AutoHideTest, AnUnpinnedGroupBringsBackTheTabThatWasInFront)
 {
     TestPane* panes[3] = {};
