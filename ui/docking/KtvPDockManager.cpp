@@ -46,6 +46,12 @@ const TCHAR CKtvPDockManager::m_szSection[] = "KtvPDockManagers";
 
 static int WantedThickness(CKtvPSlider* pSlider, BOOL bHorizontal);
 
+// The slider that carries a column of docked panes at a frame side.
+static BOOL IsDefaultSlider(const CKtvPBaseControlBar* pBar)
+{
+    return pBar->IsKindOf(RUNTIME_CLASS(CKtvPSlider)) && static_cast<const CKtvPSlider*>(pBar)->IsDefault();
+}
+
 CKtvPDockManager::CKtvPDockManager()
     : m_bEnableAdjustLayout(TRUE),
       m_bLockUpdate(FALSE),
@@ -934,8 +940,11 @@ BOOL CKtvPDockManager::AddControlBar(CKtvPBaseControlBar* pWnd, BOOL bTail, BOOL
     if (bTail) {
         list.AddTail(pWnd);
     } else if (bInsertForOuterEdge) {
+        // The outer edge lies outside every column of docked panes, those of
+        // panes that cannot float too: the outline of a drop there shows it so.
         for (POSITION pos = list.GetHeadPosition(); pos != nullptr; list.GetNext(pos)) {
-            if (BarAt(list, pos)->AllowsInsertBefore()) {
+            CKtvPBaseControlBar* pListed = BarAt(list, pos);
+            if (pListed->AllowsInsertBefore() || IsDefaultSlider(pListed)) {
                 list.InsertBefore(pos, pWnd);
                 return TRUE;
             }
