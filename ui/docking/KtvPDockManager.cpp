@@ -151,6 +151,17 @@ BOOL CKtvPDockManager::TakesNothingDropped(const CKtvPBaseControlBar* pTarget, c
     return !pTarget->CanFloat() && !pTarget->CanAcceptBar(pDragged);
 }
 
+CKtvPBaseControlBar* CKtvPDockManager::CaptionTabTarget(CPoint pt, const CWnd* pOwnFrame) const
+{
+    CKtvPMiniFrameWnd* pFrame = FindMiniFrameAtPoint(pt, pOwnFrame, TRUE);
+    if (pFrame == nullptr || pFrame->HitTest(pt, TRUE) != HTCAPTION || pFrame->GetVisibleBarCount() != 1) {
+        return nullptr;
+    }
+    CWnd* pBar = pFrame->GetFirstVisibleBar();
+    return pBar != nullptr && pBar->IsKindOf(RUNTIME_CLASS(CKtvPBaseControlBar)) ? static_cast<CKtvPBaseControlBar*>(pBar)
+                                                                                 : nullptr;
+}
+
 int CKtvPDockManager::CalcDockingStatus(CPoint pt, int nSensitivity, DWORD dwEnabledAlignment,
                                         CKtvPBaseControlBar** ppTargetBar, const CKtvPBaseControlBar* pBarToIgnore,
                                         CKtvPBaseControlBar* pBarToDock)
@@ -174,15 +185,11 @@ int CKtvPDockManager::CalcDockingStatus(CPoint pt, int nSensitivity, DWORD dwEna
     }
     if (pTarget == nullptr) {
         CKtvPMiniFrameWnd* pOwnFrame = pBarToDock != nullptr ? pBarToDock->GetParentMiniFrame(TRUE) : nullptr;
-        CKtvPMiniFrameWnd* pFrame = FindMiniFrameAtPoint(pt, pOwnFrame, TRUE);
-        if (pFrame != nullptr && pFrame->HitTest(pt, TRUE) == HTCAPTION && pFrame->GetVisibleBarCount() == 1) {
-            CWnd* pBar = pFrame->GetFirstVisibleBar();
-            if (pBar != nullptr && pBar->IsKindOf(RUNTIME_CLASS(CKtvPBaseControlBar))) {
-                if (ppTargetBar != nullptr) {
-                    *ppTargetBar = static_cast<CKtvPBaseControlBar*>(pBar);
-                }
-                return KTVP_CS_DELAY_DOCK_TO_TAB;
+        if (CKtvPBaseControlBar* pBar = CaptionTabTarget(pt, pOwnFrame)) {
+            if (ppTargetBar != nullptr) {
+                *ppTargetBar = pBar;
             }
+            return KTVP_CS_DELAY_DOCK_TO_TAB;
         }
         DWORD dwAlignment = 0;
         BOOL bOuterEdge = FALSE;
@@ -1139,6 +1146,18 @@ void CKtvPDockManager::CalcExpectedDockedRect(CWnd* pWndToDock, CPoint ptMouse, 
     if (CKtvPMiniFrameWnd* pMulti = FindMiniFrameAtPoint(ptMouse, pWndToDock, TRUE)) {
         pMulti->CalcExpectedDockedRect(pWndToDock, ptMouse, rectResult, bDrawTab, ppTargetBar);
         if (!rectResult.IsRectEmpty()) {
+            return;
+        }
+        // A docked pane over the caption of a frame that shows one pane
+        // joins that pane's tabs when let go: the outline shows the tab.
+        auto* pTab = DYNAMIC_DOWNCAST(CKtvPDockingControlBar, CaptionTabTarget(ptMouse, pWndToDock));
+        auto* pDraggedBar = DYNAMIC_DOWNCAST(CKtvPDockingControlBar, pWndToDock);
+        if (pTab != nullptr && pDraggedBar != nullptr && pTab->CanBeAttached() && pDraggedBar->CanBeAttached() &&
+            pTab->CanAcceptBar(pDraggedBar)) {
+            bDrawTab = TRUE;
+            if (ppTargetBar != nullptr) {
+                *ppTargetBar = pTab;
+            }
             return;
         }
     }
