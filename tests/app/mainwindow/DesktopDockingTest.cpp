@@ -2631,6 +2631,11 @@ TEST_F(DesktopDropShownTest, APaneLetGoLiesWhereItsOutlineShowedIt)
         {"AtTheTopEdge", {}, "Output", "hold 300 790 500 600 700 300 700 96 700 95"},
         {"AtTheBottomEdge", {}, "Object", "hold 60 101 200 300 500 600 700 876 700 877"},
         {"OntoSnippetsLowerHalf", {}, "Object", "hold 60 101 200 300 800 500 1350 650 1350 651"},
+        {"OverTheMiddleOfSnippets", {}, "Object", "hold 60 101 200 300 800 500 1350 450 1350 451"},
+        {"FloatingGroupOverOutputAtItsLowest",
+         Steps(kOutputAtItsLowest, kGroupFloated),
+         "Object",
+         "hold 700 396 700 500 700 700 700 860 700 861"},
         {"GroupBelowSnippetsOntoOutput",
          {"drag 60 101 200 300 800 500 1350 700 1350 701"},
          "Object",
@@ -2652,6 +2657,7 @@ TEST_F(DesktopDropShownTest, APaneLetGoLiesWhereItsOutlineShowedItInTheOtherLook
     for (const char* look : {"APPLookNet", "APPLookOff2003"}) {
         drops.insert(drops.end(), {
             {"OntoSnippetsLowerHalf", {}, "Object", "hold 60 101 200 300 800 500 1350 650 1350 651", look},
+            {"OverTheMiddleOfSnippets", {}, "Object", "hold 60 101 200 300 800 500 1350 450 1350 451", look},
             {"FloatingGroupOntoSnippetsLowerHalf", kGroupFloated, "Object",
              "hold 700 396 900 500 1200 600 1350 650 1350 651", look},
             {"FloatingGroupAtTheRightEdge", kGroupWithOutputFloated, "Output",
