@@ -2630,6 +2630,8 @@ TEST_F(DesktopDropShownTest, APaneLetGoLiesWhereItsOutlineShowedIt)
         {"AtTheLeftEdge", {}, "Output", "hold 300 790 300 600 100 400 2 400 2 401"},
         {"AtTheTopEdge", {}, "Output", "hold 300 790 500 600 700 300 700 96 700 95"},
         {"AtTheBottomEdge", {}, "Object", "hold 60 101 200 300 500 600 700 876 700 877"},
+        {"AtTheRightEdge", {}, "Object", "hold 60 101 200 300 800 400 1390 400 1396 400 1396 401"},
+        {"OntoTheObjectGroupsLowerPart", {}, "Output", "hold 300 790 300 700 100 700 100 760 100 761"},
         {"OntoSnippetsLowerHalf", {}, "Object", "hold 60 101 200 300 800 500 1350 650 1350 651"},
         {"OverTheMiddleOfSnippets", {}, "Object", "hold 60 101 200 300 800 500 1350 450 1350 451"},
         {"FloatingGroupOverOutputAtItsLowest",
