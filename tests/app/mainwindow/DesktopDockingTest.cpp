@@ -2660,6 +2660,9 @@ TEST_F(DesktopDropShownTest, APaneLetGoLiesWhereItsOutlineShowedItInTheOtherLook
         drops.insert(drops.end(), {
             {"OntoSnippetsLowerHalf", {}, "Object", "hold 60 101 200 300 800 500 1350 650 1350 651", look},
             {"OverTheMiddleOfSnippets", {}, "Object", "hold 60 101 200 300 800 500 1350 450 1350 451", look},
+            {"OutputOntoSnippetsLowerHalf", {}, "Output", "hold 300 790 500 600 1000 700 1350 700 1350 701", look},
+            {"FloatingPaneOntoSnippetsLowerHalf", kOutputFloated, "Output",
+             "hold 700 500 1000 600 1350 650 1350 651", look},
             {"FloatingGroupOntoSnippetsLowerHalf", kGroupFloated, "Object",
              "hold 700 396 900 500 1200 600 1350 650 1350 651", look},
             {"FloatingGroupAtTheRightEdge", kGroupWithOutputFloated, "Output",
