@@ -48,6 +48,12 @@ const TCHAR CKtvPDockManager::m_szSection[] = "KtvPDockManagers";
 
 static int WantedThickness(CKtvPSlider* pSlider, BOOL bHorizontal);
 
+// The slider that carries a column of docked panes at a frame side.
+static BOOL IsDefaultSlider(const CKtvPBaseControlBar* pBar)
+{
+    return pBar->IsKindOf(RUNTIME_CLASS(CKtvPSlider)) && static_cast<const CKtvPSlider*>(pBar)->IsDefault();
+}
+
 CKtvPDockManager::CKtvPDockManager()
     : m_bEnableAdjustLayout(TRUE),
       m_bLockUpdate(FALSE),
@@ -147,6 +153,17 @@ BOOL CKtvPDockManager::TakesNothingDropped(const CKtvPBaseControlBar* pTarget, c
     return !pTarget->CanFloat() && !pTarget->CanAcceptBar(pDragged);
 }
 
+CKtvPBaseControlBar* CKtvPDockManager::CaptionTabTarget(CPoint pt, const CWnd* pOwnFrame) const
+{
+    CKtvPMiniFrameWnd* pFrame = FindMiniFrameAtPoint(pt, pOwnFrame, TRUE);
+    if (pFrame == nullptr || pFrame->HitTest(pt, TRUE) != HTCAPTION || pFrame->GetVisibleBarCount() != 1) {
+        return nullptr;
+    }
+    CWnd* pBar = pFrame->GetFirstVisibleBar();
+    return pBar != nullptr && pBar->IsKindOf(RUNTIME_CLASS(CKtvPBaseControlBar)) ? static_cast<CKtvPBaseControlBar*>(pBar)
+                                                                                 : nullptr;
+}
+
 int CKtvPDockManager::CalcDockingStatus(CPoint pt, int nSensitivity, DWORD dwEnabledAlignment,
                                         CKtvPBaseControlBar** ppTargetBar, const CKtvPBaseControlBar* pBarToIgnore,
                                         CKtvPBaseControlBar* pBarToDock)
@@ -170,15 +187,11 @@ int CKtvPDockManager::CalcDockingStatus(CPoint pt, int nSensitivity, DWORD dwEna
     }
     if (pTarget == nullptr) {
         CKtvPMiniFrameWnd* pOwnFrame = pBarToDock != nullptr ? pBarToDock->GetParentMiniFrame(TRUE) : nullptr;
-        CKtvPMiniFrameWnd* pFrame = FindMiniFrameAtPoint(pt, pOwnFrame, TRUE);
-        if (pFrame != nullptr && pFrame->HitTest(pt, TRUE) == HTCAPTION && pFrame->GetVisibleBarCount() == 1) {
-            CWnd* pBar = pFrame->GetFirstVisibleBar();
-            if (pBar != nullptr && pBar->IsKindOf(RUNTIME_CLASS(CKtvPBaseControlBar))) {
-                if (ppTargetBar != nullptr) {
-                    *ppTargetBar = static_cast<CKtvPBaseControlBar*>(pBar);
-                }
-                return KTVP_CS_DELAY_DOCK_TO_TAB;
+        if (CKtvPBaseControlBar* pBar = CaptionTabTarget(pt, pOwnFrame)) {
+            if (ppTargetBar != nullptr) {
+                *ppTargetBar = pBar;
             }
+            return KTVP_CS_DELAY_DOCK_TO_TAB;
         }
         DWORD dwAlignment = 0;
         BOOL bOuterEdge = FALSE;
@@ -936,8 +949,11 @@ BOOL CKtvPDockManager::AddControlBar(CKtvPBaseControlBar* pWnd, BOOL bTail, BOOL
     if (bTail) {
         list.AddTail(pWnd);
     } else if (bInsertForOuterEdge) {
+        // The outer edge lies outside every column of docked panes, those of
+        // panes that cannot float too: the outline of a drop there shows it so.
         for (POSITION pos = list.GetHeadPosition(); pos != nullptr; list.GetNext(pos)) {
-            if (BarAt(list, pos)->AllowsInsertBefore()) {
+            CKtvPBaseControlBar* pListed = BarAt(list, pos);
+            if (pListed->AllowsInsertBefore() || IsDefaultSlider(pListed)) {
                 list.InsertBefore(pos, pWnd);
                 return TRUE;
             }
@@ -1132,6 +1148,18 @@ void CKtvPDockManager::CalcExpectedDockedRect(CWnd* pWndToDock, CPoint ptMouse, 
     if (CKtvPMiniFrameWnd* pMulti = FindMiniFrameAtPoint(ptMouse, pWndToDock, TRUE)) {
         pMulti->CalcExpectedDockedRect(pWndToDock, ptMouse, rectResult, bDrawTab, ppTargetBar);
         if (!rectResult.IsRectEmpty()) {
+            return;
+        }
+        // A docked pane over the caption of a frame that shows one pane
+        // joins that pane's tabs when let go: the outline shows the tab.
+        auto* pTab = DYNAMIC_DOWNCAST(CKtvPDockingControlBar, CaptionTabTarget(ptMouse, pWndToDock));
+        auto* pDraggedBar = DYNAMIC_DOWNCAST(CKtvPDockingControlBar, pWndToDock);
+        if (pTab != nullptr && pDraggedBar != nullptr && pTab->CanBeAttached() && pDraggedBar->CanBeAttached() &&
+            pTab->CanAcceptBar(pDraggedBar)) {
+            bDrawTab = TRUE;
+            if (ppTargetBar != nullptr) {
+                *ppTargetBar = pTab;
+            }
             return;
         }
     }

@@ -72,6 +72,9 @@ public:
     virtual CKtvPMiniFrameWnd* FindMiniFrameAtPoint(CPoint pt, const CWnd* pWndToIgnore = nullptr,
                                                     BOOL bMultiMiniFrameOnly = FALSE) const;
     static BOOL TakesNothingDropped(const CKtvPBaseControlBar* pTarget, const CKtvPBaseControlBar* pDragged);
+    // The pane of a floating frame of panes whose caption is at the point,
+    // when the frame shows that pane alone: a pane let go there joins its tabs.
+    CKtvPBaseControlBar* CaptionTabTarget(CPoint pt, const CWnd* pOwnFrame) const;
     virtual int CalcDockingStatus(CPoint pt, int nSensitivity, DWORD dwEnabledAlignment,
                                   CKtvPBaseControlBar** ppTargetBar, const CKtvPBaseControlBar* pBarToIgnore,
                                   CKtvPBaseControlBar* pBarToDock);

@@ -1052,6 +1052,11 @@ CKtvPBaseControlBar* CKtvPDockingControlBar::DockAtCursor(BOOL& bDocked)
             bDocked = DockToFrameWindow(dwSide, &rectShown, KTVP_DT_DOCK_LAST, nullptr, -1, bOuterEdge);
             return nullptr;
         }
+        // No outline of a docked place showed: the pane floats where its
+        // floating outline was.
+        if (rectShown.IsRectEmpty() && !bDrawTab) {
+            return nullptr;
+        }
     }
     CWnd* pTargetWnd = nullptr;
     const int nStatus = GetDockTargetAtCursor(CKtvPDockManager::m_nDockSensitivity, pTargetWnd);

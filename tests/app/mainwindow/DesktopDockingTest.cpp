@@ -2577,5 +2577,166 @@ TEST_F(DesktopDockingSmallScreenTest, EscapeAfterADragDockedOrFloatedAToolbarPut
     }
 }
 
+// A pane or group held by its caption, in a hand's steps, over a part of the
+// frame, and let go there: it lies where the outline showed it while it was
+// held, docked in the outline's rectangle or floating in it, below its
+// caption, in the look named (none: the classic one).
+struct DropShown {
+    const char* name;
+    std::vector<std::string> arrange;  // the layout made before the drag
+    const char* pane;                  // the pane dragged, or the group's pane in front
+    const char* hold;                  // pressed and moved through, the button kept down
+    const char* look = nullptr;
+    // Let go on a tab shape: the pane whose place it takes, as its tab.
+    const char* joins = nullptr;
+};
+
+// Layouts made on the 1400 x 900 desktop from the one a fresh home starts
+// with: Output made as low as it goes by its splitter; the Object group
+// floated, its caption at 700 396; Output floated, its caption at 700 500.
+const std::vector<std::string> kOutputAtItsLowest = {"drag 700 779 700 830 700 880 700 881"};
+const std::vector<std::string> kGroupFloated = {"drag 60 101 200 300 500 400 700 396 700 397"};
+const std::vector<std::string> kOutputFloated = {"drag 300 790 500 600 700 500 700 501"};
+// The group floated, Output joined to it as a tab: a floating group of three.
+const std::vector<std::string> kGroupWithOutputFloated = {kGroupFloated[0],
+                                                          "drag 300 790 500 600 690 397 700 397 700 398"};
+
+class DesktopDropShownTest : public DesktopDockingSmallScreenTest {
+protected:
+    void ExpectEachLiesWhereShown(const std::vector<DropShown>& drops)
+    {
+        for (const DropShown& drop : drops) {
+            const std::string name = std::string(drop.look != nullptr ? drop.look : "classic") + "-" + drop.name;
+            SCOPED_TRACE(name);
+            HomeInLook(drop.look);
+            if (HasFatalFailure())
+                return;
+            const DesktopRun run = Run(Steps({drop.look != nullptr ? kLogOnAgain : kLogOn, drop.arrange, {
+                "click 1350 200",  // the Snippets pane, where no caret blinks
+                "shot before.xwd",
+                "save before.txt",
+                drop.hold,
+                "shot held.xwd",
+                "release",
+                "click 1350 200",
+                "shot after.xwd",
+                "save after.txt",
+                "close",
+                "end",
+            }}));
+            ASSERT_EQ("0\n", run.exit) << Report(run);
+            ExpectPaintClean(run);
+            for (const char* shot : {"held", "after"})
+                fs::copy_file(folder / (std::string(shot) + ".xwd"), folder / (name + "-" + shot + ".xwd"),
+                              fs::copy_options::overwrite_existing);
+            const PanePlace pane = PanePlaceIn(folder / "after.txt", drop.pane);
+            const DesktopArea outline =
+                ShownArea(DesktopShot::Read(folder / "held.xwd"), DesktopShot::Read(folder / "before.xwd"));
+            ASSERT_FALSE(outline.Empty()) << "an outline was shown";
+            if (drop.joins != nullptr) {
+                const PanePlace joined = PanePlaceIn(folder / "before.txt", drop.joins);
+                const std::string places = std::string(drop.joins) + " " + std::to_string(joined.left) + "," +
+                                           std::to_string(joined.top) + " before, " + drop.pane + " " +
+                                           std::to_string(pane.left) + "," + std::to_string(pane.top) + " after";
+                EXPECT_NEAR(joined.left, pane.left, 2) << places;
+                EXPECT_NEAR(joined.top, pane.top, 2) << places;
+                EXPECT_NEAR(joined.width, pane.width, 2) << places;
+                EXPECT_NEAR(joined.height, pane.height, 2) << places;
+                // Held, the group's tab strip below that pane showed the tab
+                // it gets (a floating outline elsewhere left it as it was).
+                const int stripTop = joined.top + joined.height, stripRight = joined.left + joined.width;
+                const std::vector<uint32_t> stripBefore =
+                    DesktopShot::Read(folder / "before.xwd").Area(joined.left, stripTop, stripRight, stripTop + 28);
+                const std::vector<uint32_t> stripHeld =
+                    DesktopShot::Read(folder / "held.xwd").Area(joined.left, stripTop, stripRight, stripTop + 28);
+                int changed = 0;
+                for (size_t at = 0; at < stripHeld.size() && at < stripBefore.size(); ++at)
+                    changed += stripHeld[at] != stripBefore[at];
+                EXPECT_GT(changed, 50) << "a tab shown in the strip; " << places;
+                continue;
+            }
+            const std::string shown = "outline " + std::to_string(outline.left) + "," + std::to_string(outline.top) +
+                                      " " + std::to_string(outline.right - outline.left) + " x " +
+                                      std::to_string(outline.bottom - outline.top) + "; " + drop.pane + " " +
+                                      std::to_string(pane.left) + "," + std::to_string(pane.top) + " " +
+                                      std::to_string(pane.width) + " x " + std::to_string(pane.height);
+            // Inside the outline: within its border at the sides, below its
+            // caption at the top and above a tab strip at the bottom.
+            EXPECT_GE(pane.left, outline.left - 2) << shown;
+            EXPECT_LE(pane.left, outline.left + 8) << shown;
+            EXPECT_LE(pane.left + pane.width, outline.right + 2) << shown;
+            EXPECT_GE(pane.left + pane.width, outline.right - 8) << shown;
+            EXPECT_GE(pane.top, outline.top - 2) << shown;
+            EXPECT_LE(pane.top, outline.top + 30) << shown;
+            EXPECT_LE(pane.top + pane.height, outline.bottom + 2) << shown;
+            EXPECT_GE(pane.top + pane.height, outline.bottom - 35) << shown;
+        }
+    }
+};
+
+// Over each part of the frame: the documents with a query window and with
+// none, Output at its lowest, each edge, Snippets' lower half, Output's lower
+// part; and floating, a group and a pane. Before, the floating group let go
+// at the right edge docked left of Snippets though its outline showed the
+// outermost column, and over Output at its lowest the outline showed the
+// pane floating while it docked above Output across the window.
+TEST_F(DesktopDropShownTest, APaneLetGoLiesWhereItsOutlineShowedIt)
+{
+    ExpectEachLiesWhereShown({
+        {"OverTheDocuments", {}, "Object", "hold 60 101 200 300 500 400 700 400 700 401"},
+        {"OverNoDocument",
+         {"key ctrl+F4", "gone query window: (embedded) - Untitled_1 - (New Query)"},
+         "Object",
+         "hold 60 101 200 300 500 400 700 400 700 401"},
+        {"OverOutputAtItsLowest", kOutputAtItsLowest, "Object", "hold 60 101 200 300 500 600 700 860 700 861"},
+        {"AtTheLeftEdge", {}, "Output", "hold 300 790 300 600 100 400 2 400 2 401"},
+        {"AtTheTopEdge", {}, "Output", "hold 300 790 500 600 700 300 700 96 700 95"},
+        {"AtTheBottomEdge", {}, "Object", "hold 60 101 200 300 500 600 700 876 700 877"},
+        {"AtTheRightEdge", {}, "Object", "hold 60 101 200 300 800 400 1390 400 1396 400 1396 401"},
+        {"OntoTheObjectGroupsLowerPart", {}, "Output", "hold 300 790 300 700 100 700 100 760 100 761"},
+        {"OntoSnippetsLowerHalf", {}, "Object", "hold 60 101 200 300 800 500 1350 650 1350 651"},
+        {"OverTheMiddleOfSnippets", {}, "Object", "hold 60 101 200 300 800 500 1350 450 1350 451"},
+        {"FloatingGroupOverOutputAtItsLowest",
+         Steps(kOutputAtItsLowest, kGroupFloated),
+         "Object",
+         "hold 700 396 700 500 700 700 700 860 700 861"},
+        {"GroupBelowSnippetsOntoOutput",
+         {"drag 60 101 200 300 800 500 1350 700 1350 701"},
+         "Object",
+         "hold 1350 444 1100 600 900 800 700 866 700 867"},
+        {"FloatingGroupAtTheRightEdge", kGroupWithOutputFloated, "Output",
+         "hold 700 396 900 400 1200 400 1390 400 1396 400"},
+        {"FloatingPaneAtTheRightEdge", kOutputFloated, "Output", "hold 700 500 900 400 1200 400 1390 400 1396 400"},
+        {"FloatingPaneOverTheDocuments", kOutputFloated, "Output", "hold 700 500 600 400 500 300 500 301"},
+        {"OntoAFloatingGroupsCaption", kGroupFloated, "Output", "hold 300 790 500 600 690 397 700 397 700 398",
+         nullptr, "Object"},
+    });
+}
+
+// Where the look's captions and borders change the places: Snippets' lower
+// half and the right edge, in the two other looks.
+TEST_F(DesktopDropShownTest, APaneLetGoLiesWhereItsOutlineShowedItInTheOtherLooks)
+{
+    std::vector<DropShown> drops;
+    for (const char* look : {"APPLookNet", "APPLookOff2003"}) {
+        drops.insert(drops.end(), {
+            {"OntoSnippetsLowerHalf", {}, "Object", "hold 60 101 200 300 800 500 1350 650 1350 651", look},
+            {"OverTheMiddleOfSnippets", {}, "Object", "hold 60 101 200 300 800 500 1350 450 1350 451", look},
+            {"OutputOntoSnippetsLowerHalf", {}, "Output", "hold 300 790 500 600 1000 700 1350 700 1350 701", look},
+            {"FloatingPaneOntoSnippetsLowerHalf", kOutputFloated, "Output",
+             "hold 700 500 1000 600 1350 650 1350 651", look},
+            {"FloatingGroupOntoSnippetsLowerHalf", kGroupFloated, "Object",
+             "hold 700 396 900 500 1200 600 1350 650 1350 651", look},
+            {"FloatingGroupAtTheRightEdge", kGroupWithOutputFloated, "Output",
+             "hold 700 396 900 400 1200 400 1390 400 1396 400", look},
+            {"OverOutputAtItsLowest", kOutputAtItsLowest, "Object", "hold 60 101 200 300 500 600 700 860 700 861",
+             look},
+            {"OntoAFloatingGroupsCaption", kGroupFloated, "Output", "hold 300 790 500 600 690 397 700 397 700 398",
+             look, "Object"},
+        });
+    }
+    ExpectEachLiesWhereShown(drops);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -135,3 +135,60 @@ TEST_F(FrameResizeTest, APaneDockedAtTheOuterEdgeLeavesTheOtherPanesWidth)
 }
 
 }  // namespace
+
+namespace {
+
+// A pane docked at a side's outer edge lies at the frame's edge, outside a
+// pane that cannot float standing there, whatever else is docked: where its
+// outline showed it. With no pane that can float docked anywhere, it went
+// inside the fixed pane.
+TEST_F(FrameResizeTest, APaneDockedAtTheOuterEdgeLiesOutsideAPaneThatCannotFloat)
+{
+    struct OuterDrop {
+        const char* name;
+        DWORD dwSide;
+    };
+    const OuterDrop drops[] = {
+        {"left", CBRS_ALIGN_LEFT},
+        {"right", CBRS_ALIGN_RIGHT},
+        {"top", CBRS_ALIGN_TOP},
+        {"bottom", CBRS_ALIGN_BOTTOM},
+    };
+    UINT nID = 1;
+    for (const OuterDrop& drop : drops) {
+        SCOPED_TRACE(drop.name);
+        TestPane* pFixed = AddPane(nID++, 80, 60, RGB(255, 0, 0), KTVP_CBRS_RESIZE);
+        ASSERT_TRUE(pFixed->DockToFrameWindow(drop.dwSide));
+        TestPane* pPane = AddPane(nID++, 70, 50, RGB(0, 0, 255));
+        ASSERT_TRUE(pPane->FloatControlBar(CRect(100, 100, 300, 250), KTVP_DM_DBL_CLICK, TRUE));
+        Pump();
+        ASSERT_TRUE(pPane->DockToFrameWindow(drop.dwSide, nullptr, KTVP_DT_DOCK_LAST, nullptr, -1, TRUE));
+        Pump();
+        const CRect rectOuter = manager->GetOuterEdgeBounds();
+        const CRect rectPane = ClientRectOf(pPane), rectFixed = ClientRectOf(pFixed);
+        const std::string places = "pane " + RectText(rectPane) + ", fixed " + RectText(rectFixed);
+        switch (drop.dwSide) {
+        case CBRS_ALIGN_LEFT:
+            EXPECT_EQ(rectOuter.left, rectPane.left) << places;
+            EXPECT_LE(rectPane.right, rectFixed.left) << places;
+            break;
+        case CBRS_ALIGN_RIGHT:
+            EXPECT_EQ(rectOuter.right, rectPane.right) << places;
+            EXPECT_GE(rectPane.left, rectFixed.right) << places;
+            break;
+        case CBRS_ALIGN_TOP:
+            EXPECT_EQ(rectOuter.top, rectPane.top) << places;
+            EXPECT_LE(rectPane.bottom, rectFixed.top) << places;
+            break;
+        default:
+            EXPECT_EQ(rectOuter.bottom, rectPane.bottom) << places;
+            EXPECT_GE(rectPane.top, rectFixed.bottom) << places;
+            break;
+        }
+        pPane->DestroyWindow();
+        pFixed->DestroyWindow();
+        Pump();
+    }
+}
+
+}  // namespace

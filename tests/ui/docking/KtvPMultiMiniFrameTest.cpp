@@ -322,3 +322,38 @@ TEST_F(MultiMiniFrameTest, AFrameDroppedAtTheEdgeOfADockedPaneJoinsItsLayout)
 }
 
 }  // namespace
+
+namespace {
+
+// A docked pane that floats alone, dragged with an outline onto the caption
+// of a floating frame that shows one pane: held there, the outline is that pane's tab; let go,
+// it is that pane's tab. Before, the outline showed the pane floating and
+// the release tabbed it all the same.
+TEST_F(MultiMiniFrameTest, ADockedPaneHeldOnAFloatingFramesCaptionShowsTheTabItBecomes)
+{
+    TestPane* pFloating = MultiPane(1, CBRS_ALIGN_LEFT, "Floating");
+    CKtvPMultiMiniFrameWnd* pFrame = Float(pFloating, CRect(260, 100, 460, 260), KTVP_DT_STANDARD);
+    ASSERT_NE(nullptr, pFrame);
+    // A pane of its own kind, that floats alone, as the Output pane does.
+    TestPane* pDocked = DockedPane(2, CBRS_ALIGN_BOTTOM, 160, 120);
+    ASSERT_EQ(0u, pDocked->GetBarStyle() & CBRS_FLOAT_MULTI);
+    pDocked->SetDockMode(KTVP_DT_STANDARD);
+    const CPoint ptStart = CaptionPoint(pDocked);
+    const CPoint ptTarget = FrameCaptionPoint(pFrame);
+    Drag(ptStart, {CPoint(10, -10), ptTarget - ptStart - CPoint(10, -10)}, false);
+    CRect rectShown;
+    BOOL bDrawTab = FALSE;
+    CKtvPDockingControlBar* pShownTarget = nullptr;
+    manager->CalcExpectedDockedRect(pDocked, ptTarget, rectShown, bDrawTab, &pShownTarget);
+    EXPECT_TRUE(bDrawTab) << "a tab shown";
+    EXPECT_EQ(pFloating, pShownTarget);
+    input.ButtonUp(MouseButton::Left, ptTarget.x, ptTarget.y);
+    Pump();
+    CKtvPBaseTabbedBar* pTabbed = pDocked->GetParentTabbedBar();
+    ASSERT_NE(nullptr, pTabbed) << "a tab when let go";
+    EXPECT_EQ(pTabbed, pFloating->GetParentTabbedBar());
+    EXPECT_EQ(pFrame, pTabbed->GetParentMiniFrame());
+    EXPECT_EQ(nullptr, ::GetCapture());
+}
+
+}  // namespace
