@@ -45,14 +45,20 @@ CVelQryEditModeView* CChildFrame::GetEditModeGrid()
     return nullptr;
 }
 
-BOOL CChildFrame::SaveOrDropEditModeRows()
+int CChildFrame::AskAboutEditModeRows()
 {
     CVelQryEditModeView* pGrid = GetEditModeGrid();
     if (pGrid == nullptr || !pGrid->HasUnsavedChanges())
-        return TRUE;
-    switch (AfxMessageBox("Save changes to the rows of the Edit-Mode tab?", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        return IDNO;
+    const int answer = AfxMessageBox("Save changes to the rows of the Edit-Mode tab?", MB_YESNOCANCEL | MB_ICONQUESTION);
+    return answer == IDYES || answer == IDNO ? answer : IDCANCEL;
+}
+
+BOOL CChildFrame::SaveOrDropEditModeRows()
+{
+    switch (AskAboutEditModeRows()) {
     case IDYES:
-        return pGrid->SaveChanges();
+        return GetEditModeGrid()->SaveChanges();
     case IDNO:
         return TRUE;
     default:
