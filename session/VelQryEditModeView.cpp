@@ -726,6 +726,8 @@ void CVelQryEditModeView::OnRefresh()
         const CString text(m_strOpenedText);
         if (m_bReadLockedOut)
             OpenForEdit(text);
+        if (pFrame != nullptr)
+            pFrame->ShowResultGridInfo();
         return;
     }
     const EditModeLockTimeout waitNoLonger(m_pConnection);
