@@ -561,6 +561,37 @@ TEST_F(DesktopToolsTest, TheScriptFileExecutorNamesTheFailingStatementsLine)
     ExpectOnScreen("failed.xwd");
 }
 
+// The Script File Executor with an existing log named: the messages the
+// scripts print are written into it.
+TEST_F(DesktopToolsTest, TheScriptFileExecutorWritesThePrintedMessagesIntoAnExistingLog)
+{
+    const fs::path script = folder / "printing.sql";
+    const fs::path log = folder / "run.log";
+    std::ofstream(script) << "PRINT 'first'\nGO\nselect db_name() as current_db\nPRINT 'second'\nGO\n";
+    std::ofstream{log};
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "key alt+t",
+        "see window: ",
+        "key Return",
+        "see active: Script File Executor",
+        "click 821 373",  // Add
+        "type " + script.string(),
+        "key Return",
+        "click 598 639",  // the log file's name
+        "type " + log.string(),
+        "shot named.xwd",
+        "click 717 676",  // Execute
+        "see   Execute complete.",
+        "key Return",
+        "gone window: Script File Executor",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("named.xwd");
+    EXPECT_EQ(DesktopFileText(log), "first\nsecond\n");
+}
+
 // The Process Monitor open, View > Toolbars > Customize: the Toolbars page
 // lists the frame's toolbars and not the monitor's own, which has no name.
 TEST_F(DesktopToolsTest, TheToolbarsPageListsNoneOfTheProcessMonitorsOwnToolbar)
