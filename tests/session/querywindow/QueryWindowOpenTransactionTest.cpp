@@ -33,6 +33,17 @@ protected:
         return count.lVal;
     }
 
+    // The window gone, and with the program's close the main window too.
+    void ExpectClosed(CloseBy how, HWND hWindow, HWND hMain)
+    {
+        EXPECT_FALSE(::IsWindow(hWindow));
+        window = nullptr;
+        if (how == CloseBy::Program) {
+            EXPECT_FALSE(::IsWindow(hMain));
+            frame = nullptr;
+        }
+    }
+
     // @@TRANCOUNT of the window's own session.
     static long TransactionsOpenIn(CChildFrame* pWindow)
     {
@@ -122,12 +133,7 @@ TEST_F(QueryWindowOpenTransaction, ClosingAsksAndTheAnswerDecidesTheTransactionA
             EXPECT_EQ(RowsWith(value), 0);
             continue;
         }
-        EXPECT_FALSE(::IsWindow(hWindow));
-        window = nullptr;
-        if (c.close == Close::Program) {
-            EXPECT_FALSE(::IsWindow(hMain));
-            frame = nullptr;
-        }
+        ExpectClosed(c.close, hWindow, hMain);
         EXPECT_EQ(RowsWith(value), c.rowsAfter);
     }
     DropQuitMessages();
@@ -186,12 +192,7 @@ TEST_F(QueryWindowOpenTransaction, CancelAtTheSaveQuestionKeepsTheTransaction)
             EXPECT_EQ(RowsWith(value), 0);
             continue;
         }
-        EXPECT_FALSE(::IsWindow(hWindow));
-        window = nullptr;
-        if (c.close == Close::Program) {
-            EXPECT_FALSE(::IsWindow(hMain));
-            frame = nullptr;
-        }
+        ExpectClosed(c.close, hWindow, hMain);
         EXPECT_EQ(RowsWith(value), c.transactionAnswer == IDYES ? 1 : 0);
     }
     DropQuitMessages();
