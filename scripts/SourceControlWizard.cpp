@@ -944,6 +944,8 @@ BOOL CSourceControlWizardDlg::PutUnderSourceControl()
         return FALSE;
     }
     int nKept = 0;
+    const std::vector<ScriptPlan::File> unedited = std::move(plan.gone);
+    plan.gone.clear();
     for (const ScriptPlan::File& file : plan.changed) {
         const CString question =
             "\"" + CString(relative(file.path).c_str()) + "\" has been changed since Put Scripts last wrote it" +
@@ -952,6 +954,18 @@ BOOL CSourceControlWizardDlg::PutUnderSourceControl()
         switch (AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION)) {
         case IDYES: (file.gone ? plan.gone : plan.writes).push_back(file); break;
         case IDNO: nKept++; break;
+        default: return FALSE;
+        }
+    }
+    // A script as Put Scripts wrote it is checked in: its removal would be
+    // committed, so it is asked about too.
+    int nKeptGone = 0;
+    for (const ScriptPlan::File& file : unedited) {
+        const CString question = "\"" + CString(relative(file.path).c_str()) +
+                                 "\" is under source control, and its object is no longer in the database. Remove it?";
+        switch (AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        case IDYES: plan.gone.push_back(file); break;
+        case IDNO: nKeptGone++; break;
         default: return FALSE;
         }
     }
@@ -1030,6 +1044,10 @@ BOOL CSourceControlWizardDlg::PutUnderSourceControl()
     summary += more;
     if (nKept > 0) {
         more.Format(" %d script(s) changed since Put Scripts last wrote them kept as they are.", nKept);
+        summary += more;
+    }
+    if (nKeptGone > 0) {
+        more.Format(" %d script(s) of objects no longer in the database kept.", nKeptGone);
         summary += more;
     }
     AfxMessageBox(summary, MB_OK | MB_ICONINFORMATION);

@@ -224,6 +224,8 @@ private:
     // A statement of the window run to its end on its recordset, for commit and
     // rollback: its messages or its error go to the Output pane.
     BOOL RunStatementNow(const CString& strStatement);
+    int AskAboutOpenTransaction(long& nOpen);
+    BOOL IsLastFrameOf(CDocument* pDocument);
     void EndTransaction(const CString& strStatement);
     // Commit and Rollback while a batch runs: told, and nothing changes.
     BOOL RefuseWhileExecuting();
@@ -317,4 +319,7 @@ public:
     // changes are asked about. Yes saves them, No lets them go; FALSE when the
     // user cancelled or the save was refused, and nothing may go on.
     BOOL SaveOrDropEditModeRows();
+    // Asks whether to save the Edit-Mode rows' changes: IDYES, IDNO (also
+    // when there is nothing to save) or IDCANCEL; nothing is done yet.
+    int AskAboutEditModeRows();
 };

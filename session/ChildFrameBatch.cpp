@@ -939,32 +939,64 @@ void CChildFrame::OnClose()
         }
         return;
     }
-    if (!SaveOrDropEditModeRows())
+    // Every question is asked before anything is done: Cancel at any of them
+    // leaves the rows, the transaction and the text as they were.
+    const int rowsAnswer = AskAboutEditModeRows();
+    if (rowsAnswer == IDCANCEL)
         return;
-    // A transaction left open, by transaction mode or by a batch of the
-    // user's own, would be rolled back silently by the closing connection.
-    if ((m_bTransactionMode || m_bTransactSql) && !m_bExecuting && m_pConnection != nullptr &&
-        m_pConnection->GetState() == adStateOpen) {
-        long nOpen = 0;
-        if (ActiveTransactionCount(nOpen) && nOpen > 0) {
-            const int answer = AfxMessageBox("This window has an open transaction. Commit it before closing?\n"
-                                             "Yes commits, No rolls it back, Cancel keeps the window open.",
-                                             MB_YESNOCANCEL | MB_ICONQUESTION);
-            if (answer == IDCANCEL)
-                return;
-            m_bTransactionMode = FALSE;
-            if (answer == IDYES) {
-                // Each COMMIT ends one level of nested transactions. One the
-                // server refuses keeps the window, its error in Output.
-                for (long nLevel = 0; nLevel < nOpen; ++nLevel)
-                    if (!RunStatementNow("COMMIT TRANSACTION"))
-                        return;
-            } else {
-                RunStatementNow("ROLLBACK TRANSACTION");
-            }
+    long nOpen = 0;
+    const int transactionAnswer = AskAboutOpenTransaction(nOpen);
+    if (transactionAnswer == IDCANCEL)
+        return;
+    CDocument* pDocument = GetActiveDocument();
+    if (pDocument != nullptr && !pDocument->CanCloseFrame(this))
+        return;
+    if (rowsAnswer == IDYES && !GetEditModeGrid()->SaveChanges())
+        return;
+    if (transactionAnswer != IDIGNORE) {
+        m_bTransactionMode = FALSE;
+        if (transactionAnswer == IDYES) {
+            // Each COMMIT ends one level of nested transactions. One the
+            // server refuses keeps the window, its error in Output.
+            for (long nLevel = 0; nLevel < nOpen; ++nLevel)
+                if (!RunStatementNow("COMMIT TRANSACTION"))
+                    return;
+        } else {
+            RunStatementNow("ROLLBACK TRANSACTION");
         }
     }
+    // The text's question has been answered: the close does not ask it again.
+    if (pDocument != nullptr && pDocument->IsModified() && IsLastFrameOf(pDocument))
+        pDocument->SetModifiedFlag(FALSE);
     CKtvPMDIChildWnd::OnClose();
+}
+
+BOOL CChildFrame::IsLastFrameOf(CDocument* pDocument)
+{
+    POSITION pos = pDocument->GetFirstViewPosition();
+    while (pos != nullptr) {
+        CView* pView = pDocument->GetNextView(pos);
+        if (pView->GetParentFrame() != this)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+// A transaction left open, by transaction mode or by a batch of the user's
+// own, would be rolled back silently by the closing connection. IDIGNORE
+// when there is none to ask about.
+int CChildFrame::AskAboutOpenTransaction(long& nOpen)
+{
+    nOpen = 0;
+    if (!(m_bTransactionMode || m_bTransactSql) || m_bExecuting || m_pConnection == nullptr ||
+        m_pConnection->GetState() != adStateOpen)
+        return IDIGNORE;
+    if (!ActiveTransactionCount(nOpen) || nOpen <= 0)
+        return IDIGNORE;
+    const int answer = AfxMessageBox("This window has an open transaction. Commit it before closing?\n"
+                                     "Yes commits, No rolls it back, Cancel keeps the window open.",
+                                     MB_YESNOCANCEL | MB_ICONQUESTION);
+    return answer == IDYES || answer == IDNO ? answer : IDCANCEL;
 }
 
 // --- the window's other commands -------------------------------------------------------------

@@ -12,17 +12,24 @@ void CChildFrame::OpenEditMode(const CString& strText)
         return;
     if (!SaveOrDropEditModeRows())
         return;
-    ResetResults();
-    RemoveResultTabs();
-    m_pRun->resultMemory.GiveBack();
-    const int nTab = m_pResultView->AddView(RUNTIME_CLASS(CVelQryEditModeView), "EditGrid");
-    if (nTab < 0)
-        return;
-    ++m_pResultView->m_nResultTabs;
-    auto* pView = dynamic_cast<CVelQryEditModeView*>(m_pResultView->GetTabControl().GetTabWnd(nTab));
-    if (pView == nullptr)
-        return;
-    pView->OnInitialUpdate();
+    // The rows shown, asked for again, are read again in their own grid: a
+    // read that fails (another session holds them) leaves them shown.
+    CVelQryEditModeView* pView = GetEditModeGrid();
+    if (pView != nullptr && pView->m_strOpenedText != strText)
+        pView = nullptr;
+    if (pView == nullptr) {
+        ResetResults();
+        RemoveResultTabs();
+        m_pRun->resultMemory.GiveBack();
+        const int nTab = m_pResultView->AddView(RUNTIME_CLASS(CVelQryEditModeView), "EditGrid");
+        if (nTab < 0)
+            return;
+        ++m_pResultView->m_nResultTabs;
+        pView = dynamic_cast<CVelQryEditModeView*>(m_pResultView->GetTabControl().GetTabWnd(nTab));
+        if (pView == nullptr)
+            return;
+        pView->OnInitialUpdate();
+    }
     pView->OpenForEdit(strText);
     // Rows opened are there to be edited: their grid takes the keys and the
     // commands. A query the box said was refused goes back to its editor to
@@ -45,14 +52,20 @@ CVelQryEditModeView* CChildFrame::GetEditModeGrid()
     return nullptr;
 }
 
-BOOL CChildFrame::SaveOrDropEditModeRows()
+int CChildFrame::AskAboutEditModeRows()
 {
     CVelQryEditModeView* pGrid = GetEditModeGrid();
     if (pGrid == nullptr || !pGrid->HasUnsavedChanges())
-        return TRUE;
-    switch (AfxMessageBox("Save changes to the rows of the Edit-Mode tab?", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        return IDNO;
+    const int answer = AfxMessageBox("Save changes to the rows of the Edit-Mode tab?", MB_YESNOCANCEL | MB_ICONQUESTION);
+    return answer == IDYES || answer == IDNO ? answer : IDCANCEL;
+}
+
+BOOL CChildFrame::SaveOrDropEditModeRows()
+{
+    switch (AskAboutEditModeRows()) {
     case IDYES:
-        return pGrid->SaveChanges();
+        return GetEditModeGrid()->SaveChanges();
     case IDNO:
         return TRUE;
     default:

@@ -357,6 +357,16 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
     ADODB::_RecordsetPtr pRecordset;
     // Kept past a failure: who holds the rows is asked before it is put back.
     std::optional<EditModeLockTimeout> waitNoLonger;
+    m_strOpenedText = lpszText;
+    m_bReadLockedOut = FALSE;
+    // The rows shown stay, with their connection, until new ones are read.
+    const ADODB::_ConnectionPtr pShownConnection = m_pConnection;
+    const CString shownTable = m_strTable;
+    const auto keepRowsShown = [&] {
+        CloseConnection();
+        m_pConnection = pShownConnection;
+        m_strTable = shownTable;
+    };
     try {
         if (pFrame == nullptr || !m_wndGrid.GetSafeHwnd())
             throw std::runtime_error("no query window");
@@ -392,7 +402,7 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
                 pFrame->TellInOutput(line);
             }
             AfxMessageBox("The query returned no rows to edit.", MB_OK);
-            CloseConnection();
+            keepRowsShown();
             return TRUE;
         }
         m_wndGrid.SetOptionIndex(30);
@@ -412,6 +422,13 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
         if (pBound != nullptr)
             pBound->SetLoadBudget(m_pRowsBudget);
         m_wndGrid.SetRecordset(pRecordset);
+        if (pShownConnection != nullptr && pShownConnection != m_pConnection) {
+            try {
+                if (pShownConnection->GetState() != ADODB::adStateClosed)
+                    pShownConnection->Close();
+            } catch (const _com_error&) {
+            }
+        }
         m_fieldTypes.clear();
         ADODB::FieldsPtr pFields = pRecordset->GetFields();
         for (long i = 0; i < pFields->GetCount(); ++i) {
@@ -424,17 +441,17 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
         TellIfRowsCut();
         return TRUE;
     } catch (CException* e) {
-        TellFailure(EditModeFailureText(e), lockholders::LockedReadText);
+        m_bReadLockedOut = TellFailure(EditModeFailureText(e), lockholders::LockedReadText);
         e->Delete();
     } catch (const _com_error& error) {
-        TellFailure(EditModeComErrorText(error), lockholders::LockedReadText);
+        m_bReadLockedOut = TellFailure(EditModeComErrorText(error), lockholders::LockedReadText);
     } catch (...) {
         AfxMessageBox("Errors occurred.", MB_OK);
     }
-    // Nothing was opened: the connection has no rows to serve, and the grid's
-    // commands have nothing to act on.
+    // Nothing was opened: the new connection has no rows to serve; the rows
+    // shown before, if any, stay with theirs.
     waitNoLonger.reset();
-    CloseConnection();
+    keepRowsShown();
     return TRUE;
 }
 
@@ -633,13 +650,14 @@ BOOL CVelQryEditModeView::SaveChanges()
     return TRUE;
 }
 
-void CVelQryEditModeView::TellFailure(const CString& strFailure, LockedWords pLockedText)
+BOOL CVelQryEditModeView::TellFailure(const CString& strFailure, LockedWords pLockedText)
 {
     const CString locked = LockedText(pLockedText);
     if (locked.IsEmpty())
         AfxMessageBox(strFailure, MB_OK);
     else
         AfxMessageBox(locked, MB_OK | MB_ICONEXCLAMATION);
+    return !locked.IsEmpty();
 }
 
 CString CVelQryEditModeView::LockedText(LockedWords pLockedText)
@@ -700,8 +718,18 @@ void CVelQryEditModeView::OnRefresh()
     auto* pFrame = dynamic_cast<CChildFrame*>(GetParentFrame());
     if (pFrame != nullptr && !pFrame->SaveOrDropEditModeRows())
         return;
-    if (!m_wndGrid.GetSafeHwnd() || m_pConnection == nullptr)
+    if (!m_wndGrid.GetSafeHwnd())
         return;
+    // Rows another session held when they were asked for are read now.
+    if (m_pConnection == nullptr) {
+        // A copy: the open keeps its text in m_strOpenedText again.
+        const CString text(m_strOpenedText);
+        if (m_bReadLockedOut)
+            OpenForEdit(text);
+        if (pFrame != nullptr)
+            pFrame->ShowResultGridInfo();
+        return;
+    }
     const EditModeLockTimeout waitNoLonger(m_pConnection);
     try {
         m_wndGrid.GetDataset().GetSettings().CallMethod1111();

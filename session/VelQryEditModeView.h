@@ -41,7 +41,7 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // Opens the text's rows for editing. A failure (a refused query, a
     // statement that returns no rows) is told in a message box and leaves the
-    // grid empty; the answer is TRUE either way.
+    // grid with the rows it showed, if any; the answer is TRUE either way.
     BOOL OpenForEdit(LPCTSTR lpszText);
 
     // The question asked before Delete with no row selected empties the grid.
@@ -73,6 +73,10 @@ public:
     // The table the rows are written back to, as the query names it; empty
     // when there is none.
     CString m_strTable;
+    // The text whose rows were asked for last, and whether another
+    // session's lock kept them from being read: Refresh reads them then.
+    CString m_strOpenedText;
+    BOOL m_bReadLockedOut = FALSE;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -109,8 +113,8 @@ private:
     // lock or no session holds one.
     CString LockedText(LockedWords pLockedText);
     // The box of a failed read or save: who holds the table when it was a
-    // lock not had in time, the failure's own text otherwise.
-    void TellFailure(const CString& strFailure, LockedWords pLockedText);
+    // lock not had in time, the failure's own text otherwise. TRUE when it was a lock.
+    BOOL TellFailure(const CString& strFailure, LockedWords pLockedText);
     // Rows the recordset cannot write back: every column read-only, and told in Output.
     void KeepReadOnly(ADODB::_Recordset* pRecordset, LPCTSTR lpszText, CChildFrame* pFrame);
     // Why the rows of this table cannot be changed when it is a view (of more

@@ -375,8 +375,9 @@ TEST_F(SourceControlWizardTest, TheScriptsRunInTheirOrderMakeTheDatabaseAgain)
 // and another made and not checked in, the first script's object changed
 // and the second's dropped: each edited file is asked about. Yes replaces
 // or removes it, No keeps it as it is, Cancel puts nothing under source
-// control. Scripts as the wizard wrote them follow their objects unasked:
-// a changed object's is replaced, a dropped object's removed.
+// control. A script as the wizard wrote it follows a changed object
+// unasked; one whose object was dropped is checked in, and is asked about
+// before it is removed.
 TEST_F(SourceControlWizardTest, ASecondRunAsksBeforeReplacingOrRemovingAFileEditedByHand)
 {
     struct Case {
@@ -388,11 +389,11 @@ TEST_F(SourceControlWizardTest, ASecondRunAsksBeforeReplacingOrRemovingAFileEdit
     };
     const std::string edited = "\" has been changed since Put Scripts last wrote it";
     const Case cases[] = {
-        {"Yes", IDYES, false, {"", "", "2 scripts put under source control in \"$\". 2 script(s) of objects no longer "
-                                       "in the database removed."}, "Scripts of (embedded)"},
-        {"No", IDNO, true, {"", "", "1 scripts put under source control in \"$\". 1 script(s) of objects no longer in "
-                                     "the database removed. 2 script(s) changed since Put Scripts last wrote them kept "
-                                     "as they are."}, "Scripts of (embedded)"},
+        {"Yes", IDYES, false, {"", "", "", "2 scripts put under source control in \"$\". 2 script(s) of objects no longer "
+                                           "in the database removed."}, "Scripts of (embedded)"},
+        {"No", IDNO, true, {"", "", "", "1 scripts put under source control in \"$\". 2 script(s) changed since Put "
+                                         "Scripts last wrote them kept as they are. 1 script(s) of objects no longer in "
+                                         "the database kept."}, "Scripts of (embedded)"},
         {"Cancel", IDCANCEL, true, {""}, "by hand"},
     };
     for (const Case& c : cases) {
@@ -429,23 +430,26 @@ TEST_F(SourceControlWizardTest, ASecondRunAsksBeforeReplacingOrRemovingAFileEdit
                                   "DROP PROCEDURE dbo.uspOld", "DROP PROCEDURE dbo.uspHand"})
             ASSERT_TRUE(Run(changing, batch, "changing"));
 
-        MessageBoxes second({c.answer, c.answer});
+        MessageBoxes second({c.answer, c.answer, c.answer});
         RunWizard(finish, second);
         std::vector<std::string> expected = c.texts;
         expected[0] = "\"" + database + "/dbo.Parts.sql" + edited + ". Replace it with the new script?";
         if (expected.size() > 1)
             expected[1] = "\"" + database + "/dbo.uspHand.sql" + edited +
                           ", and its object is no longer in the database. Remove it?";
-        if (expected.size() > 2) {
-            const size_t at = expected[2].find('$');
-            expected[2].replace(at, 1, folder.string());
+        if (expected.size() > 2)
+            expected[2] = "\"" + database + "/dbo.uspOld.sql\" is under source control, and its object is no longer "
+                                             "in the database. Remove it?";
+        if (expected.size() > 3) {
+            const size_t at = expected[3].find('$');
+            expected[3].replace(at, 1, folder.string());
         }
         EXPECT_EQ(second.texts, expected);
         EXPECT_EQ(Git(folder, {"log", "-1", "--format=%s"}), std::string(c.lastCommit) + "\n");
         EXPECT_EQ(WholeFile(scripts / "dbo.Parts.sql") == parts, c.keptEdits);
         EXPECT_EQ(fs::exists(scripts / "dbo.uspHand.sql") && WholeFile(scripts / "dbo.uspHand.sql") == hand,
                   c.keptEdits);
-        EXPECT_EQ(fs::exists(scripts / "dbo.uspOld.sql"), c.answer == IDCANCEL) << "the dropped object's script";
+        EXPECT_EQ(fs::exists(scripts / "dbo.uspOld.sql"), c.answer != IDYES) << "the dropped object's script";
         EXPECT_EQ(WholeFile(scripts / "dbo.vParts.sql") == view, c.answer == IDCANCEL) << "the changed view's script";
         if (c.answer != IDCANCEL) {
             EXPECT_NE(WholeFile(scripts / "dbo.vParts.sql").find("Note"), std::string::npos);

@@ -294,6 +294,102 @@ TEST_F(DesktopQueryWindowTest, EditModeRowsAnotherWindowHoldsNameItsSessionAtOnc
         << DesktopFileText(folder / "locked.txt");
 }
 
+// The rows of Customers another window holds, asked for from the Edit-Mode
+// tab: the box says they cannot be read now, Refresh says so again while they
+// are held, and reads them once the holder has rolled back.
+TEST_F(DesktopQueryWindowTest, EditModeRefreshReadsTheRowsOnceTheHolderLetsGo)
+{
+    const std::string kLocked = "  The rows of Customers cannot be read now: the table is locked by session ";
+    const char* kRefresh = "click 463 526";  // the last button of the Edit-Mode toolbar
+    const DesktopRun run = Run(Steps({kLogOn, kHolderThenNewWindow, {
+        "hover 458 496",  // the Edit-Mode tab under the editor
+        "click 458 496",
+        "clip select CustomerID, CompanyName from Customers where CustomerID <= 2 order by CustomerID",
+        "key ctrl+v",
+        "key F5",
+        "some " + kLocked,
+        "key Return",
+        "none " + kLocked,
+        kRefresh,
+        "some " + kLocked,
+        "shot refresh-locked.xwd",
+        "key Return",
+        "none " + kLocked,
+        "click 366 105",  // the holder's tab
+        "see document in front: (embedded) - Untitled_1 - (begin tran upda...)",
+        "click 640 300",
+        "key ctrl+a",
+    }, PastedText("rollback"), {
+        "key F5",
+        "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "click 600 105",  // the second window's tab
+        "see document in front: (embedded) - Untitled_2 - (New Query)",
+        kRefresh,
+        "see query status: Ready | Results Grid #1 of 1; 2 row(s); 2 col(s)",
+        "click 350 572",  // the first row's company: the rows read hold the keys
+        "key ctrl+Home",
+        "shot refreshed.xwd",
+        // The focused row copied over the Edit-Mode editor's text, so the window texts show it.
+        "key ctrl+c",
+        "click 700 300",
+        "key ctrl+a",
+        "key ctrl+v",
+        "see text: 1\tCompany 1",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (rollback)?",
+        "key n",
+        "end",
+    }}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("refresh-locked.xwd");
+    ExpectOnScreen("refreshed.xwd");
+}
+
+// A window whose transaction changed a price and whose text is not saved:
+// Ctrl+F4, No to the transaction, Cancel to the save question. The window
+// stays with its transaction and the changed price; closing it again asks
+// both questions again.
+TEST_F(DesktopQueryWindowTest, CancelAtTheSaveQuestionKeepsTheOpenTransaction)
+{
+    const std::string kTransaction = "  This window has an open transaction. Commit it before closing? Yes commits, No "
+                                     "rolls it back, Cancel keeps the window open.";
+    const std::string kSave = "  Save changes to (embedded) - Untitled_1 - (begin tran upda...)?";
+    const DesktopRun run = Run(Steps({kLogOn, {"click 640 300"},
+        PastedText("begin tran update Products set UnitPrice = 7 where ProductID = 3"), {
+        "key F5",
+        "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "key ctrl+F4",
+        "see " + kTransaction,
+        "see active: Tarnwick",
+        "key n",
+        "gone " + kTransaction,
+        "see " + kSave,
+        "shot save-question.xwd",
+        "key Escape",
+        "gone " + kSave,
+        "see query window: (embedded) - Untitled_1 - (begin tran upda...)",
+        "click 640 300",
+        "key ctrl+a",
+    }, PastedText("select @@TRANCOUNT, UnitPrice from Products where ProductID = 3"), {
+        "key F5",
+        "see grid: 1 | 7.0000",
+        "shot kept.xwd",
+        "key ctrl+F4",
+        "see " + kTransaction,
+        "see active: Tarnwick",
+        "key n",
+        "gone " + kTransaction,
+        "see   Save changes to (embedded) - Untitled_1 - (select @@TRANCO...)?",
+        "key n",
+        "see connections: Total # of connections: 0",
+        "close",
+        "end",
+    }}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("save-question.xwd");
+    ExpectOnScreen("kept.xwd");
+}
+
 // Alt+F4 with the Edit-Mode rows holding the keys is Disconnect All, as
 // anywhere else in the window: the windows go, the program stays.
 TEST_F(DesktopQueryWindowTest, AltF4InTheEditModeRowsDisconnectsAndKeepsTheProgram)

@@ -482,6 +482,20 @@ TEST_F(DesktopSourceControlTest, APathTypedIntoTheWizardsFolderFillsTheTreeOneLe
     EXPECT_FALSE(DesktopHasLine(expanded, "    node: $/ > usr")) << "the tree still shows the file system's root";
 }
 
+// Put Scripts' wizard: every database, every page passed, then Finish.
+const std::vector<std::string> kPutScriptsWalk = {
+    "see active: Put Scripts Under Source Control",
+    "key alt+n",
+    "see     item: TarnSample",
+    "click 810 418",  // Select All
+    "key alt+n",
+    "key alt+n",
+    "see   Specify Database Object Types:",
+    "see     item: Rules",
+    "shot objects.xwd",
+    "key alt+f",
+};
+
 // Put Scripts twice into the working folder, a hand edit checked in
 // between: the second run asks about the edited script, and No keeps it as
 // it is and checked in. A table made first with a unique key is scripted
@@ -494,19 +508,7 @@ TEST_F(DesktopSourceControlTest, PutScriptsAgainAsksBeforeReplacingAScriptEdited
         "key F5",
         "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
     });
-    // Every database, every page passed, then Finish.
-    const std::vector<std::string> walk = {
-        "see active: Put Scripts Under Source Control",
-        "key alt+n",
-        "see     item: TarnSample",
-        "click 810 418",  // Select All
-        "key alt+n",
-        "key alt+n",
-        "see   Specify Database Object Types:",
-        "see     item: Rules",
-        "shot objects.xwd",
-        "key alt+f",
-    };
+    const std::vector<std::string>& walk = kPutScriptsWalk;
     const DesktopRun first = Run(Steps({kLogOn, keyed, SourceControlItem(1), walk, {
         "see   8 scripts put under source control in \"" + work.string() + "\".",
         "shot done.xwd",
@@ -538,6 +540,50 @@ TEST_F(DesktopSourceControlTest, PutScriptsAgainAsksBeforeReplacingAScriptEdited
     ASSERT_EQ("0\n", second.exit) << Report(second);
     EXPECT_EQ(DesktopFileText(orders), edited);
     EXPECT_EQ(Git(work, "log -1 --format=%s"), "by hand\n");
+}
+
+// Put Scripts again after a table was dropped: its checked-in script is
+// asked about before it goes, and No keeps it, checked in as it was.
+TEST_F(DesktopSourceControlTest, PutScriptsAgainAsksBeforeRemovingTheScriptOfADroppedTable)
+{
+    const fs::path work = MakeWorkingFolder();
+    const std::vector<std::string> made = Steps(Steps({"click 640 300"},
+        PastedText("create table Dropped (DroppedID int not null primary key)")), {
+        "key F5",
+        "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+    });
+    const DesktopRun first = Run(Steps({kLogOn, made, SourceControlItem(1), kPutScriptsWalk, {
+        "see   8 scripts put under source control in \"" + work.string() + "\".",
+        "key Return",
+        "gone active: Put Scripts Under Source Control",
+    }, kCloseUnsaved}));
+    ASSERT_EQ("0\n", first.exit) << Report(first);
+    const fs::path dropped = work / "TarnSample" / "dbo.Dropped.sql";
+    const std::string script = DesktopFileText(dropped);
+    ASSERT_FALSE(script.empty());
+
+    ForgetRun();
+    const std::string question = "  \"TarnSample/dbo.Dropped.sql\" is under source control, and its object is no "
+                                 "longer in the database. Remove it?";
+    const std::vector<std::string> drop = Steps(Steps({"click 640 300"}, PastedText("drop table Dropped")), {
+        "key F5",
+        "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+    });
+    const DesktopRun second = Run(Steps({kLogOnAgain, drop, SourceControlItem(1), kPutScriptsWalk, {
+        "see " + question,
+        "shot question.xwd",
+        "key n",
+        "gone " + question,
+        "see   0 scripts put under source control in \"" + work.string() + "\". 1 script(s) of objects no longer "
+        "in the database kept.",
+        "shot kept.xwd",
+        "key Return",
+        "gone active: Put Scripts Under Source Control",
+    }, kCloseUnsaved}));
+    ASSERT_EQ("0\n", second.exit) << Report(second);
+    ExpectOnScreen("question.xwd");
+    EXPECT_EQ(DesktopFileText(dropped), script);
+    EXPECT_EQ(Git(work, "status --porcelain -- TarnSample/dbo.Dropped.sql"), "");
 }
 
 }  // namespace

@@ -533,6 +533,14 @@ TEST_F(DesktopToolsTest, TheObjectSearcherKeepsOneScrollBarAfterTheExtendedPrope
     EXPECT_TRUE(before.Area(205, 150, 720, 420) == after.Area(205, 150, 720, 420));
 }
 
+// Tools > Script File Executor, the script added to its list by typing its path.
+std::vector<std::string> ExecutorListing(const fs::path& script)
+{
+    return {"key alt+t", "see window: ", "key Return", "see active: Script File Executor",
+            "click 821 373",  // Add
+            "type " + script.string(), "key Return"};
+}
+
 // The Script File Executor on a file whose third batch fails on its fourth
 // line: its box names the file's line of the failing statement.
 TEST_F(DesktopToolsTest, TheScriptFileExecutorNamesTheFailingStatementsLine)
@@ -540,14 +548,7 @@ TEST_F(DesktopToolsTest, TheScriptFileExecutorNamesTheFailingStatementsLine)
     const fs::path script = folder / "lines.sql";
     std::ofstream(script) << "PRINT 'one'\nGO\nPRINT 'two'\nGO\nPRINT 'three'\nDECLARE @x int\n-- the typo:\n"
                              "SELECT * FROM NoSuchTable\nGO\n";
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "key alt+t",
-        "see window: ",
-        "key Return",
-        "see active: Script File Executor",
-        "click 821 373",  // Add
-        "type " + script.string(),
-        "key Return",
+    const DesktopRun run = Run(Steps({kLogOn, ExecutorListing(script), {
         "shot listed.xwd",
         "click 717 676",  // Execute
         "see   " + script.string() + ", line 8: Invalid object name 'NoSuchTable'.",
@@ -556,9 +557,33 @@ TEST_F(DesktopToolsTest, TheScriptFileExecutorNamesTheFailingStatementsLine)
         "gone window: Script File Executor",
         "close",
         "end",
-    }));
+    }}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("failed.xwd");
+}
+
+// The Script File Executor with an existing log named: the messages the
+// scripts print are written into it.
+TEST_F(DesktopToolsTest, TheScriptFileExecutorWritesThePrintedMessagesIntoAnExistingLog)
+{
+    const fs::path script = folder / "printing.sql";
+    const fs::path log = folder / "run.log";
+    std::ofstream(script) << "PRINT 'first'\nGO\nselect db_name() as current_db\nPRINT 'second'\nGO\n";
+    std::ofstream{log};
+    const DesktopRun run = Run(Steps({kLogOn, ExecutorListing(script), {
+        "click 598 639",  // the log file's name
+        "type " + log.string(),
+        "shot named.xwd",
+        "click 717 676",  // Execute
+        "see   Execute complete.",
+        "key Return",
+        "gone window: Script File Executor",
+        "close",
+        "end",
+    }}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("named.xwd");
+    EXPECT_EQ(DesktopFileText(log), "first\nsecond\n");
 }
 
 // The Process Monitor open, View > Toolbars > Customize: the Toolbars page

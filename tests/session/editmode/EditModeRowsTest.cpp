@@ -437,6 +437,75 @@ TEST_F(EditModeTest, RowsAnotherSessionHoldsAreNotWaitedForAndTheBoxNamesThatSes
     }
 }
 
+// Rows that could not be read for another session's lock are read by the
+// grid's Refresh once it lets go, and Refresh while it holds them says so
+// again; a read again that fails (Refresh, or Execute on the Edit-Mode tab)
+// keeps the rows the grid shows.
+TEST_F(EditModeTest, RowsNotReadForALockAreReadByRefreshOnceItGoesAndAFailedReadKeepsTheRows)
+{
+    ADODB::_ConnectionPtr holder("ADODB.Connection");
+    holder->Open(kSampleConnection, "", "", -1);
+    const std::string hold = "begin tran update " + table + " set qty = qty where id = 3";
+    const std::string query = "select * from " + table + " order by id";
+    enum class Read { Refresh, Execute };
+    struct Road {
+        const char* name;
+        bool bOpenedBeforeTheLock;
+        Read whileLocked;  // the read tried while the rows are held
+        Read afterwards;   // the read once the holder let go
+    };
+    const Road roads[] = {
+        {"opened while locked, Refresh while locked and after", false, Read::Refresh, Read::Refresh},
+        {"opened while locked, Execute again, Refresh after", false, Read::Execute, Read::Refresh},
+        {"shown, Execute again while locked, Refresh after", true, Read::Execute, Read::Refresh},
+        {"shown, Refresh while locked and after", true, Read::Refresh, Read::Refresh},
+        {"shown, Execute again while locked and after", true, Read::Execute, Read::Execute},
+    };
+    const auto read = [&](Read how, CVelQryEditModeView* pView) {
+        if (how == Read::Refresh) {
+            Command(pView, CVelQryEditModeView::ID_EDIT_REFRESH);
+            return pView;
+        }
+        return ExecuteEditMode(query);
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        // A batch's results take the place of the rows of the road before.
+        RunBatchAsIs(window, "select 1");
+        ASSERT_EQ(window->GetEditModeGrid(), nullptr);
+        seen.clear();
+        CVelQryEditModeView* pView = nullptr;
+        if (road.bOpenedBeforeTheLock) {
+            pView = ExecuteEditMode(query);
+            ASSERT_NE(pView, nullptr);
+            ASSERT_EQ(GridRows(pView), kThreeRows);
+        }
+        holder->Execute(hold.c_str(), nullptr, ADODB::adCmdText);
+        if (!road.bOpenedBeforeTheLock) {
+            Then(Press(IDOK));
+            pView = ExecuteEditMode(query);
+            ASSERT_NE(pView, nullptr);
+        }
+        Then(Press(IDOK));
+        pView = read(road.whileLocked, pView);
+        ASSERT_NE(pView, nullptr);
+        const std::vector<std::string> boxes = BoxTexts();
+        ASSERT_EQ(boxes.size(), road.bOpenedBeforeTheLock ? 1u : 2u) << "each read while locked is told";
+        EXPECT_NE(boxes.back().find(" cannot be read now: the table is locked by session "), std::string::npos)
+            << boxes.back();
+        EXPECT_EQ(GridRows(pView), road.bOpenedBeforeTheLock ? kThreeRows : EditRows{})
+            << "a failed read keeps the rows shown";
+
+        holder->Execute("rollback", nullptr, ADODB::adCmdText);
+        pView = read(road.afterwards, pView);
+        ASSERT_NE(pView, nullptr);
+        EXPECT_EQ(BoxTexts().size(), boxes.size()) << "the rows read once the holder let go";
+        EXPECT_EQ(GridRows(pView), kThreeRows);
+        // The rows read are the grid's to edit and save.
+        EXPECT_NE(pView->m_pConnection, nullptr);
+    }
+}
+
 // The lock time-out the user set in the window is in force after an
 // Edit-Mode save, also one that waited for another session's lock: the save
 // waits no longer than a moment on the rows' own connection, and each

@@ -59,10 +59,10 @@ protected:
             RunBatchAsIs(window, "select 1 as one");
             return window->GetEditModeGrid() == nullptr;
         case Road::EditModeF5: {
-            // Window handles are never given out twice: a new grid is a new view.
-            const HWND hBefore = pBefore->GetSafeHwnd();
+            // The same rows asked for again are read into the grid that shows
+            // them: F5 went on when they show what the server holds.
             CVelQryEditModeView* pAfter = ExecuteEditMode("select * from " + table + " order by id");
-            return pAfter != nullptr && pAfter->GetSafeHwnd() != hBefore;
+            return pAfter != nullptr && GridRows(pAfter) == SeenByAnotherConnection();
         }
         case Road::Refresh:
             // The rows stay: Refresh went on when they show what the server holds.
@@ -300,7 +300,9 @@ TEST_F(EditModeUnsaved, F5InTheOpenCellRunsTheTabAndAsksFirst)
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{kUnsavedQuestion});
         CVelQryEditModeView* pAfter = window->GetEditModeGrid();
         ASSERT_NE(pAfter, nullptr);
-        EXPECT_EQ(pAfter->GetSafeHwnd() != hBefore, answer != IDCANCEL);
+        EXPECT_EQ(pAfter->GetSafeHwnd(), hBefore) << "the rows asked for again are read into their grid";
+        if (answer != IDCANCEL)
+            EXPECT_EQ(GridRows(pAfter), SeenByAnotherConnection()) << "the rows were read again";
         EXPECT_EQ(SeenByAnotherConnection()[1][2], answer == IDYES ? "5" : "20");
         if (answer == IDCANCEL)
             GridKey(pAfter, VK_ESCAPE);

@@ -1,5 +1,7 @@
 #include "tests/session/querywindow/QueryWindowFixture.h"
 
+#include <algorithm>
+
 #include <chrono>
 #include <set>
 #include <thread>
@@ -320,6 +322,11 @@ WindowAnswers::WindowAnswers(std::vector<int> answers) : m_answers(std::move(ans
     m_hook = ::SetWindowsHookEx(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId());
 }
 
+WindowAnswers::WindowAnswers(InTurn, std::vector<int> answers) : WindowAnswers(std::move(answers))
+{
+    m_inTurn = true;
+}
+
 WindowAnswers::~WindowAnswers()
 {
     ::UnhookWindowsHookEx(m_hook);
@@ -337,8 +344,11 @@ LRESULT CALLBACK WindowAnswers::Hook(int nCode, WPARAM wParam, LPARAM lParam)
         if (!(create->style & WS_CHILD) && (create->style & WS_CAPTION) == WS_CAPTION) {
             s_self->shown++;
             s_self->m_lastShown = reinterpret_cast<HWND>(wParam);
+            std::vector<int> offered = s_self->m_answers;
+            if (s_self->m_inTurn && !offered.empty())
+                offered = {offered[std::min<size_t>(s_self->shown, offered.size()) - 1]};
             // A box ignores the buttons it does not have; the first it has closes it.
-            for (int answer : s_self->m_answers)
+            for (int answer : offered)
                 ::PostMessage(reinterpret_cast<HWND>(wParam), WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
         }
     }

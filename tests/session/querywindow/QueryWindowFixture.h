@@ -44,6 +44,9 @@ constexpr const char* kSampleConnection =
 class WindowAnswers {
 public:
     explicit WindowAnswers(std::vector<int> answers = {IDNO, IDCANCEL, IDOK});
+    // The n-th window made gets the n-th answer alone (the last one past the end).
+    enum InTurn { inTurn };
+    WindowAnswers(InTurn, std::vector<int> answers);
     ~WindowAnswers();
     WindowAnswers(const WindowAnswers&) = delete;
     WindowAnswers& operator=(const WindowAnswers&) = delete;
@@ -54,6 +57,7 @@ private:
     static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam);
     static WindowAnswers* s_self;
     std::vector<int> m_answers;
+    bool m_inTurn = false;
     HHOOK m_hook = nullptr;
     HWND m_lastShown = nullptr;
 };

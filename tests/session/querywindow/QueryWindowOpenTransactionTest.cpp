@@ -3,6 +3,9 @@
 // and Cancel keeps the window (and the program) open with the transaction.
 #include "tests/session/querywindow/QueryWindowFixture.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace querytest {
 namespace {
 
@@ -28,6 +31,39 @@ protected:
         rs->Close();
         connection->Close();
         return count.lVal;
+    }
+
+    // The window gone, and with the program's close the main window too.
+    void ExpectClosed(CloseBy how, HWND hWindow, HWND hMain)
+    {
+        EXPECT_FALSE(::IsWindow(hWindow));
+        window = nullptr;
+        if (how == CloseBy::Program) {
+            EXPECT_FALSE(::IsWindow(hMain));
+            frame = nullptr;
+        }
+    }
+
+    // @@TRANCOUNT of the window's own session.
+    static long TransactionsOpenIn(CChildFrame* pWindow)
+    {
+        ADODB::_RecordsetPtr rs = pWindow->m_pConnection->Execute("select @@TRANCOUNT", nullptr, ADODB::adCmdText);
+        _variant_t value = rs->GetFields()->GetItem(_variant_t(0L))->GetValue();
+        _variant_t count;
+        VariantChangeType(&count, &value, 0, VT_I4);
+        rs->Close();
+        return count.lVal;
+    }
+
+    static void WriteFileText(const char* path, const std::string& text)
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    }
+
+    static std::string ReadFileText(const char* path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
 };
 
@@ -97,13 +133,67 @@ TEST_F(QueryWindowOpenTransaction, ClosingAsksAndTheAnswerDecidesTheTransactionA
             EXPECT_EQ(RowsWith(value), 0);
             continue;
         }
-        EXPECT_FALSE(::IsWindow(hWindow));
-        window = nullptr;
-        if (c.close == Close::Program) {
-            EXPECT_FALSE(::IsWindow(hMain));
-            frame = nullptr;
-        }
+        ExpectClosed(c.close, hWindow, hMain);
         EXPECT_EQ(RowsWith(value), c.rowsAfter);
+    }
+    DropQuitMessages();
+}
+
+// The window's text is unsaved too: both questions are asked before either
+// is acted on, so Cancel at the second keeps the transaction, and the text is
+// saved only when the close goes on.
+TEST_F(QueryWindowOpenTransaction, CancelAtTheSaveQuestionKeepsTheTransaction)
+{
+    using Close = CloseBy;
+    struct Case {
+        Close close;
+        int transactionAnswer;
+        int saveAnswer;  // not asked after Cancel at the first question
+    };
+    std::vector<Case> cases;
+    for (Close close : {Close::Window, Close::DisconnectAll, Close::Program})
+        for (int transactionAnswer : {IDYES, IDNO, IDCANCEL})
+            for (int saveAnswer : {IDYES, IDNO, IDCANCEL})
+                if (transactionAnswer != IDCANCEL || saveAnswer == IDYES)
+                    cases.push_back({close, transactionAnswer, saveAnswer});
+    const char* kScript = "ClosedWithTransaction.sql";
+    int value = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "close " << static_cast<int>(c.close) << ", transaction answer "
+                                        << c.transactionAnswer << ", save answer " << c.saveAnswer);
+        RestartProgramIfClosed();
+        ASSERT_FALSE(HasFatalFailure());
+        WriteFileText(kScript, "-- as saved before\n");
+        const std::string batch =
+            "begin transaction\ninsert into ClosedWithTransaction values (" + std::to_string(++value) + ")";
+        RunBatchAsIs(window, batch);
+        CDocument* pDoc = window->GetActiveDocument();
+        ASSERT_NE(pDoc, nullptr);
+        pDoc->SetPathName(kScript, FALSE);
+        pDoc->SetModifiedFlag(TRUE);
+        const HWND hWindow = window->GetSafeHwnd();
+        const HWND hMain = frame->GetSafeHwnd();
+        {
+            WindowAnswers answers(WindowAnswers::inTurn, {c.transactionAnswer, c.saveAnswer});
+            SendClose(c.close);
+            PumpApp();
+            EXPECT_EQ(answers.shown, c.transactionAnswer == IDCANCEL ? 1 : 2) << "each question is asked once";
+        }
+        const bool bKept = c.transactionAnswer == IDCANCEL || c.saveAnswer == IDCANCEL;
+        EXPECT_EQ(ReadFileText(kScript) == "-- as saved before\n", c.saveAnswer != IDYES || bKept)
+            << "the text is saved only on Yes of a close that goes on";
+        if (bKept) {
+            ASSERT_TRUE(::IsWindow(hWindow)) << "Cancel keeps the window";
+            EXPECT_TRUE(::IsWindow(hMain)) << "Cancel keeps the program";
+            EXPECT_EQ(TransactionsOpenIn(window), 1) << "Cancel keeps the transaction";
+            EXPECT_TRUE(pDoc->IsModified()) << "Cancel keeps the text unsaved";
+            RunBatchAsIs(window, "rollback transaction");
+            NothingToSave();
+            EXPECT_EQ(RowsWith(value), 0);
+            continue;
+        }
+        ExpectClosed(c.close, hWindow, hMain);
+        EXPECT_EQ(RowsWith(value), c.transactionAnswer == IDYES ? 1 : 0);
     }
     DropQuitMessages();
 }
