@@ -42,6 +42,29 @@ namespace tw::server {
 
 namespace executor_detail {
 
+// A #temporary table's name, or a table variable's storage.
+bool IsTemporaryName(const std::string& table) { return !table.empty() && table[0] == '#'; }
+
+// CREATE, ALTER, TRUNCATE or DROP of the session's own temporary tables (and
+// their indexes) and table variables only: no other session can hold them.
+bool ChangesOnlyTemporaryTables(const ParsedStatement& st)
+{
+    if (st.kind == StatementKind::CreateTable && !st.words.empty() && st.words[0] == "VARIABLE")
+        return true;
+    if (st.kind == StatementKind::CreateModule)
+        return false;
+    if (st.kind != StatementKind::Drop)
+        return IsTemporaryName(ObjectName::Parse(st.target).name);
+    if (st.words.size() < 2 || (st.words[0] != "TABLE" && st.words[0] != "INDEX"))
+        return false;
+    for (size_t i = 1; i < st.words.size(); ++i) {
+        const ObjectName name = ObjectName::Parse(st.words[i]);
+        if (!IsTemporaryName(st.words[0] == "INDEX" ? name.Qualifier().name : name.name))
+            return false;
+    }
+    return true;
+}
+
 // A statement's start time for the length of its run; the statement that ran
 // it (a loop, a procedure's caller, the query calling a function) takes its own back after.
 class StatementClock {
@@ -908,11 +931,11 @@ void Executor::LockTables(const Translation& t)
     const std::string targetDb = changes ? ResolveDatabase(t.targetDatabase) : std::string();
     const bool holdShared = s_.tranCount > 0 && (s_.options.isolationLevel == "REPEATABLE READ" ||
                                                  s_.options.isolationLevel == "SERIALIZABLE");
-    if (changes) {
-        // SQLite takes one writer per database file: the database's write lock
-        // makes a second writer wait here, visibly, instead of inside SQLite.
+    // SQLite takes one writer per database file: the database's write lock
+    // makes a second writer wait here, visibly, instead of inside SQLite. A
+    // session's temporary tables are in a store of its own.
+    if (changes && !executor_detail::IsTemporaryName(t.targetName))
         LockDatabaseForWrite(targetDb);
-    }
     for (const auto& [database, table] : lockTargets_) {
         DatabaseInfo info;
         if (!s_.server->FindDatabase(database, &info))
@@ -1302,7 +1325,8 @@ Executor::Flow Executor::Run(const ParsedStatement& st)
     case StatementKind::CreateIndex:
     case StatementKind::Drop:
     case StatementKind::Truncate:
-        LockDatabaseForWrite(s_.database);
+        if (!executor_detail::ChangesOnlyTemporaryTables(st))
+            LockDatabaseForWrite(s_.database);
         break;
     default:
         break;
