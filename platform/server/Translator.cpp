@@ -2790,11 +2790,13 @@ TypeSpec Translator::ArithmeticType(const TypeSpec& a, const TypeSpec& b, char o
 {
     if (!translator_detail::IsNumericHint(a) || !translator_detail::IsNumericHint(b))
         return {};
+    // Decimal is above money: money beside a decimal counts as decimal(19,4).
     auto rank = [](const TypeSpec& t) {
-        if (t.name == "float") return 6;
-        if (t.name == "real") return 5;
-        if (t.name == "money" || t.name == "smallmoney") return 4;
-        if (t.IsExactNumeric()) return 3;
+        if (t.name == "float") return 7;
+        if (t.name == "real") return 6;
+        if (t.name == "decimal" || t.name == "numeric") return 5;
+        if (t.name == "money") return 4;
+        if (t.name == "smallmoney") return 3;
         if (t.name == "bigint") return 2;
         return 1;
     };
