@@ -688,8 +688,11 @@ std::string Translator::SelectBody(bool topLevel, bool ordered)
                 for (size_t i = 0; i < columns.size(); ++i) {
                     const std::string name = "tw_c" + std::to_string(i + 1);
                     names += (i ? ", " : "") + name;
-                    std::string value = BranchNeedsConversion(branch.types[i], columns[i])
-                                            ? "tw_convert(" + name + ", " + Literal(columns[i].Spelling()) + ", NULL)"
+                    // A failed conversion names the branch's own string type.
+                    const TypeSpec& own = branch.types[i];
+                    std::string value = BranchNeedsConversion(own, columns[i])
+                                            ? "tw_convert(" + name + ", " + Literal(columns[i].Spelling()) + ", NULL" +
+                                                  (own.IsCharacter() ? ", " + Literal(own.name) : "") + ")"
                                             : name;
                     if (b == 0)
                         value += " AS " + (firstNames[i].empty() ? std::string("\"\"") : Quote(firstNames[i]));
@@ -1167,6 +1170,13 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
         std::vector<std::vector<ColumnSource>>& scopes;
         ~ScopeEnd() { scopes.pop_back(); }
     } scopeEnd{columnScopes_};
+    // One alias names one table of a FROM clause.
+    const std::vector<ColumnSource>& sources = columnScopes_.back();
+    for (size_t i = 1; i < sources.size(); ++i)
+        for (size_t j = 0; j < i && !sources[i].alias.empty(); ++j)
+            if (translator_detail::Lower(sources[j].alias) == translator_detail::Lower(sources[i].alias))
+                throw SqlError(1011, 16, "The correlation name '" + sources[i].alias + "' is specified multiple "
+                                         "times in a FROM clause.", SqlError::Scope::Batch);
     grouping_ = GroupingScope{};
     grouping_.collecting = true;
     std::vector<std::string> names;
@@ -2381,7 +2391,8 @@ std::string Translator::ConvertedLiteral(const std::string& sql, size_t begin, s
         return sql;
     // A literal that reads as a date under the default format is left to CoerceDate.
     const bool date = other.IsDateTime() && !DateTimeValue::Parse(tokens_[begin].text);
-    if (!date && !other.IsInteger())
+    const bool money = other.name == "money" || other.name == "smallmoney";
+    if (!date && !other.IsInteger() && !money)
         return sql;
     // A failed conversion names the literal's own type.
     return "tw_convert(" + sql + ", " + Literal(other.name) + ", NULL" +
