@@ -2394,6 +2394,17 @@ std::string Translator::ConvertedLiteral(const std::string& sql, size_t begin, s
     const bool money = other.name == "money" || other.name == "smallmoney";
     if (!date && !other.IsInteger() && !money)
         return sql;
+    // An amount of money meets the money as the number it writes, as a
+    // number written so does; text that is none is refused as it is read.
+    if (money) {
+        std::string text = tokens_[begin].text;
+        const size_t first = text.find_first_not_of(' ');
+        if (first != std::string::npos && text[first] == '$')
+            text.erase(0, first + 1);
+        const auto amount = Decimal::Parse(text);
+        if (amount && amount->FitsDouble())
+            return "(" + amount->ToText() + ")";
+    }
     // A failed conversion names the literal's own type.
     return "tw_convert(" + sql + ", " + Literal(other.name) + ", NULL" +
            (tokens_[begin].national ? ", 'nvarchar'" : "") + ")";

@@ -362,6 +362,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "1011 16 The correlation name 'o' is specified multiple times in a FROM clause."},
         StatementCase{"SELECT COUNT(*) FROM dbo.Orders AS x, dbo.Customers AS X",
                       "1011 16 The correlation name 'X' is specified multiple times in a FROM clause."},
+        StatementCase{"SELECT * FROM dbo.Orders o JOIN dbo.Customers c ON CustomerID = CustomerID",
+                      "209 16 Ambiguous column name 'CustomerID'."},
         StatementCase{"SELECT COUNT(*) FROM dbo.Orders WHERE Freight = 'abc'",
                       "235 16 Cannot convert a char value to money. The char value has incorrect syntax."},
         StatementCase{"UPDATE dbo.Orders SET Freight = 'abc' WHERE OrderID = 1",
@@ -382,6 +384,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "200"},
         StatementCase{"SELECT CAST('12.5' AS money), CAST('$3' AS money)", "12.5000|3.0000"},
         StatementCase{"SELECT COUNT(*) FROM dbo.Orders WHERE Freight = '-1'", "0"},
+        StatementCase{"CREATE TABLE #Fr (m money) INSERT #Fr VALUES (12.5) "
+                      "SELECT COUNT(*) FROM #Fr WHERE m = '12.50' AND '$12.5' = m AND m > '3'",
+                      "1"},
+        StatementCase{"SELECT COUNT(*) FROM dbo.Orders WHERE Freight = '13.75'", "1"},
         StatementCase{"SELECT CompanyName FROM dbo.Customers WHERE CustomerID = 1 UNION ALL SELECT N'x'",
                       "Company 1;x"}),
     StatementCaseName);
