@@ -154,7 +154,11 @@ DateTimeValue DateTimeValue::UtcAt(std::chrono::system_clock::time_point t)
     return FromClock(t, utc);
 }
 
-std::optional<DateTimeValue> DateTimeValue::Parse(const std::string& input, const std::string& dateFormat)
+namespace datetime_detail {
+
+enum class Reading { Date, NoDate, OutOfRange };
+
+Reading Read(const std::string& input, const std::string& dateFormat, DateTimeValue* value)
 {
     std::string text = input;
     while (!text.empty() && text.back() == ' ')
@@ -167,12 +171,12 @@ std::optional<DateTimeValue> DateTimeValue::Parse(const std::string& input, cons
     if (std::isalpha(static_cast<unsigned char>(*p))) {
         m = datetime_detail::MonthFromName(p);
         if (!m || std::sscanf(p, " %d%n", &d, &n) < 1)
-            return std::nullopt;
+            return Reading::NoDate;
         p += n;
         if (*p == ',')
             ++p;
         if (std::sscanf(p, " %d%n", &y, &n) < 1)
-            return std::nullopt;
+            return Reading::NoDate;
         p += n;
     } else if (std::sscanf(p, "%4d-%2d-%2d%n", &y, &m, &d, &n) == 3 && n >= 8) {
         p += n;
@@ -184,7 +188,7 @@ std::optional<DateTimeValue> DateTimeValue::Parse(const std::string& input, cons
         char sep1 = 0, sep2 = 0;
         if (std::sscanf(p, "%d%c%d%c%d%n", &a, &sep1, &b, &sep2, &c, &n) < 5 || sep1 != sep2 ||
             (sep1 != '/' && sep1 != '-' && sep1 != '.'))
-            return std::nullopt;
+            return Reading::NoDate;
         p += n;
         if (a > 31) {
             y = a; m = b; d = c;
@@ -198,9 +202,28 @@ std::optional<DateTimeValue> DateTimeValue::Parse(const std::string& input, cons
         if (y < 100)
             y += y < 50 ? 2000 : 1900;
     }
-    if (!datetime_detail::ValidDate(y, m, d) || !datetime_detail::ParseTime(p, ms))
+    if (!ParseTime(p, ms))
+        return Reading::NoDate;
+    if (!ValidDate(y, m, d))
+        return Reading::OutOfRange;
+    *value = DateTimeValue::FromCivil(y, m, d, ms);
+    return Reading::Date;
+}
+
+} // namespace datetime_detail
+
+std::optional<DateTimeValue> DateTimeValue::Parse(const std::string& text, const std::string& dateFormat)
+{
+    DateTimeValue value;
+    if (datetime_detail::Read(text, dateFormat, &value) != datetime_detail::Reading::Date)
         return std::nullopt;
-    return FromCivil(y, m, d, ms);
+    return value;
+}
+
+bool DateTimeValue::OutOfRange(const std::string& text, const std::string& dateFormat)
+{
+    DateTimeValue value;
+    return datetime_detail::Read(text, dateFormat, &value) == datetime_detail::Reading::OutOfRange;
 }
 
 void DateTimeValue::ToCivil(int& year, int& month, int& day) const

@@ -16,6 +16,9 @@ struct DateTimeValue {
     // Accepts the canonical "yyyy-mm-dd hh:mi:ss.mmm", "yyyymmdd", "mm/dd/yyyy",
     // "mon dd yyyy" and their time parts; `dateFormat` orders numeric dates ("mdy", "dmy", "ymd").
     static std::optional<DateTimeValue> Parse(const std::string& text, const std::string& dateFormat = "mdy");
+    // Whether `text`, which Parse refuses, has one of those forms with a part
+    // no datetime has: month 13, 30 February, a year before 1753.
+    static bool OutOfRange(const std::string& text, const std::string& dateFormat = "mdy");
     static DateTimeValue FromCivil(int year, int month, int day, int64_t ms = 0);
     static DateTimeValue Now();
     // The moment `t` on the local clock, or in UTC.

@@ -42,6 +42,29 @@ namespace tw::server {
 
 namespace executor_detail {
 
+// A #temporary table's name, or a table variable's storage.
+bool IsTemporaryName(const std::string& table) { return !table.empty() && table[0] == '#'; }
+
+// CREATE, ALTER, TRUNCATE or DROP of the session's own temporary tables (and
+// their indexes) and table variables only: no other session can hold them.
+bool ChangesOnlyTemporaryTables(const ParsedStatement& st)
+{
+    if (st.kind == StatementKind::CreateTable && !st.words.empty() && st.words[0] == "VARIABLE")
+        return true;
+    if (st.kind == StatementKind::CreateModule)
+        return false;
+    if (st.kind != StatementKind::Drop)
+        return IsTemporaryName(ObjectName::Parse(st.target).name);
+    if (st.words.size() < 2 || (st.words[0] != "TABLE" && st.words[0] != "INDEX"))
+        return false;
+    for (size_t i = 1; i < st.words.size(); ++i) {
+        const ObjectName name = ObjectName::Parse(st.words[i]);
+        if (!IsTemporaryName(st.words[0] == "INDEX" ? name.Qualifier().name : name.name))
+            return false;
+    }
+    return true;
+}
+
 // A statement's start time for the length of its run; the statement that ran
 // it (a loop, a procedure's caller, the query calling a function) takes its own back after.
 class StatementClock {
@@ -931,11 +954,11 @@ void Executor::LockTables(const Translation& t)
     const std::string targetDb = changes ? ResolveDatabase(t.targetDatabase) : std::string();
     const bool holdShared = s_.tranCount > 0 && (s_.options.isolationLevel == "REPEATABLE READ" ||
                                                  s_.options.isolationLevel == "SERIALIZABLE");
-    if (changes) {
-        // SQLite takes one writer per database file: the database's write lock
-        // makes a second writer wait here, visibly, instead of inside SQLite.
+    // SQLite takes one writer per database file: the database's write lock
+    // makes a second writer wait here, visibly, instead of inside SQLite. A
+    // session's temporary tables are in a store of its own.
+    if (changes && !executor_detail::IsTemporaryName(t.targetName))
         LockDatabaseForWrite(targetDb);
-    }
     for (const auto& [database, table] : lockTargets_) {
         DatabaseInfo info;
         if (!s_.server->FindDatabase(database, &info))
@@ -1347,7 +1370,8 @@ Executor::Flow Executor::Run(const ParsedStatement& st)
     case StatementKind::CreateIndex:
     case StatementKind::Drop:
     case StatementKind::Truncate:
-        LockDatabaseForWrite(s_.database);
+        if (!executor_detail::ChangesOnlyTemporaryTables(st))
+            LockDatabaseForWrite(s_.database);
         break;
     default:
         break;
@@ -2118,6 +2142,9 @@ int64_t Executor::RunChange(const Translation& t)
             const SqlError error = ErrorMapper::FromSqlite(s_.db, message, &spellings_);
             if (error.number == 547 && message.rfind("FOREIGN KEY", 0) == 0)
                 throw ForeignKeyConflict(t, stmt, error);
+            const std::string check = "CHECK constraint failed: ";
+            if (error.number == 547 && message.rfind(check, 0) == 0)
+                throw CheckConflict(t, message.substr(check.size()), error);
             if (error.number == 2627)
                 throw DuplicateKey(t, stmt, message, error);
             throw error;
@@ -4099,6 +4126,54 @@ std::optional<SqlError> Executor::DuplicateKeyFound(const std::string& table, co
                               "'. The duplicate key value is (" + value + ").");
 }
 
+namespace executor_detail {
+
+// The column a check's tokens name, when they name one only; empty otherwise.
+std::string CheckedColumn(const std::vector<Token>& check, const std::vector<std::string>& columns)
+{
+    std::string column;
+    int named = 0;
+    for (const std::string& c : columns)
+        for (const Token& token : check)
+            if (token.IsName() && LowerText(token.text) == LowerText(c)) {
+                column = c;
+                ++named;
+                break;
+            }
+    return named == 1 ? column : std::string();
+}
+
+SqlError CheckConflict(const std::string& verb, const std::string& check, const std::string& database,
+                       const std::string& table, const std::string& column)
+{
+    return SqlError(547, 16, "The " + verb + " statement conflicted with the CHECK constraint \"" + check +
+                                 "\". The conflict occurred in database \"" + database + "\", table \"" + table + "\"" +
+                                 (column.empty() ? "." : ", column '" + column + "'."),
+                    SqlError::Scope::Statement);
+}
+
+// The tokens of check `name` in the SQLite text of a table.
+std::vector<Token> CheckInTableText(const std::string& sql, const std::string& name)
+{
+    const std::vector<Token> tokens = Lexer(sql, true).Tokenize();
+    for (size_t i = 0; i + 3 < tokens.size(); ++i) {
+        if (!tokens[i].Is("CONSTRAINT") || LowerText(tokens[i + 1].text) != LowerText(name) ||
+            !tokens[i + 2].Is("CHECK") || !tokens[i + 3].IsOp("("))
+            continue;
+        size_t end = i + 4;
+        for (int level = 1; end < tokens.size() && tokens[end].kind != TokenKind::End; ++end) {
+            level += tokens[end].IsOp("(") ? 1 : tokens[end].IsOp(")") ? -1 : 0;
+            if (level == 0)
+                break;
+        }
+        return std::vector<Token>(tokens.begin() + static_cast<std::ptrdiff_t>(i + 4),
+                                  tokens.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    return {};
+}
+
+} // namespace executor_detail
+
 SqlError Executor::AlterConflict(Catalog& catalog, int64_t id, const SqlError& error,
                                  const std::vector<ConstraintDefinition>& added, const std::vector<int64_t>& checked)
 {
@@ -4121,19 +4196,12 @@ SqlError Executor::AlterConflict(Catalog& catalog, int64_t id, const SqlError& e
         if (expression.empty())
             if (const int64_t constraint = catalog.ObjectId(name, "C "))
                 expression = catalog.Text(constraint);
-        // The column the check names, when it names one only.
-        std::string column;
-        int named = 0;
-        const std::vector<Token> tokens = Lexer(expression, true).Tokenize();
+        std::vector<std::string> columns;
         for (const CatalogColumn& c : catalog.Columns(id))
-            for (const Token& token : tokens)
-                if (executor_detail::LowerText(token.text) == executor_detail::LowerText(c.name)) {
-                    column = c.name;
-                    ++named;
-                    break;
-                }
-        return SqlError(547, 16, "The ALTER TABLE statement conflicted with the CHECK constraint \"" + name + "\". " +
-                                     where + tableOf(id) + "\"" + (named == 1 ? ", column '" + column + "'." : "."));
+            columns.push_back(c.name);
+        return executor_detail::CheckConflict("ALTER TABLE", name, catalog.Schema(), tableOf(id),
+                                              executor_detail::CheckedColumn(Lexer(expression, true).Tokenize(),
+                                                                             columns));
     }
     if (text.find("FOREIGN KEY") == std::string::npos)
         return error;
@@ -4363,6 +4431,33 @@ std::string Executor::DuplicateKeyValue(sqlite3_stmt* stmt, const std::string& t
     std::string value;
     value.swap(s_.duplicateKey);
     return value;
+}
+
+SqlError Executor::CheckConflict(const Translation& t, const std::string& check, const SqlError& error)
+{
+    const std::string verb = t.isInsert ? "INSERT" : "UPDATE";
+    std::vector<std::string> columns;
+    if (executor_detail::IsTemporaryName(t.targetName)) {
+        for (const executor_detail::TemporaryColumn& c : executor_detail::TemporaryColumns(s_.db, t.targetName))
+            columns.push_back(c.name);
+        SqliteStatement sql(s_.db, "SELECT sql FROM temp.sqlite_master WHERE type = 'table' AND name = ?");
+        sql.Bind(1, t.targetName);
+        if (!sql.Step())
+            return error;
+        return executor_detail::CheckConflict(
+            verb, check, "tempdb", "dbo." + t.targetName,
+            executor_detail::CheckedColumn(executor_detail::CheckInTableText(sql.Text(0), check), columns));
+    }
+    Catalog catalog(s_.db, ResolveDatabase(t.targetDatabase));
+    const int64_t target = catalog.Resolve(t.targetOwner, t.targetName, "U ", CallerUid(catalog));
+    const int64_t constraint = catalog.ObjectId(check, "C ");
+    if (!target || !constraint)
+        return error;
+    for (const CatalogColumn& c : catalog.Columns(target))
+        columns.push_back(c.name);
+    return executor_detail::CheckConflict(
+        verb, check, catalog.Schema(), OwnedTableName(catalog, target),
+        executor_detail::CheckedColumn(Lexer(catalog.Text(constraint), true).Tokenize(), columns));
 }
 
 SqlError Executor::ForeignKeyConflict(const Translation& t, sqlite3_stmt* stmt, const SqlError& error)

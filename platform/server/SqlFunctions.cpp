@@ -926,6 +926,25 @@ std::string SourceTypeName(sqlite3_value* v)
     }
 }
 
+// Refuses text that is no number of an exact type: money has a refusal of its own.
+void FailTextToExact(sqlite3_context* ctx, const std::string& typeName)
+{
+    if (typeName == "money" || typeName == "smallmoney")
+        return Fail(ctx, 235, 16, "Cannot convert a char value to money. The char value has incorrect syntax.");
+    Fail(ctx, 8114, 16, "Error converting data type varchar to " + typeName + ".");
+}
+
+// Refuses text no datetime reads from: 242 when it has a date's form whose
+// parts are out of range (month 13, 30 February), else 241.
+void FailDateText(sqlite3_context* ctx, sqlite3_value* v)
+{
+    const SessionState* s = Session(ctx);
+    if (DateTimeValue::OutOfRange(Text(v), s ? s->options.dateFormat : "mdy"))
+        return Fail(ctx, 242, 16, "The conversion of a char data type to a datetime data type resulted in an "
+                                  "out-of-range datetime value.");
+    Fail(ctx, 241, 16, "Conversion failed when converting datetime from character string.");
+}
+
 void Convert(sqlite3_context* ctx, int argc, Args argv)
 {
     SessionState* s = Session(ctx);
@@ -1021,10 +1040,8 @@ void Convert(sqlite3_context* ctx, int argc, Args argv)
                 if (!d)
                     return DecimalOverflow(ctx, target.name);
             }
-            if (!d) {
-                Fail(ctx, 8114, 16, "Error converting data type varchar to " + target.name + ".");
-                return;
-            }
+            if (!d)
+                return FailTextToExact(ctx, target.name);
         }
         if (!FitsExactType(*d, target))
             return DecimalOverflow(ctx, target.name);
@@ -1057,10 +1074,8 @@ void Convert(sqlite3_context* ctx, int argc, Args argv)
             return;
         }
         auto parsed = DateTimeValue::Parse(Text(argv[0]), dateFormat);
-        if (!parsed) {
-            Fail(ctx, 241, 16, "Conversion failed when converting datetime from character string.");
-            return;
-        }
+        if (!parsed)
+            return FailDateText(ctx, argv[0]);
         if (target.name == "smalldatetime") {
             // Rounded to the minute; 23:59:30 and later is the next day's midnight.
             parsed->ms = (parsed->ms + 30000) / 60000 * 60000;
@@ -1676,7 +1691,7 @@ void DatePartFn(sqlite3_context* ctx, int, Args argv)
 {
     if (IsNull(argv[1])) return sqlite3_result_null(ctx);
     auto d = DateArg(ctx, argv[1]);
-    if (!d) return Fail(ctx, 241, 16, "Conversion failed when converting datetime from character string.");
+    if (!d) return FailDateText(ctx, argv[1]);
     SessionState* s = Session(ctx);
     auto part = d->Part(Text(argv[0]), s ? s->options.dateFirst : 7);
     if (!part) return Fail(ctx, 155, 15, "'" + Text(argv[0]) + "' is not a recognized datepart option.");
@@ -1687,7 +1702,7 @@ void DateNameFn(sqlite3_context* ctx, int, Args argv)
 {
     if (IsNull(argv[1])) return sqlite3_result_null(ctx);
     auto d = DateArg(ctx, argv[1]);
-    if (!d) return Fail(ctx, 241, 16, "Conversion failed when converting datetime from character string.");
+    if (!d) return FailDateText(ctx, argv[1]);
     const std::string part = Lower(Text(argv[0]));
     if (part == "month" || part == "mm" || part == "m")
         return ResultText(ctx, DateTimeValue::MonthName(static_cast<int>(*d->Part("month"))));
@@ -1702,7 +1717,7 @@ void DateAddFn(sqlite3_context* ctx, int, Args argv)
 {
     if (IsNull(argv[1]) || IsNull(argv[2])) return sqlite3_result_null(ctx);
     auto d = DateArg(ctx, argv[2]);
-    if (!d) return Fail(ctx, 241, 16, "Conversion failed when converting datetime from character string.");
+    if (!d) return FailDateText(ctx, argv[2]);
     auto r = d->Add(Text(argv[0]), sqlite3_value_int64(argv[1]));
     if (!r) return Fail(ctx, 155, 15, "'" + Text(argv[0]) + "' is not a recognized dateadd option.");
     ResultText(ctx, r->ToCanonical());
@@ -1713,7 +1728,7 @@ void DateDiffFn(sqlite3_context* ctx, int, Args argv)
     if (IsNull(argv[1]) || IsNull(argv[2])) return sqlite3_result_null(ctx);
     auto a = DateArg(ctx, argv[1]);
     auto b = DateArg(ctx, argv[2]);
-    if (!a || !b) return Fail(ctx, 241, 16, "Conversion failed when converting datetime from character string.");
+    if (!a || !b) return FailDateText(ctx, a ? argv[2] : argv[1]);
     auto r = DateTimeValue::Diff(Text(argv[0]), *a, *b);
     if (!r) return Fail(ctx, 155, 15, "'" + Text(argv[0]) + "' is not a recognized datediff option.");
     sqlite3_result_int64(ctx, *r);
@@ -1723,7 +1738,7 @@ void DatePartAlias(sqlite3_context* ctx, const char* part, sqlite3_value* v)
 {
     if (IsNull(v)) return sqlite3_result_null(ctx);
     auto d = DateArg(ctx, v);
-    if (!d) return Fail(ctx, 241, 16, "Conversion failed when converting datetime from character string.");
+    if (!d) return FailDateText(ctx, v);
     sqlite3_result_int64(ctx, *d->Part(part));
 }
 
@@ -2609,7 +2624,7 @@ void DecimalOperation(sqlite3_context* ctx, int, Args argv)
     if (!a || !b) {
         const bool textual = sqlite3_value_type(argv[1]) == SQLITE_TEXT || sqlite3_value_type(argv[2]) == SQLITE_TEXT;
         if (textual)
-            return Fail(ctx, 8114, 16, "Error converting data type varchar to " + typeName + ".");
+            return FailTextToExact(ctx, typeName);
         return Overflow(ctx, typeName);
     }
     const int precision = sqlite3_value_int(argv[3]);
@@ -2694,7 +2709,7 @@ void DecimalChain(sqlite3_context* ctx, int argc, Args argv)
         const std::optional<Decimal> b = DecimalOfOperand(term);
         if (!a || !b) {
             if (term.type == SQLITE_TEXT || !a)
-                return Fail(ctx, 8114, 16, "Error converting data type varchar to " + typeName + ".");
+                return FailTextToExact(ctx, typeName);
             return Overflow(ctx, typeName);
         }
         Decimal r;
@@ -2775,8 +2790,7 @@ void DecimalStore(sqlite3_context* ctx, int argc, Args argv)
             t.erase(first, 1);
         d = Decimal::ParseStored(t);
         if (!d)
-            return Fail(ctx, 8114, 16, std::string("Error converting data type varchar to ") +
-                                           (money ? type.name : "numeric") + ".");
+            return FailTextToExact(ctx, money ? type.name : "numeric");
     } else if (kind != SQLITE_BLOB) {
         d = DecimalOf(argv[0]);
     }

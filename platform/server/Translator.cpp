@@ -695,8 +695,11 @@ std::string Translator::SelectBody(bool topLevel, bool ordered)
                 for (size_t i = 0; i < columns.size(); ++i) {
                     const std::string name = "tw_c" + std::to_string(i + 1);
                     names += (i ? ", " : "") + name;
-                    std::string value = BranchNeedsConversion(branch.types[i], columns[i])
-                                            ? "tw_convert(" + name + ", " + Literal(columns[i].Spelling()) + ", NULL)"
+                    // A failed conversion names the branch's own string type.
+                    const TypeSpec& own = branch.types[i];
+                    std::string value = BranchNeedsConversion(own, columns[i])
+                                            ? "tw_convert(" + name + ", " + Literal(columns[i].Spelling()) + ", NULL" +
+                                                  (own.IsCharacter() ? ", " + Literal(own.name) : "") + ")"
                                             : name;
                     if (b == 0)
                         value += " AS " + (firstNames[i].empty() ? std::string("\"\"") : Quote(firstNames[i]));
@@ -1174,6 +1177,13 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
         std::vector<std::vector<ColumnSource>>& scopes;
         ~ScopeEnd() { scopes.pop_back(); }
     } scopeEnd{columnScopes_};
+    // One alias names one table of a FROM clause.
+    const std::vector<ColumnSource>& sources = columnScopes_.back();
+    for (size_t i = 1; i < sources.size(); ++i)
+        for (size_t j = 0; j < i && !sources[i].alias.empty(); ++j)
+            if (translator_detail::Lower(sources[j].alias) == translator_detail::Lower(sources[i].alias))
+                throw SqlError(1011, 16, "The correlation name '" + sources[i].alias + "' is specified multiple "
+                                         "times in a FROM clause.", SqlError::Scope::Batch);
     grouping_ = GroupingScope{};
     grouping_.collecting = true;
     std::vector<std::string> names;
@@ -2390,8 +2400,20 @@ std::string Translator::ConvertedLiteral(const std::string& sql, size_t begin, s
         return sql;
     // A literal that reads as a date under the default format is left to CoerceDate.
     const bool date = other.IsDateTime() && !DateTimeValue::Parse(tokens_[begin].text);
-    if (!date && !other.IsInteger())
+    const bool money = other.name == "money" || other.name == "smallmoney";
+    if (!date && !other.IsInteger() && !money)
         return sql;
+    // An amount of money meets the money as the number it writes, as a
+    // number written so does; text that is none is refused as it is read.
+    if (money) {
+        std::string text = tokens_[begin].text;
+        const size_t first = text.find_first_not_of(' ');
+        if (first != std::string::npos && text[first] == '$')
+            text.erase(0, first + 1);
+        const auto amount = Decimal::Parse(text);
+        if (amount && amount->FitsDouble())
+            return "(" + amount->ToText() + ")";
+    }
     // A failed conversion names the literal's own type.
     return "tw_convert(" + sql + ", " + Literal(other.name) + ", NULL" +
            (tokens_[begin].national ? ", 'nvarchar'" : "") + ")";
@@ -2799,11 +2821,13 @@ TypeSpec Translator::ArithmeticType(const TypeSpec& a, const TypeSpec& b, char o
 {
     if (!translator_detail::IsNumericHint(a) || !translator_detail::IsNumericHint(b))
         return {};
+    // Decimal is above money: money beside a decimal counts as decimal(19,4).
     auto rank = [](const TypeSpec& t) {
-        if (t.name == "float") return 6;
-        if (t.name == "real") return 5;
-        if (t.name == "money" || t.name == "smallmoney") return 4;
-        if (t.IsExactNumeric()) return 3;
+        if (t.name == "float") return 7;
+        if (t.name == "real") return 6;
+        if (t.name == "decimal" || t.name == "numeric") return 5;
+        if (t.name == "money") return 4;
+        if (t.name == "smallmoney") return 3;
         if (t.name == "bigint") return 2;
         return 1;
     };

@@ -390,6 +390,37 @@ TEST_F(DesktopQueryWindowTest, CancelAtTheSaveQuestionKeepsTheOpenTransaction)
     ExpectOnScreen("kept.xwd");
 }
 
+// One window holds a transaction that changed a row of Customers; the second
+// window's own temporary table is made, filled and dropped at once (within a
+// lock time-out of three seconds), its money times a decimal shows SQL
+// Server's five places, and a row its check refuses is named by the check,
+// the table and the column.
+TEST_F(DesktopQueryWindowTest, ATemporaryTableBesideAnotherWindowsTransactionIsItsOwnAtOnce)
+{
+    const std::string refusal = "The INSERT statement conflicted with the CHECK constraint \"CK_Own\". The conflict "
+                                "occurred in database \"tempdb\", table \"dbo.#Own\", column 'a'.";
+    const DesktopRun run = Run(Steps({kLogOn, kHolderThenNewWindow, {
+        "click 640 300",
+        "type set lock_timeout 3000 create table #Own (a money constraint CK_Own check (a > 0)) "
+        "insert #Own values ($3.7035) select a * 1.5 as product from #Own",
+        "key F5",
+        "see grid: 5.55525",
+        "shot temporary.xwd",
+        "key ctrl+a",
+        "type insert #Own values (0) drop table #Own",
+        "key F5",
+        "see output above: " + refusal,
+        "see output in view: The statement has been terminated.",
+        "shot temporary-check.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_2 - (insert #Own val...)?",
+        "key n",
+    }, kHolderClosed}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("temporary.xwd");
+    ExpectOnScreen("temporary-check.xwd");
+}
+
 // Alt+F4 with the Edit-Mode rows holding the keys is Disconnect All, as
 // anywhere else in the window: the windows go, the program stays.
 TEST_F(DesktopQueryWindowTest, AltF4InTheEditModeRowsDisconnectsAndKeepsTheProgram)

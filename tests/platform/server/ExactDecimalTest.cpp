@@ -492,4 +492,18 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"create table #d (a decimal(5,2), b int) insert #d values (1.5, 2) select a * b, a + b from #d",
                   "decimal 3.00|decimal 3.50"}));
 
+// Money beside another number takes the type above it: decimal (with its
+// precision and scale rules, money counting as decimal(19,4) and smallmoney
+// as decimal(10,4)) and float over money, money over the integers.
+INSTANTIATE_TEST_SUITE_P(
+    MoneyBesideOtherNumbers, TemporaryColumnTypes,
+    ::testing::Values(
+        TypedCase{"select $3.7035 * 1.5, 1.5 * $3.7035", "numeric 5.55525|numeric 5.55525"},
+        TypedCase{"select $3.7035 + 1.5, 1.5 - $0.25, $10 / 4.0", "numeric 5.2035|numeric 1.2500|numeric 2.5000000"},
+        TypedCase{"select cast(1.5 as smallmoney) * 1.5, $2 * $1.5, $2 * 3, cast(1.5 as smallmoney) * $2",
+                  "numeric 2.25000|money 3.0000|money 6.0000|money 3.0000"},
+        TypedCase{"create table #m (p money, d decimal(5,2), n int, f float) insert #m values (3.7035, 1.50, 2, 0.5) "
+                  "select p * d, d + p, p * n, n - p, p * f from #m",
+                  "decimal 5.555250|decimal 5.2035|money 7.4070|money -1.7035|float 1.85175"}));
+
 } // namespace tw::server::test

@@ -324,6 +324,74 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderDate BETWEEN '20240101' AND '2024-01-07'", "1;2"}),
     StatementCaseName);
 
+// Refusals named as SQL Server names them: a check by the statement, the
+// database, the table and (for a check of one column) the column; a date of
+// parts out of range; one alias given twice; text that is no amount of
+// money; a string by its own type.
+INSTANTIATE_TEST_SUITE_P(
+    NamedAsSqlServerNamesThem, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"UPDATE dbo.Products SET UnitPrice = UnitPrice - 1000",
+                      "547 16 The UPDATE statement conflicted with the CHECK constraint \"CK_Products_UnitPrice\". The "
+                      "conflict occurred in database \"TarnSample\", table \"dbo.Products\", column 'UnitPrice'."},
+        StatementCase{"INSERT dbo.Products (ProductName, UnitPrice) VALUES ('Less than nothing', -1)",
+                      "547 16 The INSERT statement conflicted with the CHECK constraint \"CK_Products_UnitPrice\". The "
+                      "conflict occurred in database \"TarnSample\", table \"dbo.Products\", column 'UnitPrice'."},
+        StatementCase{"CREATE TABLE #Ck (a int CONSTRAINT CK_Ck_a CHECK (a > 0), b int) INSERT #Ck VALUES (0, 1)",
+                      "547 16 The INSERT statement conflicted with the CHECK constraint \"CK_Ck_a\". The conflict "
+                      "occurred in database \"tempdb\", table \"dbo.#Ck\", column 'a'."},
+        StatementCase{"CREATE TABLE #Ck2 (a int, b int, CONSTRAINT CK_Ck2 CHECK (a < b)) INSERT #Ck2 VALUES (1, 2) "
+                      "UPDATE #Ck2 SET a = 3",
+                      "547 16 The UPDATE statement conflicted with the CHECK constraint \"CK_Ck2\". The conflict "
+                      "occurred in database \"tempdb\", table \"dbo.#Ck2\"."},
+        StatementCase{"SELECT CAST('2024-13-45' AS datetime)",
+                      "242 16 The conversion of a char data type to a datetime data type resulted in an out-of-range "
+                      "datetime value."},
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderDate = '2024-02-30'",
+                      "242 16 The conversion of a char data type to a datetime data type resulted in an out-of-range "
+                      "datetime value."},
+        StatementCase{"SELECT CONVERT(datetime, '20241301')",
+                      "242 16 The conversion of a char data type to a datetime data type resulted in an out-of-range "
+                      "datetime value."},
+        StatementCase{"SELECT CAST('1752-12-31' AS datetime)",
+                      "242 16 The conversion of a char data type to a datetime data type resulted in an out-of-range "
+                      "datetime value."},
+        StatementCase{"SELECT CAST('hello' AS datetime)",
+                      "241 16 Conversion failed when converting datetime from character string."},
+        StatementCase{"SELECT COUNT(*) FROM dbo.Orders o JOIN dbo.Customers o ON o.CustomerID = o.CustomerID",
+                      "1011 16 The correlation name 'o' is specified multiple times in a FROM clause."},
+        StatementCase{"SELECT COUNT(*) FROM dbo.Orders AS x, dbo.Customers AS X",
+                      "1011 16 The correlation name 'X' is specified multiple times in a FROM clause."},
+        StatementCase{"SELECT * FROM dbo.Orders o JOIN dbo.Customers c ON CustomerID = CustomerID",
+                      "209 16 Ambiguous column name 'CustomerID'."},
+        StatementCase{"SELECT COUNT(*) FROM dbo.Orders WHERE Freight = 'abc'",
+                      "235 16 Cannot convert a char value to money. The char value has incorrect syntax."},
+        StatementCase{"UPDATE dbo.Orders SET Freight = 'abc' WHERE OrderID = 1",
+                      "235 16 Cannot convert a char value to money. The char value has incorrect syntax."},
+        StatementCase{"SELECT CAST('abc' AS money)",
+                      "235 16 Cannot convert a char value to money. The char value has incorrect syntax."},
+        StatementCase{"SELECT CompanyName FROM dbo.Customers WHERE CustomerID = 1 UNION ALL SELECT 1",
+                      "245 16 Conversion failed when converting the nvarchar value 'Company 1' to data type int."},
+        // Still run:
+        StatementCase{"CREATE TABLE #Ck2 (a int, b int, CONSTRAINT CK_Ck2 CHECK (a < b)) INSERT #Ck2 VALUES (1, 2) "
+                      "UPDATE #Ck2 SET a = 0 SELECT a, b FROM #Ck2",
+                      "0|2"},
+        StatementCase{"SELECT CAST('2024-02-29' AS datetime), CAST('1753-01-01' AS datetime)",
+                      "2024-02-29 00:00:00.000|1753-01-01 00:00:00.000"},
+        StatementCase{"SELECT COUNT(*) FROM dbo.Orders o JOIN dbo.Customers c ON c.CustomerID = o.CustomerID", "200"},
+        StatementCase{"SELECT COUNT(*) FROM dbo.Orders o WHERE EXISTS "
+                      "(SELECT 1 FROM dbo.Customers o WHERE o.CustomerID = 1)",
+                      "200"},
+        StatementCase{"SELECT CAST('12.5' AS money), CAST('$3' AS money)", "12.5000|3.0000"},
+        StatementCase{"SELECT COUNT(*) FROM dbo.Orders WHERE Freight = '-1'", "0"},
+        StatementCase{"CREATE TABLE #Fr (m money) INSERT #Fr VALUES (12.5) "
+                      "SELECT COUNT(*) FROM #Fr WHERE m = '12.50' AND '$12.5' = m AND m > '3'",
+                      "1"},
+        StatementCase{"SELECT COUNT(*) FROM dbo.Orders WHERE Freight = '13.75'", "1"},
+        StatementCase{"SELECT CompanyName FROM dbo.Customers WHERE CustomerID = 1 UNION ALL SELECT N'x'",
+                      "Company 1;x"}),
+    StatementCaseName);
+
 INSTANTIATE_TEST_SUITE_P(
     Subqueries, UnchangedDataTest,
     ::testing::Values(

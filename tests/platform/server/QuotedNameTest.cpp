@@ -104,7 +104,8 @@ const NameStatement kStatements[] = {
     {"INSERT INTO dbo.{B} (id, {B}) VALUES (2, 3)", ""},
     {"SELECT id, {B}, v, y, n FROM dbo.{B} ORDER BY id", "1|2|it's|NULL|1;2|3|it's|7|2"},
     {"INSERT INTO dbo.{B} (id, {B}) VALUES (3, 0)",
-     "547 The statement conflicted with the CHECK constraint \"{N:CK}\"."},
+     "547 The INSERT statement conflicted with the CHECK constraint \"{N:CK}\". The conflict occurred in database "
+     "\"TarnSample\", table \"dbo.{N}\", column '{N}'."},
     {"CREATE INDEX {B:IX} ON dbo.{B} (y)", ""},
     {"ALTER TABLE dbo.{B} ALTER COLUMN d datetime NULL", ""},
     {"SELECT name FROM sysindexes WHERE id = OBJECT_ID('dbo.{L}') AND name = '{N:IX}'", "{N:IX}"},

@@ -84,6 +84,49 @@ INSTANTIATE_TEST_SUITE_P(
                       RowReadCase{"SET TRANSACTION ISOLATION LEVEL REPEATABLE READ SELECT SUM(Freight) FROM Orders",
                                   true}));
 
+// While the writer's transaction is open, another session's own temporary
+// tables and table variables are its own to make, fill and drop, and tables
+// the writer has not changed read as usual; what the writer holds still waits.
+struct AlongsideCase {
+    const char* batch;
+    const char* outcome; // Outcome(): rows joined by ';', or the error that ends the wait at once
+};
+
+class RowLockAlongsideTest : public RowLockTest, public ::testing::WithParamInterface<AlongsideCase> {};
+
+TEST_P(RowLockAlongsideTest, WaitsOnlyForWhatTheWriterHolds)
+{
+    EXPECT_EQ(Outcome(RunWithoutWaiting(GetParam().batch)), GetParam().outcome) << GetParam().batch;
+}
+
+constexpr const char* kLockWaitEnded = "1222 Lock request time out period exceeded.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, RowLockAlongsideTest,
+    ::testing::Values(
+        AlongsideCase{"CREATE TABLE #y (a int) INSERT #y VALUES (1) UPDATE #y SET a = 2 SELECT a FROM #y "
+                      "DELETE #y DROP TABLE #y",
+                      "2"},
+        AlongsideCase{"SELECT CustomerID INTO #x FROM Customers WHERE CustomerID = 1 SELECT CustomerID FROM #x "
+                      "DROP TABLE #x",
+                      "1"},
+        AlongsideCase{"CREATE TABLE #z (a int) CREATE INDEX ix ON #z (a) INSERT #z VALUES (1) "
+                      "TRUNCATE TABLE #z DROP INDEX #z.ix SELECT COUNT(*) FROM #z "
+                      "DROP TABLE #z",
+                      "0"},
+        AlongsideCase{"DECLARE @t TABLE (a int) INSERT @t SELECT COUNT(*) FROM Customers UPDATE @t SET a = a + 1 "
+                      "SELECT a - (SELECT COUNT(*) FROM Customers) FROM @t",
+                      "1"},
+        AlongsideCase{"SELECT COUNT(*) FROM Products WHERE ProductID = 1", "1"},
+        AlongsideCase{"BEGIN TRAN CREATE TABLE #y (a int) INSERT #y VALUES (1) DROP TABLE #y COMMIT "
+                      "SELECT @@TRANCOUNT",
+                      "0"},
+        // The writer's rows, and its database's other tables, are still its own.
+        AlongsideCase{"SELECT OrderID INTO #x FROM Orders", kLockWaitEnded},
+        AlongsideCase{"UPDATE Orders SET Freight = Freight WHERE OrderID = 3", kLockWaitEnded},
+        AlongsideCase{"UPDATE Products SET UnitPrice = UnitPrice WHERE ProductID = 1", kLockWaitEnded},
+        AlongsideCase{"CREATE TABLE AlongsidePermanent (a int)", kLockWaitEnded}));
+
 TEST_F(RowLockTest, AWaitingReaderReadsWhatTheWriterCommitted)
 {
     auto reader = NewSession();

@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       kTerminated, "0 0 z1"}},
         MessagesCase{"create table #c (a int constraint ck_c check (a > 0)) insert #c values (0) print 'z1' "
                      "drop table #c",
-                     {"547 16 The statement conflicted with the CHECK constraint \"ck_c\".",
+                     {"547 16 The INSERT statement conflicted with the CHECK constraint \"ck_c\". The conflict occurred in "
+                      "database \"tempdb\", table \"dbo.#c\", column 'a'.",
                       kTerminated, "0 0 z1"}},
         MessagesCase{"create table #s (a varchar(2)) insert #s values ('abc') print 'z1' drop table #s",
                      {"8152 16 String or binary data would be truncated.", kTerminated, "0 0 z1"}},

@@ -140,7 +140,7 @@ TEST_P(RuntimeErrorTest, RefusesWithSqlServersError)
 INSTANTIATE_TEST_SUITE_P(
     Statements, RuntimeErrorTest,
     ::testing::Values(ErrorCase{"SELECT CAST('abc' AS int)", 245}, ErrorCase{"SELECT 1 / 0", 8134},
-                      ErrorCase{"SELECT CAST(300 AS tinyint)", 220}, ErrorCase{"SELECT CAST('2024-02-30' AS datetime)", 241},
+                      ErrorCase{"SELECT CAST(300 AS tinyint)", 220}, ErrorCase{"SELECT CAST('2024-02-30' AS datetime)", 242},
                       ErrorCase{"SELECT @undeclared", 137}, ErrorCase{"DECLARE @a int DECLARE @a int", 134},
                       ErrorCase{"INSERT INTO Customers (ContactName) VALUES ('x')", 515},
                       ErrorCase{"INSERT INTO Orders (CustomerID) VALUES (99999)", 547},
