@@ -832,9 +832,19 @@ CRect CKtvPDockManager::StoredPlaceOf(CKtvPBaseControlBar* pPane) const
     return rectStored;
 }
 
-// Whether the stored layout being applied puts this pane on an auto-hide strip.
+// Whether the stored layout being applied puts this pane on an auto-hide
+// strip; a group, when it puts every tab shown there.
 BOOL CKtvPDockManager::IsPinnedByPendingRecord(const CKtvPBaseControlBar* pPane) const
 {
+    if (auto* pGroup = dynamic_cast<const CKtvPBaseTabbedBar*>(pPane)) {
+        auto* pTabbed = const_cast<CKtvPBaseTabbedBar*>(pGroup);
+        int nPinned = 0;
+        for (int i = 0; i < pTabbed->GetTabsNum(); i++) {
+            auto* pTab = dynamic_cast<CKtvPBaseControlBar*>(pTabbed->FindBarByTabNumber(i));
+            nPinned += pTab != nullptr && IsPinnedByPendingRecord(pTab) ? 1 : 0;
+        }
+        return nPinned > 0 && nPinned >= pTabbed->GetVisibleTabsNum();
+    }
     for (POSITION pos = m_lstPendingAutoHideRecords.GetHeadPosition(); pos != nullptr;) {
         const auto* pInfo = static_cast<const KtvAutoHideBarInfo*>(m_lstPendingAutoHideRecords.GetNext(pos));
         if ((pInfo->m_dwBarAlignment & CBRS_ALIGN_ANY) != 0 && pInfo->m_nBarID == (int)pPane->GetDlgCtrlID()) {
