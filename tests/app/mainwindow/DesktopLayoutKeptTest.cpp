@@ -572,4 +572,47 @@ TEST_F(DesktopLayoutKeptTest, APinnedColumnAmongOthersComesBackAtItsPlace)
         }
 }
 
+// The Object group docked on the lower half of Snippets, then the main
+// window restored, made some 700 x 500 by its corner and the program ended
+// so, twice: each start, maximised, shows the panes and the documents as
+// they were before the window was made small. The split between Snippets
+// and the group was laid out anew from its small size at each start and
+// moved by rounding, 4 px a round.
+TEST_F(DesktopLayoutKeptTest, TheMaximisedLayoutComesBackAfterRestartsFromASmallWindow)
+{
+    ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
+    const std::vector<std::string> exitRestored = {"click 1371 8", "click 300 300", "shot small.xwd",
+                                                   "key alt+f",    "key x",         "end"};
+    for (const char* look : {"APPLookOff2003", "APPLookVS", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(look ? look : "classic");
+        HomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        const DesktopRun arranged = Run(Steps({look ? kLogOnAgain : kLogOn, {
+            "drag 20 101 300 400 700 400 1200 600 1330 600 1330 601",  // the Object group, on Snippets' lower half
+            "click 640 300",
+            "shot docked.xwd",
+            "save docked.txt",
+            "click 1371 8",  // the restore button
+            "drag 1397 897 1000 700 700 500 699 500",  // the window's corner
+            "click 300 300",
+            "key alt+f",
+            "key x",
+            "end",
+        }}));
+        ASSERT_EQ("0\n", arranged.exit) << Report(arranged);
+        for (const char* started : {"started.txt", "again.txt"}) {
+            ForgetRun();
+            const DesktopRun again =
+                Run(Steps({kLogOnAgain, {"click 640 300", "shot started.xwd", std::string("save ") + started},
+                           exitRestored}));
+            ASSERT_EQ("0\n", again.exit) << Report(again);
+            ExpectPaintClean(again);
+            SCOPED_TRACE(started);
+            ExpectSameLayout(folder, "docked.txt", started);
+        }
+        KeepShots(folder, std::string("small-") + (look ? look : "classic"));
+    }
+}
+
 }  // namespace tw::desktoptest
