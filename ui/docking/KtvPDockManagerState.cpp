@@ -372,6 +372,11 @@ void CKtvPDockManager::StoreLayout(CArchive& ar)
             // whose layout goes on from a geometry of its own (the frame was
             // larger when the user left it) is followed by it, so that a frame
             // started larger lays it out as the user left it.
+            // Its record leaves out the nodes left empty: so does the list of them.
+            CKtvPBarContainerManager* pManager = pSlider->GetContainerManager();
+            if (pManager != nullptr && pManager->GetRootContainer() != nullptr) {
+                pManager->GetRootContainer()->ReleaseEmptyContainers();
+            }
             const std::vector<CKtvPBarContainer*> nodes = NodesOfSplit(pSlider);
             const BOOL bReferences = std::any_of(nodes.begin(), nodes.end(), [](const CKtvPBarContainer* pNode) {
                 CKtvPBarContainer::LayoutReference reference{};

@@ -969,6 +969,15 @@ TEST_F(DockStateTest, ASplitSavedInASmallFrameComesBackWhereItWasInTheLargeOne)
     m_panes[1]->GetDefaultSlider()->GetContainerManager()->GetRootContainer()->MoveInnerSlider(-37);
     frame->RecalcLayout();
     Pump();
+    // A third pane docked below them and floated again leaves a node empty,
+    // which the stored layout leaves out.
+    TestPane* pThird = Pane(3, CBRS_ALIGN_RIGHT);
+    pThird->UndockControlBar(FALSE);
+    ASSERT_TRUE(pThird->DockNextToBar(m_panes[2], CBRS_ALIGN_BOTTOM, nullptr));
+    Pump();
+    ASSERT_TRUE(pThird->FloatControlBar(CRect(100, 100, 200, 200), KTVP_DM_DBL_CLICK, TRUE));
+    frame->RecalcLayout();
+    Pump();
     const std::vector<CRect> before = rects();
     ASSERT_NE(before[0].Height(), before[1].Height());
     size(kSmall);
@@ -977,7 +986,8 @@ TEST_F(DockStateTest, ASplitSavedInASmallFrameComesBackWhereItWasInTheLargeOne)
         NewFrame();
         size(kSmall);
         make();
-        ASSERT_TRUE(manager->LoadState("SmallFrame", kFrameID));
+        Pane(3, CBRS_ALIGN_RIGHT);
+        ASSERT_TRUE(manager->LoadState("SmallFrame", kFrameID)) << "round " << round;
         manager->SetDockState();
         Pump();
         size(kLarge);
