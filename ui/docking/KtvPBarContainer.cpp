@@ -652,6 +652,25 @@ void CKtvPBarContainer::Move(int x, int y)
     }
 }
 
+BOOL CKtvPBarContainer::GetLayoutReference(LayoutReference& reference) const
+{
+    if (!m_bHasReference || m_bResizedSqueezed) {
+        return FALSE;
+    }
+    reference = {m_nReferenceExtent, m_nReferenceLeft, m_nLaidExtent, m_nLaidLeft};
+    return TRUE;
+}
+
+void CKtvPBarContainer::SetLayoutReference(const LayoutReference& reference)
+{
+    m_bHasReference = TRUE;
+    m_bResizedSqueezed = FALSE;
+    m_nReferenceExtent = reference.nExtent;
+    m_nReferenceLeft = reference.nLeft;
+    m_nLaidExtent = reference.nLaidExtent;
+    m_nLaidLeft = reference.nLaidLeft;
+}
+
 // --- layout -------------------------------------------------------------------------------------------
 
 void CKtvPBarContainer::ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw)

@@ -87,6 +87,15 @@ public:
     void RemoveInvalidBars();
     BOOL IsSliderHorz() const;
     BOOL SplitsAcrossRow() const;
+    // The geometry a layout of this node goes on from and the one it last
+    // laid out (see below), kept with a stored layout: a frame started at
+    // another size than the one the layout was saved at lays the split out
+    // from where the user left it, not from a size it only passed through.
+    struct LayoutReference {
+        int nExtent, nLeft, nLaidExtent, nLaidLeft;
+    };
+    BOOL GetLayoutReference(LayoutReference& reference) const;
+    void SetLayoutReference(const LayoutReference& reference);
 
     CKtvPDockingControlBar* m_pBarLeft;
     CKtvPDockingControlBar* m_pBarRight;

@@ -228,6 +228,7 @@ protected:
     // among the other columns, which their stale rectangles do not tell.
     std::vector<std::pair<CKtvPSlider*, int>> m_pendingPinnedSplits;
     int NextUnstoredSplitPane(CKtvPSlider* pSlider, const CObList& lstStored) const;
+    void LoadLayoutReferences(CArchive& ar, CKtvPSlider* pSlider);
     CObList m_lstMiniFrames;
     CFrameWnd* m_pParentWnd;
     CRect m_rectClientAreaBounds;

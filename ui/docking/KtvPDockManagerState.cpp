@@ -280,6 +280,29 @@ void CKtvPDockManager::Serialize(CArchive& ar)
     }
 }
 
+// The nodes of a split from its root down, the left part before the right:
+// the order their layout references are stored in.
+static std::vector<CKtvPBarContainer*> NodesOfSplit(CKtvPSlider* pSlider)
+{
+    std::vector<CKtvPBarContainer*> nodes;
+    CKtvPBarContainerManager* pManager = pSlider->GetContainerManager();
+    std::vector<CKtvPBarContainer*> pending;
+    if (pManager != nullptr && pManager->GetRootContainer() != nullptr) {
+        pending.push_back(pManager->GetRootContainer());
+    }
+    while (!pending.empty()) {
+        CKtvPBarContainer* pNode = pending.back();
+        pending.pop_back();
+        nodes.push_back(pNode);
+        for (CKtvPBarContainer* pPart : {pNode->m_pRightContainer, pNode->m_pLeftContainer}) {
+            if (pPart != nullptr) {
+                pending.push_back(pPart);
+            }
+        }
+    }
+    return nodes;
+}
+
 void CKtvPDockManager::StoreLayout(CArchive& ar)
 {
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != nullptr;) {
@@ -345,13 +368,37 @@ void CKtvPDockManager::StoreLayout(CArchive& ar)
         if (auto* pSlider = dynamic_cast<CKtvPSlider*>(pObject)) {
             // A split its panes were pinned out of stands hidden at the place
             // they come back to: in front of the first split of the program's
-            // own that follows it in the list, named by its pane.
+            // own that follows it in the list, named by its pane. A split
+            // whose layout goes on from a geometry of its own (the frame was
+            // larger when the user left it) is followed by it, so that a frame
+            // started larger lays it out as the user left it.
+            // Its record leaves out the nodes left empty: so does the list of them.
+            CKtvPBarContainerManager* pManager = pSlider->GetContainerManager();
+            if (pManager != nullptr && pManager->GetRootContainer() != nullptr) {
+                pManager->GetRootContainer()->ReleaseEmptyContainers();
+            }
+            const std::vector<CKtvPBarContainer*> nodes = NodesOfSplit(pSlider);
+            const BOOL bReferences = std::any_of(nodes.begin(), nodes.end(), [](const CKtvPBarContainer* pNode) {
+                CKtvPBarContainer::LayoutReference reference{};
+                return pNode->GetLayoutReference(reference);
+            });
             if ((pSlider->GetStyle() & WS_VISIBLE) == 0 && pSlider->HoldsPinnedPlace()) {
-                ar << (int)2 << NextUnstoredSplitPane(pSlider, lstDocked);
+                ar << (int)(bReferences ? 4 : 2) << NextUnstoredSplitPane(pSlider, lstDocked);
             } else {
-                ar << (int)0;
+                ar << (int)(bReferences ? 3 : 0);
             }
             pSlider->Serialize(ar);
+            if (bReferences) {
+                ar << (int)nodes.size();
+                for (const CKtvPBarContainer* pNode : nodes) {
+                    CKtvPBarContainer::LayoutReference reference{};
+                    const BOOL bHas = pNode->GetLayoutReference(reference);
+                    ar << (int)bHas;
+                    if (bHas) {
+                        ar << reference.nExtent << reference.nLeft << reference.nLaidExtent << reference.nLaidLeft;
+                    }
+                }
+            }
             continue;
         }
         auto* pBar = static_cast<CKtvPDockingControlBar*>(pObject);
@@ -470,16 +517,26 @@ void CKtvPDockManager::LoadLayout(CArchive& ar)
     for (int i = 0; i < nDocked; i++) {
         int nKind = 0;
         ar >> nKind;
-        if (nKind == 0 || nKind == 2) {
-            int nNextPaneID = 0;  // a split hidden by its pinned panes names where it stood
-            if (nKind == 2) {
+        if (nKind == 0 || nKind >= 2) {
+            // 2 and 4: a split hidden by its pinned panes, naming where it
+            // stood; 3 and 4: one followed by the geometry its layout goes on from.
+            const BOOL bPinned = nKind == 2 || nKind == 4;
+            const BOOL bReferences = nKind == 3 || nKind == 4;
+            if (nKind > 4) {
+                AfxThrowArchiveException(CArchiveException::badIndex);
+            }
+            int nNextPaneID = 0;
+            if (bPinned) {
                 ar >> nNextPaneID;
             }
             auto* pSlider = new CKtvPSlider(TRUE, m_pParentWnd);
             m_lstPendingBars.AddHead(pSlider);  // listed first, so a failed read still takes it away
             pSlider->Serialize(ar);
             pCurrentSlider = pSlider;
-            if (nKind == 2) {
+            if (bReferences) {
+                LoadLayoutReferences(ar, pSlider);
+            }
+            if (bPinned) {
                 m_pendingPinnedSplits.emplace_back(pSlider, nNextPaneID);
             }
             // A bar's record may come before its split's (a pane left alone in
@@ -586,6 +643,26 @@ void CKtvPDockManager::LoadLayout(CArchive& ar)
     }
     for (int i = 0; i < nInFront; i++) {
         ar >> m_pendingPinnedFromGroups[(size_t)i].nTabInFrontID;
+    }
+}
+
+// The geometry each node of a split just read goes on from, as stored after it.
+void CKtvPDockManager::LoadLayoutReferences(CArchive& ar, CKtvPSlider* pSlider)
+{
+    int nNodes = 0;
+    ar >> nNodes;
+    const std::vector<CKtvPBarContainer*> nodes = NodesOfSplit(pSlider);
+    if (nNodes != (int)nodes.size()) {
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    }
+    for (CKtvPBarContainer* pNode : nodes) {
+        int nHas = 0;
+        ar >> nHas;
+        if (nHas != 0) {
+            CKtvPBarContainer::LayoutReference reference{};
+            ar >> reference.nExtent >> reference.nLeft >> reference.nLaidExtent >> reference.nLaidLeft;
+            pNode->SetLayoutReference(reference);
+        }
     }
 }
 
@@ -849,9 +926,19 @@ CRect CKtvPDockManager::StoredPlaceOf(CKtvPBaseControlBar* pPane) const
     return rectStored;
 }
 
-// Whether the stored layout being applied puts this pane on an auto-hide strip.
+// Whether the stored layout being applied puts this pane on an auto-hide
+// strip; a group, when it puts every tab shown there.
 BOOL CKtvPDockManager::IsPinnedByPendingRecord(const CKtvPBaseControlBar* pPane) const
 {
+    if (auto* pGroup = dynamic_cast<const CKtvPBaseTabbedBar*>(pPane)) {
+        auto* pTabbed = const_cast<CKtvPBaseTabbedBar*>(pGroup);
+        int nPinned = 0;
+        for (int i = 0; i < pTabbed->GetTabsNum(); i++) {
+            auto* pTab = dynamic_cast<CKtvPBaseControlBar*>(pTabbed->FindBarByTabNumber(i));
+            nPinned += pTab != nullptr && IsPinnedByPendingRecord(pTab) ? 1 : 0;
+        }
+        return nPinned > 0 && nPinned >= pTabbed->GetVisibleTabsNum();
+    }
     for (POSITION pos = m_lstPendingAutoHideRecords.GetHeadPosition(); pos != nullptr;) {
         const auto* pInfo = static_cast<const KtvAutoHideBarInfo*>(m_lstPendingAutoHideRecords.GetNext(pos));
         if ((pInfo->m_dwBarAlignment & CBRS_ALIGN_ANY) != 0 && pInfo->m_nBarID == (int)pPane->GetDlgCtrlID()) {

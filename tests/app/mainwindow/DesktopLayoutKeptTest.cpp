@@ -113,12 +113,20 @@ protected:
         const DesktopRun arranged = Run(Steps({each.look ? kLogOnAgain : kLogOn, each.arrange,
                                                {"click 640 300", "shot docked.xwd", "save docked.txt"},
                                                PinnedSteps(each.pane, each.pin, "640 300"),
-                                               {"key alt+f", "key x", "end"}}));
+                                               {"save pinned.txt", "key alt+f", "key x", "end"}}));
         ASSERT_EQ("0\n", arranged.exit) << Report(arranged);
         ForgetRun();
-        const DesktopRun again = Run(StartedAndUnpinnedSteps(each.pane, each.button, each.slidPin));
+        const DesktopRun again = Run(Steps({kLogOnAgain,
+                                            {"see auto-hidden pane: " + std::string(each.pane) + " in",
+                                             "click 640 300", "shot started.xwd", "save started.txt"},
+                                            UnpinnedSteps(each.pane, each.button, each.slidPin, "640 300", "out.xwd"),
+                                            {"close", "end"}}));
         ASSERT_EQ("0\n", again.exit) << Report(again);
         ExpectPaintClean(again);
+        {
+            SCOPED_TRACE("pinned, before and after the restart");
+            ExpectSameLayout(folder, "pinned.txt", "started.txt");
+        }
         const DesktopShot back = DesktopShot::Read(folder / "back.xwd");
         EXPECT_EQ(1400, back.width) << "the whole screen";
         EXPECT_GT(back.Count(kActiveCaption), 20) << "our active window on it";
@@ -521,6 +529,89 @@ TEST_F(DesktopLayoutKeptTest, AColumnPinnedAcrossARestartComesBackOnItsSideOfThe
             {(name + "-outside").c_str(), look, outputAtTheRightEdge, "Output", "1375 101", "1390 135", "1353 101"});
         ExpectTheArrangementBackAfterAPinnedRestart(
             {(name + "-inside").c_str(), look, outputInsideSnippets, "Output", "1271 101", "1390 135", "1353 101"});
+    }
+}
+
+// Columns at a side, one of them pinned across a restart: while pinned the
+// others stand as they stood before the restart, and unpinned it is back
+// among them at its place. At the right, Output | Object | Snippets: the
+// Object group docked inside Snippets first and Output inside it then. With
+// the Object group pinned from the middle, Output came back outside Snippets
+// at the screen's edge: the group, docked at the left by the program until
+// the layout pinned it, was taken for a column standing there, and Output's
+// column was put in front of it and so of Snippets. At the left, Output
+// docked at the screen's edge outside the Object group.
+TEST_F(DesktopLayoutKeptTest, APinnedColumnAmongOthersComesBackAtItsPlace)
+{
+    const std::vector<std::string> rightOutputObjectSnippets = {
+        "drag 20 101 300 400 700 400 1200 450 1292 450 1292 451",    // the Object group inside Snippets
+        "drag 300 789 600 600 1000 450 1085 450 1092 450 1092 451",  // Output inside the Object group
+    };
+    const std::vector<std::string> leftOutputObject = {
+        "drag 300 789 300 600 100 450 4 450 2 450 2 451",  // Output at the screen's left edge
+    };
+    struct Pinned {
+        const char* name;
+        const std::vector<std::string>* arrange;
+        const char* pane;
+        const char* pin;
+        const char* button;
+        const char* slidPin;
+    };
+    const Pinned cases[] = {
+        {"right-middle", &rightOutputObjectSnippets, "Object", "1268 101", "1390 135", "1353 101"},
+        {"right-inner", &rightOutputObjectSnippets, "Output", "1067 101", "1390 135", "1353 101"},
+        {"left-outer", &leftOutputObject, "Output", "76 101", "10 130", "97 101"},
+        {"left-inner", &leftOutputObject, "Object", "281 101", "10 115", "195 101"},
+    };
+    for (const char* look : {"APPLookOff2003", "APPLookVS", static_cast<const char*>(nullptr)})
+        for (const Pinned& each : cases) {
+            const std::string name = std::string(look ? look : "classic") + "-" + each.name;
+            ExpectTheArrangementBackAfterAPinnedRestart(
+                {name.c_str(), look, *each.arrange, each.pane, each.pin, each.button, each.slidPin});
+        }
+}
+
+// The Object group docked on the lower half of Snippets, then the main
+// window restored, made some 700 x 500 by its corner and the program ended
+// so, twice: each start, maximised, shows the panes and the documents as
+// they were before the window was made small. The split between Snippets
+// and the group was laid out anew from its small size at each start and
+// moved by rounding, 4 px a round.
+TEST_F(DesktopLayoutKeptTest, TheMaximisedLayoutComesBackAfterRestartsFromASmallWindow)
+{
+    ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
+    const std::vector<std::string> exitRestored = {"click 1371 8", "click 300 300", "shot small.xwd",
+                                                   "key alt+f",    "key x",         "end"};
+    for (const char* look : {"APPLookOff2003", "APPLookVS", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(look ? look : "classic");
+        HomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        const DesktopRun arranged = Run(Steps({look ? kLogOnAgain : kLogOn, {
+            "drag 20 101 300 400 700 400 1200 600 1330 600 1330 601",  // the Object group, on Snippets' lower half
+            "click 640 300",
+            "shot docked.xwd",
+            "save docked.txt",
+            "click 1371 8",  // the restore button
+            "drag 1397 897 1000 700 700 500 699 500",  // the window's corner
+            "click 300 300",
+            "key alt+f",
+            "key x",
+            "end",
+        }}));
+        ASSERT_EQ("0\n", arranged.exit) << Report(arranged);
+        for (const char* started : {"started.txt", "again.txt"}) {
+            ForgetRun();
+            const DesktopRun again =
+                Run(Steps({kLogOnAgain, {"click 640 300", "shot started.xwd", std::string("save ") + started},
+                           exitRestored}));
+            ASSERT_EQ("0\n", again.exit) << Report(again);
+            ExpectPaintClean(again);
+            SCOPED_TRACE(started);
+            ExpectSameLayout(folder, "docked.txt", started);
+        }
+        KeepShots(folder, std::string("small-") + (look ? look : "classic"));
     }
 }
 

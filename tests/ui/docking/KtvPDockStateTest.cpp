@@ -937,3 +937,66 @@ TEST_F(DockStateTest, APaneNamedBothAsATabAndInASplitOfItsOwnStandsInTheSplit)
 }
 
 }  // namespace
+
+namespace {
+
+// Two panes sharing the right column, the frame made small and the layout
+// saved so; a new frame reads it at the small size and grows to the large
+// one, as the program's frame is maximised at start: the split between the
+// panes is where it was in the large frame, round after round. It was laid
+// out anew from the small sizes and moved by rounding.
+TEST_F(DockStateTest, ASplitSavedInASmallFrameComesBackWhereItWasInTheLargeOne)
+{
+    constexpr int kLarge[] = {600, 437};
+    constexpr int kSmall[] = {600, 211};
+    auto size = [&](const int (&cxy)[2]) {
+        frame->SetWindowPos(nullptr, 0, 0, cxy[0], cxy[1], SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        frame->RecalcLayout();
+        Pump();
+    };
+    auto make = [&] {
+        Pane(1, CBRS_ALIGN_RIGHT);
+        TestPane* pLower = Pane(2, CBRS_ALIGN_RIGHT);
+        pLower->UndockControlBar(FALSE);
+        ASSERT_TRUE(pLower->DockNextToBar(m_panes[1], CBRS_ALIGN_BOTTOM, nullptr));
+        Pump();
+    };
+    auto rects = [&] { return std::vector<CRect>{Rect(m_panes[1]), Rect(m_panes[2])}; };
+    NewFrame();
+    size(kLarge);
+    make();
+    // The split a third of the way down, where halving the room rounds.
+    m_panes[1]->GetDefaultSlider()->GetContainerManager()->GetRootContainer()->MoveInnerSlider(-37);
+    frame->RecalcLayout();
+    Pump();
+    // A third pane docked below them and floated again leaves a node empty,
+    // which the stored layout leaves out.
+    TestPane* pThird = Pane(3, CBRS_ALIGN_RIGHT);
+    pThird->UndockControlBar(FALSE);
+    ASSERT_TRUE(pThird->DockNextToBar(m_panes[2], CBRS_ALIGN_BOTTOM, nullptr));
+    Pump();
+    ASSERT_TRUE(pThird->FloatControlBar(CRect(100, 100, 200, 200), KTVP_DM_DBL_CLICK, TRUE));
+    frame->RecalcLayout();
+    Pump();
+    const std::vector<CRect> before = rects();
+    ASSERT_NE(before[0].Height(), before[1].Height());
+    size(kSmall);
+    ASSERT_TRUE(manager->SaveState("SmallFrame", kFrameID));
+    for (int round = 1; round <= 2; round++) {
+        NewFrame();
+        size(kSmall);
+        make();
+        Pane(3, CBRS_ALIGN_RIGHT);
+        ASSERT_TRUE(manager->LoadState("SmallFrame", kFrameID)) << "round " << round;
+        manager->SetDockState();
+        Pump();
+        size(kLarge);
+        const std::vector<CRect> after = rects();
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(tw::test::RectText(before[i]), tw::test::RectText(after[i])) << "pane " << i + 1 << ", round " << round;
+        size(kSmall);
+        ASSERT_TRUE(manager->SaveState("SmallFrame", kFrameID));
+    }
+}
+
+}  // namespace
