@@ -8,7 +8,7 @@ void CMainFrame::OnExtendedPropertyEditor()
     const tw::servertools::ToolWindowKind kind{TOOLDOC_EXTPROP,
                                                IDB_EXTPROP_CAPTION,
                                                RGB(0, 0, 0),
-                                               "Select item from the Object-Browse-Tree,please!",
+                                               TW_EXTPROP_CHOOSE_ITEM,
                                                RUNTIME_CLASS(CToolExtendProGridView),
                                                RUNTIME_CLASS(CToolExtendProDetailView),
                                                TOOLWND_EXTPROP_CAPTION,

@@ -220,6 +220,7 @@ void CObjectBrowseTreeCtrl::OnLButtonDown(UINT nFlags, CPoint point)
     HTREEITEM hItem = HitTest(point, &nHit);
     if (hItem != nullptr && (nHit & (TVHT_ONITEM | TVHT_ONITEMBUTTON | TVHT_ONITEMINDENT | TVHT_ONITEMRIGHT)) != 0)
         OnExpandItem(hItem);
+    const HTREEITEM hBefore = GetSelectedItem();
     CTreeCtrl::OnLButtonDown(nFlags, point);
     // An active extended property editor follows the newly selected node.
     auto* pFrame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
@@ -234,6 +235,9 @@ void CObjectBrowseTreeCtrl::OnLButtonDown(UINT nFlags, CPoint point)
     auto* pEditor = static_cast<CToolExtendProGridView*>(pPane);
     if (pEditor->LoadObjectProperties())
         pEditor->FillPropertyGrid();
+    else if (hBefore != nullptr && GetSelectedItem() != hBefore)
+        // The editor kept its object and unsaved rows: so does the tree its selection.
+        SelectItem(hBefore);
 }
 
 void CObjectBrowseTreeCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)

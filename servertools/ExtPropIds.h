@@ -11,6 +11,9 @@
 #define ID_TW_EXTPROP_DELETE_ROW 40156
 #define ID_TW_EXTPROP_SAVE 40157
 #define ID_TW_EXTPROP_CUSTOMIZE 40158
+// What the editor asks for while it has no object: in its caption bar, and
+// when Save has nowhere to go.
+#define TW_EXTPROP_CHOOSE_ITEM "Select item from the Object-Browse-Tree,please!"
 
 // "Customize Properties".
 #define IDD_TW_CUSTOMPROP 232

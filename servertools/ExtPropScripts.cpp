@@ -71,6 +71,14 @@ BOOL ExtPropTargetFromNode(const CObjectTreeNode& node, CExtPropTarget& target)
     const int nLevel = ExtPropNodeLevel(node);
     if (nLevel != 4 && nLevel != 6)
         return FALSE;
+    // Of an object's entries only its columns and parameters are addressed
+    // (as 'column' or 'Parameter'): an index, a trigger, a constraint or a
+    // dependency would be sent as a column without a name, which the server
+    // refuses. Such a node chooses no object.
+    if (nLevel == 6 && node.strSubFolder != "Columns" && node.strSubFolder != "Parameter") {
+        target = CExtPropTarget();
+        return TRUE;
+    }
     target.nNodeDepth = nLevel;
     CString strLevel1, strLevel2;
     ExtPropFolderTypes(node.strFolder, strLevel1, strLevel2);

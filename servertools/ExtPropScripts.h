@@ -47,8 +47,10 @@ int ExtPropNodeLevel(const CObjectTreeNode& node);
 void ExtPropFolderTypes(const CString& strFolder, CString& strLevel1, CString& strLevel2);
 // A string literal: quotes doubled, N'...' only when the text is not plain ASCII.
 CString ExtPropLiteral(const CString& strText);
-// Derives the target of an object node or an entry. Any other node leaves
-// the target as it was; FALSE then.
+// Derives the target of an object node or an entry. An entry other than a
+// column or a parameter (an index, a trigger...) takes no properties: the
+// target is then unbound. Any other node leaves the target as it was; FALSE
+// then.
 BOOL ExtPropTargetFromNode(const CObjectTreeNode& node, CExtPropTarget& target);
 
 CString ExtPropAddStatement(const CExtPropTarget& target, const CExtPropRow& row);

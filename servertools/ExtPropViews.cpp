@@ -225,9 +225,11 @@ BOOL CToolExtendProGridView::LoadObjectProperties()
     CMainFrame* pFrame = MainFrame();
     if (pFrame == nullptr)
         return FALSE;
-    // The tree has already moved on: the edits are saved or dropped, not kept.
-    // Rows typed before any object was chosen are for the one chosen now.
-    if (m_Target.IsBound() && !SaveOrDropEdits(FALSE))
+    // The edits are saved or dropped before another node is read; Cancel (or
+    // a save that failed) keeps the object and its rows, and the tree goes
+    // back to where it was. Rows typed before any object was chosen are for
+    // the one chosen now.
+    if (m_Target.IsBound() && !SaveOrDropEdits(TRUE))
         return FALSE;
     CObjectBrowseTreeCtrl& tree = pFrame->GetObjectTree();
     const CObjectTreeNode node = ReadObjectTreeNode(tree, tree.GetSafeHwnd() ? tree.GetSelectedItem() : nullptr);
@@ -360,8 +362,12 @@ std::vector<CExtPropRow> CToolExtendProGridView::NamedGridRows()
 void CToolExtendProGridView::ShowTargetInCaptionBar()
 {
     auto* pFrame = dynamic_cast<CToolChildFrame*>(GetParentFrame());
-    if (pFrame != nullptr && m_Target.IsBound())
+    if (pFrame == nullptr)
+        return;
+    if (m_Target.IsBound())
         pFrame->SetCaptionText("Extended properties of " + m_Target.strDisplayName + " in " + m_Target.strDatabase);
+    else
+        pFrame->SetCaptionText(TW_EXTPROP_CHOOSE_ITEM);
 }
 
 BOOL CToolExtendProGridView::PostCurrentRecord()
@@ -415,9 +421,8 @@ BOOL CToolExtendProGridView::HasUnsavedEdits()
 
 void CToolExtendProGridView::BuildScripts()
 {
-    if (m_Target.nNodeDepth != 4 && m_Target.nNodeDepth != 6)
-        return;
-    const CExtPropScripts scripts = BuildExtPropScripts(m_Target, GridRows());
+    // Without an object there is nothing to address: no script.
+    const CExtPropScripts scripts = m_Target.IsBound() ? BuildExtPropScripts(m_Target, GridRows()) : CExtPropScripts();
     m_AddScript = scripts.strAdd;
     m_UpdateScript = scripts.strUpdate;
     m_DropScript = scripts.strDrop;
@@ -559,7 +564,7 @@ BOOL CToolExtendProGridView::SaveChanges()
     if (pFrame == nullptr)
         return FALSE;
     if (!m_Target.IsBound()) {
-        AfxMessageBox("Select item from the Object-Browse-Tree,please!", MB_OK);
+        AfxMessageBox(TW_EXTPROP_CHOOSE_ITEM, MB_OK);
         return FALSE;
     }
     m_bNameRefused = FALSE;

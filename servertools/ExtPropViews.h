@@ -71,9 +71,10 @@ public:
     void OnInitialUpdate() override;
 
     // Binds the editor to the object selected in the tree (a node that is
-    // neither an object nor an entry keeps the last object). With unsaved
-    // edits it first asks whether to save them; FALSE when the edits stay
-    // (the save failed) and nothing was rebound.
+    // neither an object nor an entry keeps the last object; an entry that
+    // takes no properties, such as an index, leaves it with none). With
+    // unsaved edits it first asks whether to save them; FALSE when the edits
+    // stay (Cancel, or the save failed) and nothing was rebound.
     BOOL LoadObjectProperties();
     // Reads the bound object's properties into the grid and the loaded map.
     void FillPropertyGrid();
@@ -118,7 +119,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void RefreshScriptTabs();
-    // The caption bar names the object the grid shows, once there is one.
+    // The caption bar names the object the grid shows, or asks for one.
     void ShowTargetInCaptionBar();
     // FALSE when the grid could not store the cell being typed.
     BOOL PostCurrentRecord();

@@ -45,6 +45,29 @@ struct ScriptExecFailure {
     CString strMessage;
 };
 
+// The files of the list from the row given on, which a stopped run never
+// reached, for the end of its error box; empty when there are none.
+CString ScriptExecNotRunText(const CListBox& list, int nFirst)
+{
+    // A long list is cut short: the box stays on the screen.
+    constexpr int kNamesShown = 10;
+    const int nCount = list.GetCount();
+    if (nFirst >= nCount)
+        return CString();
+    CString text = "\n\nThese files were not run:";
+    for (int nRow = nFirst; nRow < nCount && nRow < nFirst + kNamesShown; ++nRow) {
+        CString path;
+        list.GetText(nRow, path);
+        text += "\n" + path;
+    }
+    if (nCount - nFirst > kNamesShown) {
+        CString more;
+        more.Format("\n... and %d more.", nCount - nFirst - kNamesShown);
+        text += more;
+    }
+    return text;
+}
+
 }  // namespace
 
 void CScriptFileListBox::OnBrowse(int nRow)
@@ -188,6 +211,8 @@ void CScriptFileExecutorDlg::OnExecute()
     bool failed = false;
     // The files read and sent; the rest of the list was skipped.
     int nFilesRun = 0;
+    // The rows from here on were never reached.
+    int nNotReached = 0;
     try {
         if (pFrame == nullptr || pFrame->m_SQLServer == nullptr)
             _com_issue_error(E_POINTER);
@@ -196,6 +221,7 @@ void CScriptFileExecutorDlg::OnExecute()
         if (master == nullptr)
             _com_issue_error(E_NOINTERFACE);
         for (int nRow = 0; nRow < m_lstFiles.GetCount(); ++nRow) {
+            nNotReached = nRow + 1;
             CString path;
             m_lstFiles.GetText(nRow, path);
             std::string bytes;
@@ -255,7 +281,9 @@ void CScriptFileExecutorDlg::OnExecute()
     if (failed) {
         ScriptExecOutput(where + failure.strMessage);
         where.TrimRight();
-        AfxMessageBox(where.IsEmpty() ? failure.strMessage : where + "\n" + failure.strMessage, MB_OK | MB_ICONSTOP);
+        AfxMessageBox((where.IsEmpty() ? failure.strMessage : where + "\n" + failure.strMessage) +
+                          ScriptExecNotRunText(m_lstFiles, nNotReached),
+                      MB_OK | MB_ICONSTOP);
     } else if (nFilesRun == 0 && m_lstFiles.GetCount() > 0) {
         // Nothing ran: a run that only skipped is not told complete.
         AfxMessageBox("No script was run: every file of the list was skipped. The reasons are in the Output pane.",

@@ -326,6 +326,58 @@ TEST_F(ExtPropEditorTest, ClickingAnotherNodeWithUnsavedEditsAsksFirst)
     RunOnServer("EXEC sp_dropextendedproperty 'Note','user','dbo','view','SampleView'");
 }
 
+// Cancel on the question asked when another node is clicked keeps the
+// object, its rows and the tree's selection on it; nothing is sent.
+TEST_F(ExtPropEditorTest, CancelOnClickingAnotherNodeKeepsTheObjectItsRowsAndTheSelection)
+{
+    OpenEditor();
+    ASSERT_NE(Open({kExtPropDatabase, "View", "dbo.SampleView"}), nullptr);
+    HTREEITEM hSample = Open({kExtPropDatabase, "User Table", "dbo.Sample"});
+    ASSERT_NE(hSample, nullptr);
+    EditRow(0, "Note", "typed");
+    answer = IDCANCEL;
+    tw::server::BatchRecorder recorder;
+    ClickNode(Find({kExtPropDatabase, "View", "dbo.SampleView"}));
+    EXPECT_EQ(boxes, std::vector<std::string>{"Save the changes to the extended properties of dbo.Sample?"});
+    EXPECT_EQ(grid->m_LevelArguments, kSampleLevels);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Note=typed"});
+    EXPECT_EQ(frame->GetObjectTree().GetSelectedItem(), hSample);
+    EXPECT_TRUE(PropertyStatements(recorder).empty());
+    // The rows are still for the table: saved, they go to it.
+    boxes.clear();
+    Command(ID_TW_EXTPROP_SAVE);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Save complete."});
+    EXPECT_EQ(ServerProperties(std::string(kSampleLevels) + ",DEFAULT,DEFAULT"),
+              std::vector<std::string>{"Note=typed"});
+}
+
+// An index (as a trigger or a constraint) takes no properties here: clicked,
+// it leaves the editor without an object. The caption bar asks for one, the
+// tabs script nothing and Save sends nothing; the table keeps its property.
+TEST_F(ExtPropEditorTest, AnIndexChoosesNoObjectAndTheEditorAsksForOne)
+{
+    RunOnServer("EXEC sp_addextendedproperty 'Note','kept','user','dbo','table','Sample'");
+    OpenEditor();
+    auto* pTool = dynamic_cast<CToolChildFrame*>(frame->MDIGetActive());
+    ASSERT_NE(pTool, nullptr);
+    ASSERT_NE(Open({kExtPropDatabase, "User Table", "dbo.Sample", "Index"}), nullptr);
+    ASSERT_EQ(Rows(), std::vector<std::string>{"Note=kept"});
+    ClickNode(Find({kExtPropDatabase, "User Table", "dbo.Sample", "Index", "IX_Sample_Label"}));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(std::string(pTool->m_wndCaptionBar.GetText()), TW_EXTPROP_CHOOSE_ITEM);
+    EXPECT_TRUE(Rows().empty());
+    EditRow(0, "Note", "for the index");
+    for (int tab = 1; tab <= 4; ++tab)
+        EXPECT_EQ(std::string(detail->GetScriptText(tab)), "") << tab;
+    tw::server::BatchRecorder recorder;
+    Command(ID_TW_EXTPROP_SAVE);
+    EXPECT_EQ(boxes, std::vector<std::string>{TW_EXTPROP_CHOOSE_ITEM});
+    EXPECT_TRUE(PropertyStatements(recorder).empty());
+    EXPECT_EQ(ServerProperties(std::string(kSampleLevels) + ",DEFAULT,DEFAULT"),
+              std::vector<std::string>{"Note=kept"});
+    answer = IDNO;
+}
+
 TEST_F(ExtPropEditorTest, GridNotificationsRefreshTheScriptTabsWithoutMovingThePointer)
 {
     RunOnServer("EXEC sp_addextendedproperty 'Note','a''b','user','dbo','table','Sample'");

@@ -61,6 +61,7 @@ void ExtPropTest::SetUp()
         made = true;
         RunOnServer(std::string("CREATE DATABASE ") + kExtPropDatabase, "master");
         RunOnServer("CREATE TABLE dbo.Sample (Id int NOT NULL PRIMARY KEY, Label nvarchar(20) NULL)");
+        RunOnServer("CREATE INDEX IX_Sample_Label ON dbo.Sample (Label)");
         RunOnServer("CREATE VIEW dbo.SampleView AS SELECT Id, Label FROM dbo.Sample");
         RunOnServer("CREATE PROCEDURE dbo.usp_Sample @Id int AS SELECT Label FROM dbo.Sample WHERE Id = @Id");
     }

@@ -51,7 +51,7 @@ TEST(ExtPropTarget, NodesGiveTheLevelArgumentsAndTheReadQuery)
          "dbo.Orders.OrderID"},
         {{"(local)", "Shop", "View", "mara.Lists"}, 4, "'user','mara','view','Lists'", nullptr, "mara.Lists"},
         {{"(local)", "Shop", "Function", "dbo.fn_Weight"}, 4, "'user','dbo','function','fn_Weight'", nullptr, nullptr},
-        {{"(local)", "Shop", "Procedure", "dbo.usp_Parts", "Parameters", "@Code (nvarchar(20), Input)"}, 6,
+        {{"(local)", "Shop", "Procedure", "dbo.usp_Parts", "Parameter", "@Code (nvarchar(20), Input)"}, 6,
          "'user','dbo','procedure','usp_Parts','Parameter','@Code '", nullptr, nullptr},
         // A folder that takes no properties leaves the types empty; the server decides.
         {{"(local)", "Shop", "System Table", "dbo.sysobjects"}, 4, "'user','dbo','','sysobjects'", nullptr, nullptr},
@@ -98,6 +98,33 @@ TEST(ExtPropTarget, OtherNodesKeepTheLastObject)
     EXPECT_FALSE(ExtPropTargetFromNode(none, target));
     EXPECT_EQ(ExtPropNodeLevel(none), 9);
     EXPECT_EQ(ExtPropNodeLevel(ExtPropTestNode({"s", "Shop", "View", "dbo.V", "Columns", "A (int)"})), 6);
+}
+
+// Of an object's entries only columns and parameters take properties here:
+// any other entry would be sent as a column of no name. It leaves the editor
+// with no object, whatever it had.
+TEST(ExtPropTarget, EntriesOtherThanColumnsAndParametersChooseNoObject)
+{
+    const std::initializer_list<const char*> entries[] = {
+        {"(local)", "Shop", "User Table", "dbo.Orders", "Index", "IX_Orders_Date"},
+        {"(local)", "Shop", "User Table", "dbo.Orders", "Restriction", "DF_Orders_Date"},
+        {"(local)", "Shop", "User Table", "dbo.Orders", "Depend", "OrderTotals"},
+        {"(local)", "Shop", "User Table", "dbo.Orders", "Trigger", "trOrders"},
+        {"(local)", "Shop", "User Table", "dbo.Orders", "Foreign Key", "FK_Orders_Customers"},
+        {"(local)", "Shop", "View", "dbo.V", "Index", "IX_V"},
+        {"(local)", "Shop", "Procedure", "dbo.usp_Parts", "Depend", "Parts"},
+        {"(local)", "Shop", "Extend Procedure", "dbo.xp_Tool", "DLL Name", "tool.dll"},
+    };
+    for (const auto& path : entries) {
+        const CObjectTreeNode node = ExtPropTestNode(path);
+        SCOPED_TRACE(static_cast<LPCTSTR>(node.strText));
+        CExtPropTarget target;
+        ASSERT_TRUE(ExtPropTargetFromNode(ExtPropTestNode({"(local)", "Shop", "User Table", "dbo.Orders"}), target));
+        EXPECT_TRUE(ExtPropTargetFromNode(node, target));
+        EXPECT_FALSE(target.IsBound());
+        EXPECT_TRUE(target.strLevelArguments.IsEmpty());
+        EXPECT_TRUE(target.strDisplayName.IsEmpty());
+    }
 }
 
 TEST(ExtPropScripts, RowsGiveTheFourScriptsOfAnObject)

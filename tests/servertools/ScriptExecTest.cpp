@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -65,6 +66,19 @@ std::string ExecUtf16(const std::string& text)
         bytes += '\0';
     }
     return bytes;
+}
+
+// The file, then n1.sql to nN.sql that print their number; n2.sql is missing.
+std::vector<ExecFile> ExecFilesAfter(ExecFile first, int n)
+{
+    // Kept for the run: the list holds the names' texts, not copies.
+    static std::deque<std::string> names;
+    std::vector<ExecFile> files{first};
+    for (int i = 1; i <= n; ++i) {
+        names.push_back("n" + std::to_string(i) + ".sql");
+        files.push_back({names.back().c_str(), i == 2 ? std::string(kMissing) : "PRINT '" + std::to_string(i) + "'"});
+    }
+    return files;
 }
 
 const std::string kLongComment = "-- " + std::string(70000, 'x') + "\n";
@@ -179,8 +193,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {"f3.sql", "PRINT 'third'\n"}},
                 kLog, true,
                 {"PRINT 'first'\n", "PRINT 'second'\n", "\nSELECT * FROM NoSuchTable\n"},
-                "first\nsecond\nf2.sql, line 4: Invalid object name 'NoSuchTable'.\n", {"f2.sql, line 4:\nInvalid object name 'NoSuchTable'."},
+                "first\nsecond\nf2.sql, line 4: Invalid object name 'NoSuchTable'.\n",
+                {"f2.sql, line 4:\nInvalid object name 'NoSuchTable'.\n\nThese files were not run:\nf3.sql"},
                 {"f2.sql, line 4: Invalid object name 'NoSuchTable'."}},
+        // Every file after the failing one is named as not run, a missing one
+        // too; a long list is cut short.
+        ExecRun{"TheFilesAfterAFailureAreNamedAsNotRun",
+                ExecFilesAfter({"bad.sql", "SELECT * FROM NoSuchTable\n"}, 12),
+                kLog, true, {"SELECT * FROM NoSuchTable\n"},
+                "bad.sql, line 1: Invalid object name 'NoSuchTable'.\n",
+                {"bad.sql, line 1:\nInvalid object name 'NoSuchTable'.\n\nThese files were not run:\nn1.sql\nn2.sql\n"
+                 "n3.sql\nn4.sql\nn5.sql\nn6.sql\nn7.sql\nn8.sql\nn9.sql\nn10.sql\n... and 2 more."},
+                {"bad.sql, line 1: Invalid object name 'NoSuchTable'."}},
         // The line named is the failing statement's, as the server counts it
         // in its batch, from where the batch starts in the file.
         ExecRun{"TheFailingStatementsOwnLineIsNamed",

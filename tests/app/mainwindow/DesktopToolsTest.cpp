@@ -337,6 +337,65 @@ TEST_F(DesktopToolsTest, TheExtendedPropertyEditorsTabsScriptWhatItsGridShows)
         ExpectOnScreen(shot);
 }
 
+// The Extended Property Editor opened with an index of dbo.Customers chosen:
+// an index takes no properties here, so the editor asks for an item and Save
+// has nowhere to go. dbo.Customers clicked takes the row typed; the index
+// clicked then asks about it, and Cancel keeps the table, its rows and the
+// tree's selection; No leaves the editor asking for an item again.
+TEST_F(DesktopToolsTest, TheExtendedPropertyEditorTakesNoIndexAndItsQuestionCanBeCancelled)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 90 175",  // TarnSample in the object tree
+        "key Right",
+        "key Down Right",  // its User Table folder, open
+        "click 140 210",   // dbo.Customers
+        "key Right",       // its sub-folders
+        "key Down Down Right",  // Index, open
+        "key Down",        // its first index
+        "shot index.xwd",
+        "save index.txt",
+        "click 304 27",  // Tools
+        "click 330 92",  // Extended Property Editor
+        "see main: Tarnwick - [Extended Property Editor]",
+        "shot opened.xwd",
+        "click 221 159",  // Add: a new row
+        "click 240 217",  // its name
+        "type Owner",
+        "key Tab",
+        "type Ann",
+        "key Return",
+        "click 265 159",  // Save
+        "see   Select item from the Object-Browse-Tree,please!",
+        "shot save.xwd",
+        "key Return",
+        "gone   Select item from the Object-Browse-Tree,please!",
+        "click 140 210",  // dbo.Customers
+        "shot chosen.xwd",
+        "click 160 262",  // the index
+        "see   Save the changes to the extended properties of dbo.Customers?",
+        "save question.txt",
+        "shot question.xwd",
+        "key Escape",
+        "gone   Save the changes to the extended properties of dbo.Customers?",
+        // Once the screen has rested: a click at once at the same place would be a double click.
+        "still kept.xwd",
+        "click 160 262",  // the index again
+        "see   Save the changes to the extended properties of dbo.Customers?",
+        "key n",
+        "gone   Save the changes to the extended properties of dbo.Customers?",
+        "shot refused.xwd",
+        "key ctrl+F4",
+        "gone main: Tarnwick - [Extended Property Editor]",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string question = DesktopFileText(folder / "question.txt");
+    EXPECT_TRUE(DesktopHasLine(question, "  Cancel")) << question;
+    for (const char* shot : {"opened.xwd", "save.xwd", "chosen.xwd", "question.xwd", "kept.xwd", "refused.xwd"})
+        ExpectOnScreen(shot);
+}
+
 // A second MS_Description typed into a new row of dbo.Customers is refused
 // in its Name cell with the reason; the name stays there, changed it saves.
 TEST_F(DesktopToolsTest, TheExtendedPropertyEditorRefusesANameAlreadyInItsGrid)
@@ -559,6 +618,36 @@ TEST_F(DesktopToolsTest, TheScriptFileExecutorNamesTheFailingStatementsLine)
         "end",
     }}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("failed.xwd");
+}
+
+// The Script File Executor on two files, the first failing: its box names
+// the failing line, then the second file as not run.
+TEST_F(DesktopToolsTest, TheScriptFileExecutorNamesTheFilesAFailureLeftUnrun)
+{
+    const fs::path bad = folder / "bad.sql";
+    const fs::path after = folder / "after.sql";
+    std::ofstream(bad) << "SELECT * FROM NoSuchTable\n";
+    std::ofstream(after) << "PRINT 'after'\n";
+    const DesktopRun run = Run(Steps({kLogOn, ExecutorListing(bad), {
+        "click 821 373",  // Add
+        "type " + after.string(),
+        "key Return",
+        "shot listed.xwd",
+        "click 717 676",  // Execute
+        "some   " + bad.string() + ", line 1:",
+        "save failed.txt",
+        "shot failed.xwd",
+        "key Return",
+        "gone window: Script File Executor",
+        "close",
+        "end",
+    }}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string texts = DesktopFileText(folder / "failed.txt");
+    EXPECT_NE(texts.find("These files were not run:"), std::string::npos) << texts;
+    EXPECT_NE(texts.find(after.string()), std::string::npos) << texts;
+    ExpectOnScreen("listed.xwd");
     ExpectOnScreen("failed.xwd");
 }
 
