@@ -2439,6 +2439,18 @@ bool Translator::CompareExactly(const TypeSpec& left, size_t leftBegin, size_t l
     return !BareColumn(leftBegin, leftEnd) && !BareColumn(rightBegin, rightEnd);
 }
 
+// A money or decimal column compares by value, under its own collation,
+// whatever the other side is: text a CAST, CASE or ISNULL carries inside
+// would otherwise give the comparison its own, and '13.75' would differ from
+// the stored '13.7500'. The column's collation keeps its index in use.
+std::string Translator::ExactColumnCollation(const std::string& sql, const TypeSpec& type, size_t begin, size_t end,
+                                             const TypeSpec& otherType, size_t otherBegin, size_t otherEnd) const
+{
+    const bool column = (type.IsExactNumeric() && BareColumn(begin, end)) ||
+                        (otherType.IsExactNumeric() && BareColumn(otherBegin, otherEnd));
+    return column ? sql + " COLLATE TWDEC" : sql;
+}
+
 bool Translator::BareColumn(size_t begin, size_t end) const
 {
     if (begin >= end)
@@ -2479,8 +2491,8 @@ std::string Translator::Predicate()
             const size_t rightBegin = pos_;
             std::string right = Additive();
             const bool exact = CompareExactly(leftType, leftBegin, leftEnd, lastType_, rightBegin, pos_);
+            const TypeSpec leftNumber = OperandType(leftOperand), rightNumber = OperandType(CurrentOperand());
             {
-                const TypeSpec leftNumber = OperandType(leftOperand), rightNumber = OperandType(CurrentOperand());
                 right = ComparedWithReal(right, rightNumber, leftNumber);
                 left = ComparedWithReal(left, leftNumber, rightNumber);
                 const std::string convertedLeft = ConvertedLiteral(left, leftBegin, leftEnd, rightNumber);
@@ -2516,7 +2528,8 @@ std::string Translator::Predicate()
                 left = "COALESCE(tw_numcmp(" + left + ", " + right + ") " + op + " 0, " + left + " " + op + " " +
                        right + ")";
             else
-                left = "(" + left + " " + op + " " + right + ")";
+                left = "(" + ExactColumnCollation(left, leftNumber, leftBegin, leftEnd, rightNumber, rightBegin, pos_) +
+                       " " + op + " " + right + ")";
             lastType_ = {};
             continue;
         }
@@ -2542,6 +2555,7 @@ std::string Translator::Predicate()
             left = "(" + neg + call + "))";
         } else if (Accept("IN")) {
             ExpectOp("(");
+            left = ExactColumnCollation(left, OperandType(leftOperand), leftBegin, leftEnd, {}, 0, 0);
             if (Peek().Is("SELECT"))
                 left = "(" + left + " " + neg + "IN (" + Select(false) + "))";
             else if (OperandType(leftOperand).name == "real") {
@@ -2563,7 +2577,8 @@ std::string Translator::Predicate()
             at = pos_;
             std::string high = ComparedWithReal(Additive(), lastType_, operandType);
             high = CoerceDate(ConvertedLiteral(high, at, pos_, operandType), at, pos_, left);
-            left = "(" + left + " " + neg + "BETWEEN " + low + " AND " + high + ")";
+            left = "(" + ExactColumnCollation(left, operandType, leftBegin, leftEnd, {}, 0, 0) + " " + neg + "BETWEEN " +
+                   low + " AND " + high + ")";
         } else {
             if (negated)
                 Fail();
