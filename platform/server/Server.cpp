@@ -73,7 +73,11 @@ sqlite3* OpenConnection(ServerState& state, SessionState* session, std::string* 
     // the lifting a literal is loaded where it is used, which costs a row no
     // more; a build without the test controls keeps its default.
     constexpr int kFactorOutConstants = 0x00000008;
-    sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, db, kFactorOutConstants);
+    // A join SQLite indexes for itself is filtered first by a hash of the
+    // key's bytes, which its collation does not see: '2.50' of one decimal
+    // column would never meet '2.500' of another, nor 'abc' 'ABC'.
+    constexpr int kBloomFilter = 0x00080000;
+    sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, db, kFactorOutConstants | kBloomFilter);
     sqlite3_busy_timeout(db, 5000);
     SqlFunctions::Register(db, session);
     if (session)

@@ -1074,6 +1074,9 @@ void Convert(sqlite3_context* ctx, int argc, Args argv)
             return;
         }
         auto parsed = DateTimeValue::Parse(Text(argv[0]), dateFormat);
+        // Blank text is the first day of 1900, as SQL Server converts it.
+        if (!parsed && Text(argv[0]).find_first_not_of(' ') == std::string::npos)
+            parsed = DateTimeValue{};
         if (!parsed)
             return FailDateText(ctx, argv[0]);
         if (target.name == "smalldatetime") {
@@ -1721,6 +1724,26 @@ void DateAddFn(sqlite3_context* ctx, int, Args argv)
     auto r = d->Add(Text(argv[0]), sqlite3_value_int64(argv[1]));
     if (!r) return Fail(ctx, 155, 15, "'" + Text(argv[0]) + "' is not a recognized dateadd option.");
     ResultText(ctx, r->ToCanonical());
+}
+
+// tw_dateplus(date, number, sign): the date moved by `number` days, the
+// fraction of one a time of day, forward for sign 1 and back for -1.
+void DatePlus(sqlite3_context* ctx, int, Args argv)
+{
+    if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
+    auto d = DateArg(ctx, argv[0]);
+    if (!d) return FailDateText(ctx, argv[0]);
+    const std::optional<Decimal> exact = DecimalOf(argv[1]);
+    const double days = (exact ? exact->ToDouble() : sqlite3_value_double(argv[1])) * sqlite3_value_int(argv[2]);
+    constexpr int64_t kDay = 86400000;
+    static const int64_t first = DateTimeValue::FromCivil(1753, 1, 1).days;
+    static const int64_t last = DateTimeValue::FromCivil(9999, 12, 31).days;
+    const double moved = static_cast<double>(d->days * kDay + d->ms) + days * kDay;
+    if (!(moved >= static_cast<double>(first * kDay) && moved < static_cast<double>((last + 1) * kDay)))
+        return Fail(ctx, 8115, 16, "Arithmetic overflow error converting expression to data type datetime.");
+    const int64_t total = std::llround(moved);
+    const int64_t whole = total >= 0 ? total / kDay : -((-total + kDay - 1) / kDay);
+    ResultText(ctx, DateTimeValue{whole, total - whole * kDay}.ToCanonical());
 }
 
 void DateDiffFn(sqlite3_context* ctx, int, Args argv)
@@ -2878,7 +2901,7 @@ const FunctionEntry kFunctions[] = {
     {"tw_replace", 3, ReplaceFn, true}, {"tw_replace", 4, ReplaceFn, true}, {"tw_char", 1, CharFn, true},
     {"tw_round", 2, Round, true},
     {"tw_round", 3, Round, true}, {"tw_datepart", 2, DatePartFn, false}, {"tw_datename", 2, DateNameFn, false},
-    {"tw_dateadd", 3, DateAddFn, false}, {"tw_datediff", 3, DateDiffFn, false}, {"tw_udf", -1, UserFunction, false},
+    {"tw_dateadd", 3, DateAddFn, false}, {"tw_dateplus", 3, DatePlus, false}, {"tw_datediff", 3, DateDiffFn, false}, {"tw_udf", -1, UserFunction, false},
     {"len", 1, Len, true}, {"datalength", 1, DataLength, true}, {"datalength", 2, DataLength, true},
     {"parsename", 2, ParseName, true}, {"error_number", 0, ErrorNumber, false},
     {"error_severity", 0, ErrorSeverity, false}, {"error_state", 0, ErrorState, false},

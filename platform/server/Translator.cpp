@@ -2439,6 +2439,18 @@ bool Translator::CompareExactly(const TypeSpec& left, size_t leftBegin, size_t l
     return !BareColumn(leftBegin, leftEnd) && !BareColumn(rightBegin, rightEnd);
 }
 
+// A money or decimal column compares by value, under its own collation,
+// whatever the other side is: text a CAST, CASE or ISNULL carries inside
+// would otherwise give the comparison its own, and '13.75' would differ from
+// the stored '13.7500'. The column's collation keeps its index in use.
+std::string Translator::ExactColumnCollation(const std::string& sql, const TypeSpec& type, size_t begin, size_t end,
+                                             const TypeSpec& otherType, size_t otherBegin, size_t otherEnd) const
+{
+    const bool column = (type.IsExactNumeric() && BareColumn(begin, end)) ||
+                        (otherType.IsExactNumeric() && BareColumn(otherBegin, otherEnd));
+    return column ? sql + " COLLATE TWDEC" : sql;
+}
+
 bool Translator::BareColumn(size_t begin, size_t end) const
 {
     if (begin >= end)
@@ -2479,8 +2491,8 @@ std::string Translator::Predicate()
             const size_t rightBegin = pos_;
             std::string right = Additive();
             const bool exact = CompareExactly(leftType, leftBegin, leftEnd, lastType_, rightBegin, pos_);
+            const TypeSpec leftNumber = OperandType(leftOperand), rightNumber = OperandType(CurrentOperand());
             {
-                const TypeSpec leftNumber = OperandType(leftOperand), rightNumber = OperandType(CurrentOperand());
                 right = ComparedWithReal(right, rightNumber, leftNumber);
                 left = ComparedWithReal(left, leftNumber, rightNumber);
                 const std::string convertedLeft = ConvertedLiteral(left, leftBegin, leftEnd, rightNumber);
@@ -2516,7 +2528,8 @@ std::string Translator::Predicate()
                 left = "COALESCE(tw_numcmp(" + left + ", " + right + ") " + op + " 0, " + left + " " + op + " " +
                        right + ")";
             else
-                left = "(" + left + " " + op + " " + right + ")";
+                left = "(" + ExactColumnCollation(left, leftNumber, leftBegin, leftEnd, rightNumber, rightBegin, pos_) +
+                       " " + op + " " + right + ")";
             lastType_ = {};
             continue;
         }
@@ -2542,6 +2555,7 @@ std::string Translator::Predicate()
             left = "(" + neg + call + "))";
         } else if (Accept("IN")) {
             ExpectOp("(");
+            left = ExactColumnCollation(left, OperandType(leftOperand), leftBegin, leftEnd, {}, 0, 0);
             if (Peek().Is("SELECT"))
                 left = "(" + left + " " + neg + "IN (" + Select(false) + "))";
             else if (OperandType(leftOperand).name == "real") {
@@ -2563,7 +2577,8 @@ std::string Translator::Predicate()
             at = pos_;
             std::string high = ComparedWithReal(Additive(), lastType_, operandType);
             high = CoerceDate(ConvertedLiteral(high, at, pos_, operandType), at, pos_, left);
-            left = "(" + left + " " + neg + "BETWEEN " + low + " AND " + high + ")";
+            left = "(" + ExactColumnCollation(left, operandType, leftBegin, leftEnd, {}, 0, 0) + " " + neg + "BETWEEN " +
+                   low + " AND " + high + ")";
         } else {
             if (negated)
                 Fail();
@@ -2655,6 +2670,40 @@ std::string Translator::Additive()
     // result can be while that holds, -1 when not known, and its cap.
     int64_t longest = -1;
     int64_t stringCap = 0;
+    // A date plus or minus a number (a number plus a date) is the date moved
+    // by that many days, and binary values joined by + make one binary value:
+    // the chain so far and the operand just read become the one term they give.
+    auto fold = [&](const TypeSpec& type, bool swapped, const std::string& before, const std::string& between,
+                    const std::string& after) {
+        std::string right = std::move(terms.back());
+        terms.pop_back();
+        std::string left = AdditiveSql(terms, steps, exactTypes, realSteps, false);
+        if (swapped)
+            std::swap(left, right);
+        terms = {before + left + between + right + after};
+        steps.clear();
+        exactTypes.clear();
+        realSteps.clear();
+        longest = -1;
+        stringCap = 0;
+        lastType_ = type;
+        SetArithmeticResult({});
+        return true;
+    };
+    auto dateStep = [&](const TypeSpec& leftValue, const TypeSpec& rightValue, char op) {
+        const bool dateLeft = leftValue.IsDateTime() && translator_detail::IsNumericHint(rightValue);
+        const bool dateRight = op == '+' && rightValue.IsDateTime() && translator_detail::IsNumericHint(leftValue);
+        if (dateLeft || dateRight)
+            return fold(dateLeft ? leftValue : rightValue, dateRight, "tw_dateplus(", ", ",
+                        op == '-' ? ", -1)" : ", 1)");
+        if (op != '+' || !leftValue.IsBinary() || !rightValue.IsBinary())
+            return false;
+        TypeSpec joined;
+        joined.name = "varbinary";
+        joined.length = leftValue.length > 0 && rightValue.length > 0 ? std::min(8000, leftValue.length + rightValue.length)
+                                                                      : 8000;
+        return fold(joined, false, "CAST((", " || ", ") AS BLOB)");
+    };
     for (;;) {
         const TypeSpec leftType = lastType_;
         const Operand leftOperand = CurrentOperand();
@@ -2667,6 +2716,8 @@ std::string Translator::Additive()
             terms.push_back(Multiplicative());
             const TypeSpec rightType = lastType_;
             stepRight = OperandType(CurrentOperand());
+            if (dateStep(OperandType(leftOperand), stepRight, '+'))
+                continue;
             const TypeSpec integerType = ArithmeticType(OperandType(leftOperand), OperandType(CurrentOperand()));
             exact = ArithmeticType(OperandType(leftOperand), OperandType(CurrentOperand()), '+');
             const bool cnyn = !context_ || context_->ConcatNullYieldsNull();
@@ -2718,6 +2769,8 @@ std::string Translator::Additive()
         } else if (AcceptOp("-")) {
             terms.push_back(Multiplicative());
             stepRight = OperandType(CurrentOperand());
+            if (dateStep(OperandType(leftOperand), stepRight, '-'))
+                continue;
             const TypeSpec integerType = ArithmeticType(OperandType(leftOperand), OperandType(CurrentOperand()));
             exact = ArithmeticType(OperandType(leftOperand), OperandType(CurrentOperand()), '-');
             op = '-';
@@ -3298,6 +3351,9 @@ std::string Translator::FunctionCall(const std::string& spelled)
     }
     TypeSpec firstType;
     TypeSpec firstOperand;
+    // COALESCE's arguments and their types: beside a date, text converts to one.
+    std::vector<std::pair<std::string, TypeSpec>> coalesced;
+    TypeSpec dateArgument;
     int argumentCount = 0;
     if (name == "checksum" && Peek().IsOp("*"))
         throw SqlError::NotSupported("CHECKSUM(*)");
@@ -3305,6 +3361,9 @@ std::string Translator::FunctionCall(const std::string& spelled)
         args = Expr();
         firstType = lastType_;
         firstOperand = OperandType(CurrentOperand());
+        coalesced.emplace_back(args, firstOperand);
+        if (firstOperand.IsDateTime())
+            dateArgument = firstOperand;
         // DATALENGTH answers by the stored type: two bytes a character of nvarchar.
         if (name == "datalength") {
             const TypeSpec stored = OperandType(CurrentOperand());
@@ -3317,13 +3376,27 @@ std::string Translator::FunctionCall(const std::string& spelled)
             // ISNULL's result has its first argument's type.
             if (name == "isnull" && firstType.IsCharacter())
                 next = "tw_convert(" + next + ", " + Literal(firstType.Spelling()) + ", NULL)";
+            else if (name == "isnull" && firstOperand.IsDateTime())
+                next = "tw_convert(" + next + ", " + Literal(firstOperand.Spelling()) + ", NULL)";
+            if (name == "coalesce") {
+                coalesced.emplace_back(next, OperandType(CurrentOperand()));
+                if (coalesced.back().second.IsDateTime())
+                    dateArgument = coalesced.back().second;
+            }
             args += ", " + next;
         }
     }
     ExpectOp(")");
     lastType_ = {};
     if (name == "isnull")
-        lastType_ = firstType;
+        lastType_ = firstOperand.IsDateTime() ? firstOperand : firstType;
+    if (name == "coalesce" && dateArgument.IsKnown()) {
+        args.clear();
+        for (const auto& [sql, type] : coalesced)
+            args += (args.empty() ? "" : ", ") +
+                    (type.IsDateTime() ? sql : "tw_convert(" + sql + ", " + Literal(dateArgument.Spelling()) + ", NULL)");
+        lastType_ = dateArgument;
+    }
     // Exact values keep their type through these, so that they compare as numbers.
     if ((name == "isnull" || name == "coalesce" || name == "nullif") && firstOperand.IsExactNumeric())
         lastType_ = firstOperand;

@@ -255,6 +255,10 @@ private:
     bool CompareExactly(const TypeSpec& left, size_t leftBegin, size_t leftEnd, const TypeSpec& right,
                         size_t rightBegin, size_t rightEnd) const;
     bool BareColumn(size_t begin, size_t end) const;
+    // `sql`, one side of a comparison, under the collation of money and
+    // decimal when either side is such a column (the other: otherType at otherBegin..otherEnd).
+    std::string ExactColumnCollation(const std::string& sql, const TypeSpec& type, size_t begin, size_t end,
+                                     const TypeSpec& otherType, size_t otherBegin, size_t otherEnd) const;
     std::string CoerceDate(const std::string& sql, size_t begin, size_t end, const std::string& other) const;
     // A string literal met by a date or an integer is converted to that type
     // when the statement runs, as SQL Server converts it (241, 245 if it cannot be).

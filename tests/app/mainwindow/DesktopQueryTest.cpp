@@ -74,6 +74,25 @@ TEST_F(DesktopQueryTest, FileExitAsksOnceForEachWindowAndEndsTheProgram)
     }
 }
 
+// A query typed as a user types it: the money column met by a CAST of the
+// amount finds its order, and the order's date plus one is the next day.
+TEST_F(DesktopQueryTest, AMoneyCastFindsItsOrderAndADatePlusOneIsTheNextDay)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type select OrderID, OrderDate + 1 from Orders where Freight = CAST('13.75' AS money)",
+        "key F5",
+        "see grid: 1 | 1/5/2024",
+        "shot moneydate.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (select OrderID,...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("moneydate.xwd");
+}
+
 // A change that breaks a foreign key, run from the query window: the Output
 // pane gives the server's refusal naming the key, the database, the table and
 // the column, and the row keeps its value.

@@ -112,6 +112,37 @@ INSTANTIATE_TEST_SUITE_P(
                        "SELECT Qty * Price, Qty / 2 FROM #Again",
                        "money int", "87.5000|3"}));
 
+// A number added to a date, or taken from it, moves it by that many days, a
+// fraction of one a time of day; the result is a date.
+INSTANTIATE_TEST_SUITE_P(
+    DateArithmetic, TypedQueryTest,
+    ::testing::Values(
+        TypedQueryCase{"SELECT Made + 1, Made - 1, 1 + Made FROM dbo.Gadgets", "datetime datetime datetime",
+                       "2024-01-03 00:00:00.000|2024-01-01 00:00:00.000|2024-01-03 00:00:00.000"},
+        TypedQueryCase{"SELECT Made + 0.5, Made - 1.25, Made + Qty - Small FROM dbo.Gadgets",
+                       "datetime datetime datetime",
+                       "2024-01-02 12:00:00.000|2023-12-31 18:00:00.000|2024-01-06 00:00:00.000"},
+        TypedQueryCase{"SELECT DATEDIFF(hour, getdate(), getdate() + 1), DATEDIFF(day, getdate() - 2, getdate())",
+                       "int int", "24|2"},
+        TypedQueryCase{"SELECT COUNT(*) FROM dbo.Gadgets WHERE Made + 1 > '20240102 23:59'", "int", "1"}));
+
+// ISNULL has its first argument's type, COALESCE the highest of its
+// arguments': '' beside a date is the first day of 1900.
+INSTANTIATE_TEST_SUITE_P(
+    NullReplacements, TypedQueryTest,
+    ::testing::Values(
+        TypedQueryCase{"SELECT ISNULL(Made, ''), COALESCE(Made, '') FROM dbo.Gadgets", "datetime datetime",
+                       "2024-01-02 00:00:00.000|2024-01-02 00:00:00.000"},
+        TypedQueryCase{"UPDATE dbo.Gadgets SET Made = NULL SELECT ISNULL(Made, ''), COALESCE('', Made) FROM dbo.Gadgets",
+                       "datetime datetime", "1900-01-01 00:00:00.000|1900-01-01 00:00:00.000"}));
+
+// Binary values joined by + make one longer binary value.
+INSTANTIATE_TEST_SUITE_P(
+    BinaryConcatenation, TypedQueryTest,
+    ::testing::Values(TypedQueryCase{"CREATE TABLE #Bytes (B varbinary(4)) INSERT #Bytes VALUES (0xAB01) "
+                                     "SELECT B + B, B + 0x02, DATALENGTH(B + B) FROM #Bytes",
+                                     "varbinary varbinary int", "0xAB01AB01|0xAB0102|4"}));
+
 // A table SELECT ... INTO makes in the database is catalogued with those types.
 TEST_F(ResultTypeTest, SelectIntoCataloguesTheQuerysTypes)
 {
