@@ -84,6 +84,49 @@ INSTANTIATE_TEST_SUITE_P(
         TypedQueryCase{"SELECT RIGHT(Name, 2), RIGHT(Wide, 2), LEFT(Code, 2) FROM dbo.Gadgets",
                        "varchar(20) nvarchar(20) varchar(6)", "et|et|ab"}));
 
+// UPPER and LOWER change every letter with a case, not only ASCII's, and keep
+// varchar over varchar, nvarchar over nvarchar.
+INSTANTIATE_TEST_SUITE_P(
+    LetterCase, TypedQueryTest,
+    ::testing::Values(
+        TypedQueryCase{"UPDATE dbo.Gadgets SET Name = 'h\xC3\xA9llo', Wide = N'\xC3\x89" "COLE \xC3\x80 \xC3\x96L' "
+                       "SELECT UPPER(Name), LOWER(Wide), UPPER(LOWER(Wide)) FROM dbo.Gadgets",
+                       "varchar(20) nvarchar(20) nvarchar(20)",
+                       "H\xC3\x89LLO|\xC3\xA9" "cole \xC3\xA0 \xC3\xB6l|\xC3\x89" "COLE \xC3\x80 \xC3\x96L"},
+        TypedQueryCase{"SELECT UNICODE(UPPER(NCHAR(233))), UNICODE(LOWER(NCHAR(201))), UNICODE(UPPER(NCHAR(255))), "
+                       "UNICODE(LOWER(NCHAR(376))), UNICODE(UPPER(NCHAR(223))), UNICODE(UPPER(NCHAR(215)))",
+                       "int int int int int int", "201|233|376|255|223|215"},
+        // Latin Extended-A in its pairs, Greek and Cyrillic.
+        TypedQueryCase{"SELECT UNICODE(UPPER(NCHAR(257))), UNICODE(LOWER(NCHAR(256))), UNICODE(UPPER(NCHAR(322))), "
+                       "UNICODE(LOWER(NCHAR(321))), UNICODE(UPPER(NCHAR(945))), UNICODE(LOWER(NCHAR(913))), "
+                       "UNICODE(UPPER(NCHAR(1103))), UNICODE(LOWER(NCHAR(1025)))",
+                       "int int int int int int int int", "256|257|321|322|913|945|1071|1105"},
+        TypedQueryCase{"UPDATE dbo.Gadgets SET Name = 'cr\xC3\xA8me', Wide = N'\xC5\x81\xC3\x93" "D\xC5\xB9' "
+                       "SELECT UPPER(Name), LOWER(Wide), DATALENGTH(UPPER(Wide)) FROM dbo.Gadgets",
+                       "varchar(20) nvarchar(20) int", "CR\xC3\x88ME|\xC5\x82\xC3\xB3" "d\xC5\xBA|8"}));
+
+// A decimal shows every place of its type's scale, zero and negatives too:
+// columns, literals, casts, arithmetic and aggregates.
+INSTANTIATE_TEST_SUITE_P(
+    DecimalScale, TypedQueryTest,
+    ::testing::Values(
+        TypedQueryCase{"UPDATE dbo.Gadgets SET Weight = 0 SELECT Weight, -Weight, Weight * 2 FROM dbo.Gadgets",
+                       "decimal(7,2) decimal(7,2) decimal(9,2)", "0.00|0.00|0.00"},
+        TypedQueryCase{"UPDATE dbo.Gadgets SET Weight = 0.5 SELECT Weight, -Weight FROM dbo.Gadgets",
+                       "decimal(7,2) decimal(7,2)", "0.50|-0.50"},
+        TypedQueryCase{"SELECT -CAST(1.5 AS decimal(5,3)), CAST(-2 AS decimal(6,2)), CAST(0 AS decimal(4,1))",
+                       "decimal(5,3) decimal(6,2) decimal(4,1)", "-1.500|-2.00|0.0"},
+        TypedQueryCase{"SELECT 1.50, 0.00, -3.10", "numeric(3,2) numeric(2,2) numeric(3,2)", "1.50|0.00|-3.10"},
+        TypedQueryCase{"UPDATE dbo.Gadgets SET Weight = 0 SELECT Weight / 3, Weight + 1.5 FROM dbo.Gadgets",
+                       "decimal(11,6) decimal(8,2)", "0.000000|1.50"},
+        TypedQueryCase{"DECLARE @a decimal(9,2) SET @a = 0 SELECT @a / 3, @a * 1.0", "decimal(13,6) decimal(12,3)",
+                       "0.000000|0.000"},
+        TypedQueryCase{"INSERT dbo.Gadgets (Weight) VALUES (-1.5) "
+                       "SELECT SUM(Weight), MIN(Weight), MAX(Weight), AVG(Weight) FROM dbo.Gadgets",
+                       "decimal(38,2) decimal(7,2) decimal(7,2) decimal(38,6)", "1.75|-1.50|3.25|0.875000"},
+        TypedQueryCase{"UPDATE dbo.Gadgets SET Weight = 0 SELECT SUM(Weight), MAX(Weight), AVG(Weight) FROM dbo.Gadgets",
+                       "decimal(38,2) decimal(7,2) decimal(38,6)", "0.00|0.00|0.000000"}));
+
 // A table SELECT ... INTO makes has the query's columns' types: arithmetic
 // over them later goes by those types (money's scale, int division).
 INSTANTIATE_TEST_SUITE_P(
