@@ -82,8 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
     Refusals, IndexRenameTest,
     ::testing::Values(
         StatementCase{"EXEC sp_rename 'Parts.Nope', 'IX_New', 'INDEX'",
-                      "15248 Either the parameter @objname is ambiguous or the claimed @objtype (index) is wrong."},
-        StatementCase{"EXEC sp_rename 'Nowhere.IX_Parts', 'IX_New', 'INDEX'",
+                      "15248 Either the parameter @objname is ambiguous or the claimed @objtype (INDEX) is wrong."},
+        StatementCase{"EXEC sp_rename 'Nowhere.IX_Parts', 'IX_New', 'Index'",
+                      "15248 Either the parameter @objname is ambiguous or the claimed @objtype (Index) is wrong."},
+        StatementCase{"EXEC sp_rename 'Parts.Nope', 'IX_New', 'index'",
                       "15248 Either the parameter @objname is ambiguous or the claimed @objtype (index) is wrong."},
         StatementCase{"EXEC sp_rename 'Parts.Nope', 'IX_New'",
                       "15248 Either the parameter @objname is ambiguous or the claimed @objtype (OBJECT) is wrong."},

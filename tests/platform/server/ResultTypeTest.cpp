@@ -105,6 +105,18 @@ INSTANTIATE_TEST_SUITE_P(
                        "SELECT UPPER(Name), LOWER(Wide), DATALENGTH(UPPER(Wide)) FROM dbo.Gadgets",
                        "varchar(20) nvarchar(20) int", "CR\xC3\x88ME|\xC5\x82\xC3\xB3" "d\xC5\xBA|8"}));
 
+// NULLIF has its first argument's type, in a query and in the table
+// SELECT ... INTO makes of it: arithmetic over it adds, it does not join text.
+INSTANTIATE_TEST_SUITE_P(
+    NullIf, TypedQueryTest,
+    ::testing::Values(
+        TypedQueryCase{"SELECT NULLIF(Qty, 0) + NULLIF(Qty, 0), NULLIF(Ratio, 0), NULLIF(Small, 3), NULLIF(Made, 0), "
+                       "NULLIF(Name, 'x') FROM dbo.Gadgets",
+                       "int float smallint datetime varchar(20)", "14|0.5|NULL|2024-01-02 00:00:00.000| Widget"},
+        TypedQueryCase{"UPDATE dbo.Gadgets SET Qty = -3 SELECT NULLIF(Qty, 0) AS NQ, NULLIF(Small, 0) AS NS INTO #t "
+                       "FROM dbo.Gadgets SELECT NQ + NQ, NS * 2, NQ FROM #t",
+                       "int int int", "-6|6|-3"}));
+
 // A decimal shows every place of its type's scale, zero and negatives too:
 // columns, literals, casts, arithmetic and aggregates.
 INSTANTIATE_TEST_SUITE_P(
@@ -150,6 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
         TypedQueryCase{"SELECT Qty * Price AS Total, g.*, Qty / 2 AS Half INTO #Copy FROM dbo.Gadgets g "
                        "SELECT Total, Half, Weight FROM #Copy",
                        "money int decimal(7,2)", "87.5000|3|3.25"},
+        // Strings joined by + are as long as the strings joined can be.
+        TypedQueryCase{"SELECT Name + 'abc' AS V, Wide + Name AS N, Name + Name + 'x' AS L INTO #Copy "
+                       "FROM dbo.Gadgets SELECT * FROM #Copy",
+                       "varchar(23) nvarchar(40) varchar(41)", " Widgetabc| Widget Widget| Widget Widgetx"},
         // A temporary table's copy, and a copy's copy, keep them too.
         TypedQueryCase{"SELECT Qty, Price INTO #Copy FROM dbo.Gadgets SELECT Qty, Price INTO #Again FROM #Copy "
                        "SELECT Qty * Price, Qty / 2 FROM #Again",
