@@ -398,6 +398,9 @@ int SystemProcedures::Rename(const Args& args)
     if (type == "column" || type == "index" || (type.empty() && name.owner.size() && !id)) {
         const int64_t table = TableOfPart(catalog, name, catalog.LoginUid(s.login));
         if (table && type != "index" && catalog.ColumnId(table, name.name)) {
+            // Another column of the table has the new name already: refused before the caution.
+            if (sysproc_detail::Lowered(name.name) != sysproc_detail::Lowered(newName) && catalog.ColumnId(table, newName))
+                throw NameInUse(newName, "a COLUMN");
             caution();
             WholeOrNothing(s.db, [&] { RenameColumn(s.db, catalog, table, name.name, newName); });
             x_.Inform("The column was renamed to '" + newName + "'.", 15502, 10);
