@@ -184,4 +184,49 @@ TEST_F(ResultTypeTest, SelectIntoCataloguesTheQuerysTypes)
         << Describe(sink);
 }
 
+// A copy made by SELECT ... INTO keeps a copied column's identity and NOT
+// NULL; a later row of the copy is numbered on from the copied ones.
+struct CopiedColumnCase {
+    const char* batch;
+    const char* answer; // Outcome() of the batch
+};
+
+class CopiedColumnTest : public ResultTypeTest, public ::testing::WithParamInterface<CopiedColumnCase> {};
+
+TEST_P(CopiedColumnTest, KeepsIdentityAndNullability)
+{
+    Run("IF OBJECT_ID('dbo.Numbered') IS NOT NULL DROP TABLE dbo.Numbered\n"
+        "CREATE TABLE dbo.Numbered (Id int IDENTITY(1, 1) NOT NULL, Label varchar(10) NOT NULL, Note varchar(10) NULL)\n"
+        "INSERT dbo.Numbered (Label) VALUES ('one') INSERT dbo.Numbered (Label) VALUES ('two')");
+    const BufferedSink sink = Run(GetParam().batch);
+    Run("DROP TABLE dbo.Numbered");
+    EXPECT_EQ(Outcome(sink), GetParam().answer) << GetParam().batch << "\n" << Describe(sink);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SelectInto, CopiedColumnTest,
+    ::testing::Values(
+        CopiedColumnCase{"SELECT Id, Label, Note INTO dbo.GadgetCopy FROM dbo.Numbered "
+                         "SELECT COLUMNPROPERTY(OBJECT_ID('dbo.GadgetCopy'), 'Id', 'IsIdentity'), "
+                         "COLUMNPROPERTY(OBJECT_ID('dbo.GadgetCopy'), 'Label', 'IsIdentity')",
+                         "1|0"},
+        CopiedColumnCase{"SELECT Id, Label, Note INTO dbo.GadgetCopy FROM dbo.Numbered "
+                         "SELECT COLUMN_NAME, IS_NULLABLE FROM INFORMATION_SCHEMA.COLUMNS "
+                         "WHERE TABLE_NAME = 'GadgetCopy' ORDER BY ORDINAL_POSITION",
+                         "Id|NO;Label|NO;Note|YES"},
+        CopiedColumnCase{"SELECT Id, Label INTO dbo.GadgetCopy FROM dbo.Numbered "
+                         "INSERT dbo.GadgetCopy (Label) VALUES ('three') SELECT Id, Label FROM dbo.GadgetCopy ORDER BY Id",
+                         "1|one;2|two;3|three"},
+        CopiedColumnCase{"SELECT Id, Label INTO #Copy FROM dbo.Numbered "
+                         "INSERT #Copy (Label) VALUES ('three') SELECT Id, Label FROM #Copy ORDER BY Id",
+                         "1|one;2|two;3|three"},
+        // Through an expression the identity is not kept.
+        CopiedColumnCase{"SELECT Id + 0 AS Id, Label INTO dbo.GadgetCopy FROM dbo.Numbered "
+                         "SELECT COLUMNPROPERTY(OBJECT_ID('dbo.GadgetCopy'), 'Id', 'IsIdentity')",
+                         "0"},
+        // Through an outer join a copied NOT NULL column may hold NULL: it is kept nullable.
+        CopiedColumnCase{"SELECT n.Label INTO dbo.GadgetCopy FROM dbo.Gadgets g LEFT JOIN dbo.Numbered n ON n.Id = 0 "
+                         "SELECT IS_NULLABLE FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'GadgetCopy'",
+                         "YES"}));
+
 } // namespace tw::server::test
