@@ -28,6 +28,7 @@
 #include "platform/server/SqlError.h"
 #include "platform/server/SqliteStatement.h"
 #include "platform/server/Translator.h"
+#include "platform/win32/kernel/Utf8Text.h"
 
 namespace tw::server {
 
@@ -76,27 +77,6 @@ std::string TrimRight(std::string s)
 bool StartsChar(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 
 uint32_t NextCodePoint(const std::string& s, size_t& i, size_t end);
-uint32_t FoldCase(uint32_t cp);
-
-// A code point of the Basic Multilingual Plane, or beyond it, as UTF-8.
-void AppendUtf8(std::string& out, uint32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 // The characters that start in eight bytes read at `p`: those whose top bits
 // are not 10. Long values are walked a word at a time.
@@ -1454,7 +1434,7 @@ void CharFn(sqlite3_context* ctx, int, Args argv)
     if (code < 0 || code > 255) return sqlite3_result_null(ctx);
     // Latin-1's upper half as UTF-8.
     std::string out;
-    AppendUtf8(out, static_cast<uint32_t>(code));
+    tw::AppendUtf8(out, static_cast<char32_t>(code));
     ResultText(ctx, out);
 }
 
@@ -1468,7 +1448,7 @@ void NCharFn(sqlite3_context* ctx, int, Args argv)
     if (code < 0 || code > 0xFFFF) return sqlite3_result_null(ctx);
     if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;
     std::string out;
-    AppendUtf8(out, static_cast<uint32_t>(code));
+    tw::AppendUtf8(out, static_cast<char32_t>(code));
     ResultText(ctx, out);
 }
 
@@ -2873,37 +2853,9 @@ void FitStore(sqlite3_context* ctx, int, Args argv)
     ResultText(ctx, text);
 }
 
-// Upper case of the letters SQL Server's default collation folds, the
-// other way from FoldCase: Latin, Greek and Cyrillic small letters.
-uint32_t UpperCase(uint32_t cp)
-{
-    if (cp < 0x80)
-        return static_cast<uint32_t>(std::toupper(static_cast<int>(cp)));
-    if ((cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) || (cp >= 0x3B1 && cp <= 0x3CB && cp != 0x3C2) ||
-        (cp >= 0x430 && cp <= 0x44F))
-        return cp - 0x20;
-    if (cp >= 0x450 && cp <= 0x45F)
-        return cp - 0x50;
-    switch (cp) {
-    case 0xFF: return 0x178;
-    case 0x131: return 'I';
-    case 0x17F: return 'S';
-    case 0x3C2: return 0x3A3;
-    default: break;
-    }
-    const bool evenUpper = (cp >= 0x100 && cp <= 0x137) || (cp >= 0x14A && cp <= 0x177) ||
-                           (cp >= 0x460 && cp <= 0x481) || (cp >= 0x48A && cp <= 0x4BF);
-    const bool oddUpper = (cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E);
-    if ((evenUpper && cp % 2 == 1) || (oddUpper && cp % 2 == 0))
-        return cp - 1;
-    return cp;
-}
-
-uint32_t LowerCase(uint32_t cp) { return cp == 0x130 ? 'i' : FoldCase(cp); }
-
 // UPPER and LOWER: every character through `change`; a character it leaves
 // alone, or a stray byte, is kept byte for byte.
-void ChangeCase(sqlite3_context* ctx, sqlite3_value* arg, uint32_t (*change)(uint32_t))
+void ChangeCase(sqlite3_context* ctx, sqlite3_value* arg, char32_t (*change)(char32_t))
 {
     if (IsNull(arg)) return sqlite3_result_null(ctx);
     const std::string s = Text(arg);
@@ -2912,17 +2864,18 @@ void ChangeCase(sqlite3_context* ctx, sqlite3_value* arg, uint32_t (*change)(uin
     for (size_t i = 0; i < s.size();) {
         const size_t start = i;
         const uint32_t cp = NextCodePoint(s, i, s.size());
-        const uint32_t changed = change(cp);
-        if (changed == cp)
+        const char32_t changed = change(cp);
+        const bool strayByte = cp >= 0x80 && i - start == 1;
+        if (changed == cp || strayByte)
             out.append(s, start, i - start);
         else
-            AppendUtf8(out, changed);
+            tw::AppendUtf8(out, changed);
     }
     ResultText(ctx, out);
 }
 
-void UpperFn(sqlite3_context* ctx, int, Args argv) { ChangeCase(ctx, argv[0], UpperCase); }
-void LowerFn(sqlite3_context* ctx, int, Args argv) { ChangeCase(ctx, argv[0], LowerCase); }
+void UpperFn(sqlite3_context* ctx, int, Args argv) { ChangeCase(ctx, argv[0], tw::utf8::ToUpper); }
+void LowerFn(sqlite3_context* ctx, int, Args argv) { ChangeCase(ctx, argv[0], tw::utf8::ToLower); }
 
 const FunctionEntry kFunctions[] = {
     {"tw_fitstore", 3, FitStore, false}, {"tw_duplicatekey", -1, NoteDuplicateKey, false},
@@ -2952,7 +2905,8 @@ const FunctionEntry kFunctions[] = {
     {"stuff", 4, Stuff, true}, {"stuff", 5, Stuff, true}, {"tw_capped", 2, CappedFn, true},
     {"quotename", 1, QuoteName, true}, {"quotename", 2, QuoteName, true}, {"str", 1, Str, true},
     {"str", 2, Str, true}, {"str", 3, Str, true}, {"ascii", 1, Ascii, true}, {"unicode", 1, UnicodeFn, true},
-    {"nchar", 1, NCharFn, true}, {"upper", 1, UpperFn, true}, {"lower", 1, LowerFn, true}, {"newid", 0, NewId, false}, {"isnumeric", 1, IsNumeric, true},
+    {"nchar", 1, NCharFn, true}, {"upper", 1, UpperFn, true}, {"lower", 1, LowerFn, true},
+    {"newid", 0, NewId, false}, {"isnumeric", 1, IsNumeric, true},
     {"isdate", 1, IsDateFn, false}, {"year", 1, YearFn, false}, {"month", 1, MonthFn, false},
     {"day", 1, DayFn, false}, {"floor", 1, FloorFn, true}, {"ceiling", 1, CeilingFn, true},
     {"power", 2, PowerFn, true}, {"sqrt", 1, SqrtFn, true}, {"square", 1, SquareFn, true},

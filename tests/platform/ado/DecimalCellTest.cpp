@@ -5,12 +5,18 @@
 
 namespace {
 
+// A decimal cell's value as a numeric field reads it.
+_variant_t NumericValue(const char* text)
+{
+    tw::ado::FieldInfo numeric;
+    numeric.type = ADODB::adNumeric;
+    return tw::ado::VariantFromValue(tw::server::Value::Decimal(text), numeric);
+}
+
 // Decimal cells become exact decimals where one holds their digits, and stay
 // as their text where it cannot, never a rounded or failed value.
 TEST(AdoDecimalCell, ExactWhereADecimalHoldsItTextOtherwise)
 {
-    tw::ado::FieldInfo numeric;
-    numeric.type = ADODB::adNumeric;
     const struct {
         const char* text;
         VARTYPE vt;
@@ -34,7 +40,7 @@ TEST(AdoDecimalCell, ExactWhereADecimalHoldsItTextOtherwise)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        _variant_t value = tw::ado::VariantFromValue(tw::server::Value::Decimal(c.text), numeric);
+        _variant_t value = NumericValue(c.text);
         EXPECT_EQ(value.vt, c.vt);
         EXPECT_EQ(tw::ado::SqlLiteral(value), c.literal);
     }
@@ -44,8 +50,6 @@ TEST(AdoDecimalCell, ExactWhereADecimalHoldsItTextOtherwise)
 // shows every place of it: zero too, which has no sign.
 TEST(AdoDecimalCell, KeepsTheScaleOfItsText)
 {
-    tw::ado::FieldInfo numeric;
-    numeric.type = ADODB::adNumeric;
     const struct {
         const char* text;
         BYTE scale;
@@ -57,7 +61,7 @@ TEST(AdoDecimalCell, KeepsTheScaleOfItsText)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        _variant_t value = tw::ado::VariantFromValue(tw::server::Value::Decimal(c.text), numeric);
+        _variant_t value = NumericValue(c.text);
         ASSERT_EQ(value.vt, VT_DECIMAL);
         EXPECT_EQ(value.decVal.scale, c.scale);
         EXPECT_EQ((value.decVal.sign & DECIMAL_NEG) != 0, c.negative);
