@@ -183,9 +183,9 @@ constexpr size_t kDateRoom = 32;
     return at;
 }
 
-// A decimal as the standard conversion shows it: its digits with the point
-// placed by the scale, trailing zeros of the fraction and a lone point left
-// out, a minus sign unless the value is zero; written at `at`, answering the end.
+// A decimal as SQL writes it: its digits with the point placed by the scale
+// and every place of the scale shown ("0.50", "0.000"), a minus sign unless
+// the value is zero; written at `at`, answering the end.
 // 29 digits at most, a point, a sign and the zeros a scale up to 28 puts in front.
 constexpr size_t kDecimalRoom = 64;
 [[gnu::noinline]] char* DecimalText(const DECIMAL& value, char* out)
@@ -199,7 +199,6 @@ constexpr size_t kDecimalRoom = 64;
         // (one at least), with nothing moved.
         uint64_t magnitude = value.Lo64;
         const bool zero = magnitude == 0;
-        char* last = end; // one past the last character kept
         if (value.scale > 0) {
             int fraction = value.scale;
             for (; fraction >= 2; fraction -= 2) {
@@ -211,12 +210,7 @@ constexpr size_t kDecimalRoom = 64;
                 *--at = char('0' + magnitude % 10);
                 magnitude /= 10;
             }
-            while (last > at && last[-1] == '0')
-                --last;
-            const bool wholeOnly = last == at;
             *--at = '.';
-            if (wholeOnly)
-                last = at;
         }
         while (magnitude >= 100) {
             at -= 2;
@@ -231,8 +225,8 @@ constexpr size_t kDecimalRoom = 64;
         }
         if ((value.sign & DECIMAL_NEG) != 0 && !zero)
             *--at = '-';
-        std::memcpy(out, at, size_t(last - at));
-        return out + (last - at);
+        std::memcpy(out, at, size_t(end - at));
+        return out + (end - at);
     }
     int digits = 0;
     if (value.Hi32 == 0) {
@@ -257,7 +251,6 @@ constexpr size_t kDecimalRoom = 64;
     }
     const bool zero = digits == 1 && *at == '0';
     const int scale = value.scale;
-    char* last = end; // one past the last character kept
     if (scale > 0) {
         while (digits <= scale) {
             *--at = '0';
@@ -268,16 +261,11 @@ constexpr size_t kDecimalRoom = 64;
         std::memmove(at - 1, at, size_t(point - at));
         --at;
         *(point - 1) = '.';
-        last = end;
-        while (last[-1] == '0')
-            --last;
-        if (last[-1] == '.')
-            --last;
     }
     if ((value.sign & DECIMAL_NEG) != 0 && !zero)
         *--at = '-';
-    std::memcpy(out, at, size_t(last - at));
-    return out + (last - at);
+    std::memcpy(out, at, size_t(end - at));
+    return out + (end - at);
 }
 
 // A sign and 20 digits at most.

@@ -102,8 +102,9 @@ bool CurrencyFromText(std::string_view text, CY& out)
     return true;
 }
 
-// Plain decimal text ("-123.45") of at most 18 digits, not zero, straight
-// into a DECIMAL, as the general parse would make it; false for anything else.
+// Plain decimal text ("-123.45") of at most 18 digits straight into a DECIMAL
+// of the text's scale, zero too ("0.00" keeps its two places, without a sign):
+// the scale is the column's, which the value shows; false for anything else.
 bool ShortDecimalFromText(std::string_view text, DECIMAL& out)
 {
     size_t at = 0;
@@ -111,52 +112,41 @@ bool ShortDecimalFromText(std::string_view text, DECIMAL& out)
     if (negative)
         ++at;
     uint64_t digits = 0;
-    int count = 0;
+    int count = 0; // digits from the first that is not a leading zero
     int scale = 0;
     bool point = false;
+    bool any = false;
     for (; at < text.size(); ++at) {
         const char c = text[at];
         if (c == '.' && !point) {
             point = true;
             continue;
         }
-        if (c < '0' || c > '9' || ++count > 18)
+        if (c < '0' || c > '9')
             return false;
+        if ((digits != 0 || c != '0') && ++count > 18)
+            return false;
+        any = true;
         digits = digits * 10 + static_cast<uint64_t>(c - '0');
         scale += point ? 1 : 0;
     }
-    // Zero keeps no scale or sign in the general parse: left to it.
-    if (digits == 0 || (point && scale == 0))
+    if (!any || (point && scale == 0) || scale > 28)
         return false;
     out = DECIMAL{};
     out.scale = static_cast<BYTE>(scale);
-    out.sign = negative ? DECIMAL_NEG : 0;
+    out.sign = negative && digits != 0 ? DECIMAL_NEG : 0;
     out.Hi32 = 0;
     out.Lo64 = digits;
     return true;
 }
 
-bool DecimalHoldsExactly(tw::varnum::Number number)
+// A DECIMAL holds the number at its own scale: no more than 28 places and
+// 96 bits of digits, the zeros at the end of its fraction counted.
+bool DecimalHoldsExactly(const tw::varnum::Number& number)
 {
     if (number.isReal)
         return true;  // a double is a double's digits, exact or not
-    while (number.scale > 0 && number.magnitude % 10 == 0) {
-        number.magnitude /= 10;
-        --number.scale;
-    }
     return number.scale <= 28 && (number.magnitude >> 96) == 0;
-}
-
-// "0.50" reads "0.5", as a DECIMAL's text would; whole numbers are left alone.
-std::string_view WithoutTrailingZeros(std::string_view text)
-{
-    if (text.find('.') == std::string_view::npos)
-        return text;
-    while (text.size() > 1 && text.back() == '0')
-        text.remove_suffix(1);
-    if (text.size() > 1 && text.back() == '.')
-        text.remove_suffix(1);
-    return text;
 }
 
 _variant_t DecimalTextVariant(std::string_view text, VARTYPE vt)
@@ -176,10 +166,11 @@ _variant_t DecimalTextVariant(std::string_view text, VARTYPE vt)
     tw::varnum::Number number;
     DECIMAL exact;
     if (vt == VT_DECIMAL && SUCCEEDED(tw::varnum::ParseText(text, number))) {
-        // The conversion would round what a DECIMAL cannot hold (more than 28
-        // decimals or 96 bits of digits): such a value stays as its own text.
+        // The conversion would round or shorten what a DECIMAL cannot hold
+        // (more than 28 places or 96 bits of digits): such a value stays as
+        // its own text, every place of its scale kept.
         if (!DecimalHoldsExactly(number))
-            return TextVariant(std::string(WithoutTrailingZeros(text)));
+            return TextVariant(std::string(text));
         if (SUCCEEDED(tw::varnum::ToDecimal(number, exact))) {
             _variant_t result;
             result.decVal = exact;

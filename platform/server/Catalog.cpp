@@ -944,6 +944,19 @@ bool Catalog::ColumnType(const std::string& table, const std::string& column, Ty
     return true;
 }
 
+int64_t Catalog::IdentityTable(const std::string& table, const std::string& column, bool* identity) const
+{
+    SqliteStatement s(db_, "SELECT o.id, c.colstat FROM " + Table("tw_columns") + " AS c JOIN " +
+                               Table("tw_objects") + " AS o ON o.id = c.id WHERE o.name = ? AND c.name = ? "
+                               "AND o.xtype = 'U '");
+    s.Bind(1, table).Bind(2, column);
+    *identity = false;
+    if (!s.Step())
+        return 0;
+    *identity = (s.Int(1) & 1) != 0;
+    return s.Int(0);
+}
+
 // User types are numbered from 257, after sysname's 256, as SQL Server numbers them.
 bool Catalog::ResolveUserType(TypeSpec& type) const
 {

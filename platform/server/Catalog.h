@@ -162,6 +162,8 @@ public:
     void SetIdentityRule(int64_t tableId, int64_t seed, int64_t increment, bool notForReplication);
     // The SQL Server type of a table's column, for result sets.
     bool ColumnType(const std::string& table, const std::string& column, TypeSpec* type, bool* nullable) const;
+    // The table of that name, 0 when none, and whether its column `column` is its identity column.
+    int64_t IdentityTable(const std::string& table, const std::string& column, bool* identity) const;
 
     const std::string& Schema() const { return schema_; }
     std::string Table(const std::string& name) const; // "schema"."name"

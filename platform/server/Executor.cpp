@@ -1127,8 +1127,15 @@ void Executor::RunSelectInto(const Translation& t)
                        SqlError::Scope::Statement, 6);
 
     std::vector<TypeSpec> types;
+    // Each column's nullability where the query tells it (a column read as it
+    // is), and the one column that copies a table's identity column as it is.
+    std::vector<bool> nullables;
+    int identityColumn = -1;
+    int64_t identityTable = 0;
+    std::string identitySchema;
     {
         const auto query = prepare(t.sql);
+        std::set<std::string> sourceTables;
         // Every column of the new table needs a name of its own.
         std::set<std::string> names;
         for (int i = 0; i < sqlite3_column_count(query.get()); ++i) {
@@ -1143,6 +1150,22 @@ void Executor::RunSelectInto(const Translation& t)
                                              "' in table '" + name + "' is specified more than once.");
             bool nullable = true;
             TypeSpec type = ResultColumnType(query.get(), i, t, &nullable);
+            nullables.push_back(nullable);
+            const char* table = sqlite3_column_table_name(query.get(), i);
+            const char* origin = sqlite3_column_origin_name(query.get(), i);
+            const char* database = sqlite3_column_database_name(query.get(), i);
+            if (table && origin && database) {
+                sourceTables.insert(std::string(database) + "." + table);
+                bool identity = false;
+                if (std::string(database) != "temp") {
+                    const int64_t id = Catalog(s_.db, database).IdentityTable(table, origin, &identity);
+                    if (identity && identityColumn < 0) {
+                        identityColumn = i;
+                        identityTable = id;
+                        identitySchema = database;
+                    }
+                }
+            }
             // There is no row to tell the rest by: an item of integer arithmetic tells its type so.
             const int item = executor_detail::SelectItemOf(t, i, sqlite3_column_count(query.get()));
             if (!type.IsKnown() && item >= 0 && t.itemType)
@@ -1152,6 +1175,15 @@ void Executor::RunSelectInto(const Translation& t)
             if (type.IsInteger())
                 type.precision = -1;
             types.push_back(type.IsSupported() ? type : TypeSpec{});
+        }
+        // Read from one table as it is, the copy keeps its columns' NOT NULL
+        // and identity; through a join, a union or a derived table (where an
+        // outer join may bring NULLs) it keeps neither.
+        const std::string sql = executor_detail::LowerText(t.sql);
+        if (sourceTables.size() > 1 || t.compound || sql.find(" join ") != std::string::npos ||
+            sql.find("(select") != std::string::npos || sql.find("( select") != std::string::npos) {
+            identityColumn = -1;
+            nullables.assign(nullables.size(), true);
         }
     }
     // The table is made empty first, for its columns' names and the types SQLite
@@ -1166,7 +1198,10 @@ void Executor::RunSelectInto(const Translation& t)
     for (size_t i = 0; info.Step(); ++i) {
         CatalogColumn c;
         c.name = info.Text(0);
-        c.nullable = info.Int(2) == 0;
+        c.nullable = info.Int(2) == 0 && (i >= nullables.size() || nullables[i]);
+        c.identity = static_cast<int>(i) == identityColumn;
+        if (c.identity)
+            c.nullable = false;
         const std::string position = "c" + std::to_string(i + 1);
         c.type = i < types.size() ? types[i] : TypeSpec{};
         if (!c.type.IsKnown()) {
@@ -1200,7 +1235,11 @@ void Executor::RunSelectInto(const Translation& t)
     CountRows(SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + t.intoTable));
     if (!temporary) {
         Catalog catalog(s_.db, schema);
-        catalog.AddColumns(catalog.AddObject(name, Catalog::kTable), columns);
+        const int64_t id = catalog.AddObject(name, Catalog::kTable);
+        catalog.AddColumns(id, columns);
+        int64_t seed = 1, increment = 1;
+        if (identityColumn >= 0 && Catalog(s_.db, identitySchema).IdentityRule(identityTable, &seed, &increment))
+            catalog.SetIdentityRule(id, seed, increment, false);
     }
 }
 

@@ -28,6 +28,7 @@
 #include "platform/server/SqlError.h"
 #include "platform/server/SqliteStatement.h"
 #include "platform/server/Translator.h"
+#include "platform/win32/kernel/Utf8Text.h"
 
 namespace tw::server {
 
@@ -74,6 +75,8 @@ std::string TrimRight(std::string s)
 // Counted and found in place, in one walk: a value may be as long as the
 // engine holds, and an index of it would take eight times as much again.
 bool StartsChar(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+uint32_t NextCodePoint(const std::string& s, size_t& i, size_t end);
 
 // The characters that start in eight bytes read at `p`: those whose top bits
 // are not 10. Long values are walked a word at a time.
@@ -1432,11 +1435,9 @@ void CharFn(sqlite3_context* ctx, int, Args argv)
     if (IsNull(argv[0])) return sqlite3_result_null(ctx);
     const int64_t code = sqlite3_value_int64(argv[0]);
     if (code < 0 || code > 255) return sqlite3_result_null(ctx);
-    if (code < 128) return ResultText(ctx, std::string(1, static_cast<char>(code)));
-    // Latin-1 upper half as UTF-8.
+    // Latin-1's upper half as UTF-8.
     std::string out;
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
+    tw::AppendUtf8(out, static_cast<char32_t>(code));
     ResultText(ctx, out);
 }
 
@@ -1450,16 +1451,7 @@ void NCharFn(sqlite3_context* ctx, int, Args argv)
     if (code < 0 || code > 0xFFFF) return sqlite3_result_null(ctx);
     if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;
     std::string out;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    tw::AppendUtf8(out, static_cast<char32_t>(code));
     ResultText(ctx, out);
 }
 
@@ -2884,6 +2876,30 @@ void FitStore(sqlite3_context* ctx, int, Args argv)
     ResultText(ctx, text);
 }
 
+// UPPER and LOWER: every character through `change`; a character it leaves
+// alone, or a stray byte, is kept byte for byte.
+void ChangeCase(sqlite3_context* ctx, sqlite3_value* arg, char32_t (*change)(char32_t))
+{
+    if (IsNull(arg)) return sqlite3_result_null(ctx);
+    const std::string s = Text(arg);
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const size_t start = i;
+        const uint32_t cp = NextCodePoint(s, i, s.size());
+        const char32_t changed = change(cp);
+        const bool strayByte = cp >= 0x80 && i - start == 1;
+        if (changed == cp || strayByte)
+            out.append(s, start, i - start);
+        else
+            tw::AppendUtf8(out, changed);
+    }
+    ResultText(ctx, out);
+}
+
+void UpperFn(sqlite3_context* ctx, int, Args argv) { ChangeCase(ctx, argv[0], tw::utf8::ToUpper); }
+void LowerFn(sqlite3_context* ctx, int, Args argv) { ChangeCase(ctx, argv[0], tw::utf8::ToLower); }
+
 const FunctionEntry kFunctions[] = {
     {"tw_fitstore", 3, FitStore, false}, {"tw_duplicatekey", -1, NoteDuplicateKey, false},
     {"tw_deccmp", 2, DecimalCompare, true}, {"tw_numcmp", 2, NumberCompare, true},
@@ -2912,7 +2928,8 @@ const FunctionEntry kFunctions[] = {
     {"stuff", 4, Stuff, true}, {"stuff", 5, Stuff, true}, {"tw_capped", 2, CappedFn, true},
     {"quotename", 1, QuoteName, true}, {"quotename", 2, QuoteName, true}, {"str", 1, Str, true},
     {"str", 2, Str, true}, {"str", 3, Str, true}, {"ascii", 1, Ascii, true}, {"unicode", 1, UnicodeFn, true},
-    {"nchar", 1, NCharFn, true}, {"newid", 0, NewId, false}, {"isnumeric", 1, IsNumeric, true},
+    {"nchar", 1, NCharFn, true}, {"upper", 1, UpperFn, true}, {"lower", 1, LowerFn, true},
+    {"newid", 0, NewId, false}, {"isnumeric", 1, IsNumeric, true},
     {"isdate", 1, IsDateFn, false}, {"year", 1, YearFn, false}, {"month", 1, MonthFn, false},
     {"day", 1, DayFn, false}, {"floor", 1, FloorFn, true}, {"ceiling", 1, CeilingFn, true},
     {"power", 2, PowerFn, true}, {"sqrt", 1, SqrtFn, true}, {"square", 1, SquareFn, true},

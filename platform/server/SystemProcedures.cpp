@@ -374,7 +374,8 @@ int SystemProcedures::Rename(const Args& args)
     SessionState& s = x_.Session();
     const std::string object = Text(args, 0, "@objname");
     const std::string newName = Text(args, 1, "@newname");
-    const std::string type = sysproc_detail::Lowered(Text(args, 2, "@objtype"));
+    const std::string claimed = Text(args, 2, "@objtype");
+    const std::string type = sysproc_detail::Lowered(claimed);
     // Trailing blanks do not count in a comparison, so blanks alone are empty.
     if (newName.find_first_not_of(' ') == std::string::npos)
         throw SqlError(15223, 11, "Error: The input parameter '@newname' is not allowed to be null.");
@@ -384,10 +385,11 @@ int SystemProcedures::Rename(const Args& args)
         x_.Inform("Caution: Changing any part of an object name could break scripts and stored procedures.", 15477,
                   10);
     };
-    // A name found neither way is refused as the type claimed, an object when none was.
-    auto notFound = [&type] {
+    // A name found neither way is refused as the type claimed, spelt as the
+    // caller spelt it, an object when none was.
+    auto notFound = [&type, &claimed] {
         return SqlError(15248, 11, "Either the parameter @objname is ambiguous or the claimed @objtype (" +
-                                       (type.empty() ? std::string("OBJECT") : type) + ") is wrong.");
+                                       (type.empty() ? std::string("OBJECT") : claimed) + ") is wrong.");
     };
     const ObjectName name = ObjectName::Parse(object);
     // An owner-qualified name names that owner's object; a bare one the caller's, then dbo's.
@@ -396,6 +398,9 @@ int SystemProcedures::Rename(const Args& args)
     if (type == "column" || type == "index" || (type.empty() && name.owner.size() && !id)) {
         const int64_t table = TableOfPart(catalog, name, catalog.LoginUid(s.login));
         if (table && type != "index" && catalog.ColumnId(table, name.name)) {
+            // Another column of the table has the new name already: refused before the caution.
+            if (sysproc_detail::Lowered(name.name) != sysproc_detail::Lowered(newName) && catalog.ColumnId(table, newName))
+                throw NameInUse(newName, "a COLUMN");
             caution();
             WholeOrNothing(s.db, [&] { RenameColumn(s.db, catalog, table, name.name, newName); });
             x_.Inform("The column was renamed to '" + newName + "'.", 15502, 10);

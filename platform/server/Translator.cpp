@@ -2752,7 +2752,8 @@ std::string Translator::Additive()
                 stringCap = cap > 0 && (longest < 0 || longest > cap) ? cap : 0;
                 TypeSpec t;
                 t.name = unicode ? "nvarchar" : "varchar";
-                t.length = max ? TypeSpec::kMax : static_cast<int>(cap);
+                // As long as the strings joined can be, within the cap.
+                t.length = max ? TypeSpec::kMax : static_cast<int>(longest > 0 && longest <= cap ? longest : cap);
                 lastType_ = t;
                 stringStep = true;
             } else if (translator_detail::IsCharacterHint(leftType) || translator_detail::IsCharacterHint(rightType)) {
@@ -3438,6 +3439,9 @@ std::string Translator::FunctionCall(const std::string& spelled)
         lastType_.name = "datetime";
     } else if (name == "databasepropertyex" || name == "serverproperty") {
         lastType_.name = "sql_variant";
+    } else if (name == "nullif") {
+        // NULLIF answers its first argument or NULL: that argument's type.
+        lastType_ = firstOperand.IsKnown() ? firstOperand : firstType;
     }
     // These give varchar of a varchar, char or number and nvarchar of a Unicode
     // string, as long as their string can be; DATALENGTH counts by that.

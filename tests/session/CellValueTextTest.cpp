@@ -1,6 +1,6 @@
 // A result cell's text made without the conversion's own strings must read
-// exactly as the standard conversion to a string reads, bits and money apart:
-// those read as SQL writes them.
+// exactly as the standard conversion to a string reads, bits, money and the
+// places of a decimal's scale apart: those read as SQL writes them.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -106,11 +106,7 @@ TEST(CellValueText, ReadsAsTheStandardConversionForEveryKindOfValue)
         {"decimal", Decimal("12345.25")},
         {"negative decimal", Decimal("-0.05")},
         {"whole decimal", Decimal("100")},
-        {"decimal with zeros after the point", DecimalOf(0, 10000, 2, false)},
-        {"decimal with a zero at the end of its fraction", DecimalOf(0, 1050, 3, false)},
         {"decimal under one, scale beyond its digits", DecimalOf(0, 7, 5, true)},
-        {"negative zero decimal", DecimalOf(0, 0, 2, true)},
-        {"zero decimal with a scale", DecimalOf(0, 0, 4, false)},
         {"decimal of 29 digits", DecimalOf(0xFFFFFFFFu, ~0ULL, 0, true)},
         {"decimal of 29 digits at the finest scale", DecimalOf(0xFFFFFFFFu, ~0ULL, 28, false)},
         {"decimal just over 64 bits", DecimalOf(1, 5, 3, false)},
@@ -119,7 +115,6 @@ TEST(CellValueText, ReadsAsTheStandardConversionForEveryKindOfValue)
         {"decimal of 64 bits, all fraction", DecimalOf(0, ~0ULL, 20, false)},
         {"decimal of one at the finest scale", DecimalOf(0, 1, 28, true)},
         {"decimal with an odd scale", DecimalOf(0, 1234567, 3, false)},
-        {"decimal of ten tens", DecimalOf(0, 1000, 1, false)},
         {"decimal of nine, odd scale", DecimalOf(0, 9, 1, true)},
         {"decimal of ninety-nine whole", DecimalOf(0, 99, 0, false)},
         {"decimal with fraction zeros inside", DecimalOf(0, 10050001, 4, false)},
@@ -132,6 +127,32 @@ TEST(CellValueText, ReadsAsTheStandardConversionForEveryKindOfValue)
         std::string text = "left over from the cell before";
         EXPECT_TRUE(CellValueText(c.value, text)) << c.name;
         EXPECT_EQ(text, StandardText(c.value)) << c.name;
+    }
+}
+
+// A decimal shows every place of its scale, as SQL writes a decimal(p,s)
+// value: the zeros at the end of its fraction and a zero's places too.
+TEST(CellValueText, DecimalsShowEveryPlaceOfTheirScale)
+{
+    const struct {
+        const char* name;
+        _variant_t value;
+        const char* text;
+    } cases[] = {
+        {"decimal with zeros after the point", DecimalOf(0, 10000, 2, false), "100.00"},
+        {"decimal with a zero at the end of its fraction", DecimalOf(0, 1050, 3, false), "1.050"},
+        {"half at two places", DecimalOf(0, 50, 2, false), "0.50"},
+        {"negative at three places", DecimalOf(0, 1500, 3, true), "-1.500"},
+        {"negative zero decimal", DecimalOf(0, 0, 2, true), "0.00"},
+        {"zero decimal with a scale", DecimalOf(0, 0, 6, false), "0.000000"},
+        {"decimal of ten tens", DecimalOf(0, 1000, 1, false), "100.0"},
+        {"decimal just over 64 bits, a zero at the end", DecimalOf(1, 4, 3, false), "18446744073709551.620"},
+        {"zero of 96 bits' room at the finest scale", DecimalOf(0, 0, 28, true), "0.0000000000000000000000000000"},
+    };
+    for (const auto& c : cases) {
+        std::string text = "left over from the cell before";
+        EXPECT_TRUE(CellValueText(c.value, text)) << c.name;
+        EXPECT_EQ(text, c.text) << c.name;
     }
 }
 

@@ -229,6 +229,34 @@ TEST_F(DesktopQueryTest, ACopysMoneyKeepsItsPlacesAndARenamedIndexNamesTheRefusa
     ExpectOnScreen("renamed-index.xwd");
 }
 
+// Decimals show every place of their type's scale, zero and negatives too;
+// UPPER changes an accented letter; a refused index rename names the type
+// as the user wrote it, as the last line of Output.
+TEST_F(DesktopQueryTest, DecimalsKeepTheirPlacesAndARefusedRenameNamesTheClaimedType)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type select cast(0 as decimal(9,2)) as zero, cast(0.5 as decimal(9,2)) as half, "
+        "-cast(1.5 as decimal(5,3)) as neg, cast(0 as decimal(9,2)) / 3 as third, "
+        "unicode(upper(nchar(233))) as up",
+        "key F5",
+        "see grid: 0.00 | 0.50 | -1.500 | 0.000000 | 201",
+        "shot decimal-places.xwd",
+        "key ctrl+a",
+        "type exec sp_rename 'Orders.IX_None', 'IX_New', 'INDEX'",
+        "key F5",
+        "see output in view: Either the parameter @objname is ambiguous or the claimed @objtype (INDEX) is wrong.",
+        "shot refused-rename.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (exec sp_rename ...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("decimal-places.xwd");
+    ExpectOnScreen("refused-rename.xwd");
+}
+
 // A sum of a derived table's text after a change, run as one batch: the
 // Output pane gives SQL Server's refusal and the change before it is not made.
 TEST_F(DesktopQueryTest, ASumOfADerivedTablesTextIsRefusedAndTheBatchNotRun)

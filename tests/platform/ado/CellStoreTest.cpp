@@ -106,10 +106,10 @@ TEST(AdoCellStore, CellsWrittenOverAnEarlierRowsCell)
 }
 
 // Short decimal text takes a path of its own; the full parse is the judge,
-// signs, zeros and scales included.
+// signs and scales included (a zero with places keeps them: its own test).
 TEST(AdoCellStore, ShortDecimalTextGivesWhatTheFullParseGives)
 {
-    const char* texts[] = {"0",   "0.00", "-0.00", "5",  "-7.50", "0.05",  "123456789012345678", "-99999999.99",
+    const char* texts[] = {"0",   "5",  "-7.50", "0.05",  "123456789012345678", "-99999999.99",
                            "1.0", "10",   ".5",    "5.", "1e3",   "1,000", "1234567890123456789"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);

@@ -59,9 +59,9 @@ TEST_F(DesignerStatementTest, AColumnOfAnyOwnersTableIsRenamed)
         {"EXEC sp_rename 'dbo.DsTable.a', 'x', 'COLUMN'", "", "a;b", "x;c"},
         {"EXEC sp_rename 'DsTable.c', 'y', 'COLUMN'", "", "a;b", "a;y"},
         {"EXEC sp_rename 'tw_dsown.DsTable.c', 'z', 'COLUMN'",
-         "15248 Either the parameter @objname is ambiguous or the claimed @objtype (column) is wrong.", "a;b", "a;c"},
+         "15248 Either the parameter @objname is ambiguous or the claimed @objtype (COLUMN) is wrong.", "a;b", "a;c"},
         {"EXEC sp_rename 'nobody.DsTable.a', 'z', 'COLUMN'",
-         "15248 Either the parameter @objname is ambiguous or the claimed @objtype (column) is wrong.", "a;b", "a;c"},
+         "15248 Either the parameter @objname is ambiguous or the claimed @objtype (COLUMN) is wrong.", "a;b", "a;c"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rename);

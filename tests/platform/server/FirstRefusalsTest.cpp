@@ -446,9 +446,9 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"EXEC sp_rename 'Nope', 'x'",
                       "15248 11 Either the parameter @objname is ambiguous or the claimed @objtype (OBJECT) is wrong."},
         StatementCase{"EXEC sp_rename 'dbo.Orders.Nope', 'x', 'COLUMN'",
-                      "15248 11 Either the parameter @objname is ambiguous or the claimed @objtype (column) is wrong."},
+                      "15248 11 Either the parameter @objname is ambiguous or the claimed @objtype (COLUMN) is wrong."},
         StatementCase{"EXEC sp_rename 'dbo.Orders.Nope', 'x', 'INDEX'",
-                      "15248 11 Either the parameter @objname is ambiguous or the claimed @objtype (index) is wrong."},
+                      "15248 11 Either the parameter @objname is ambiguous or the claimed @objtype (INDEX) is wrong."},
         StatementCase{"EXEC sp_rename 'Orders.IX_Orders_CustomerID', 'PK_Orders', 'INDEX'",
                       "15335 11 Error: The new name 'PK_Orders' is already in use as an INDEX name and would cause a "
                       "duplicate that is not permitted."},

@@ -84,6 +84,61 @@ INSTANTIATE_TEST_SUITE_P(
         TypedQueryCase{"SELECT RIGHT(Name, 2), RIGHT(Wide, 2), LEFT(Code, 2) FROM dbo.Gadgets",
                        "varchar(20) nvarchar(20) varchar(6)", "et|et|ab"}));
 
+// UPPER and LOWER change every letter with a case, not only ASCII's, and keep
+// varchar over varchar, nvarchar over nvarchar.
+INSTANTIATE_TEST_SUITE_P(
+    LetterCase, TypedQueryTest,
+    ::testing::Values(
+        TypedQueryCase{"UPDATE dbo.Gadgets SET Name = 'h\xC3\xA9llo', Wide = N'\xC3\x89" "COLE \xC3\x80 \xC3\x96L' "
+                       "SELECT UPPER(Name), LOWER(Wide), UPPER(LOWER(Wide)) FROM dbo.Gadgets",
+                       "varchar(20) nvarchar(20) nvarchar(20)",
+                       "H\xC3\x89LLO|\xC3\xA9" "cole \xC3\xA0 \xC3\xB6l|\xC3\x89" "COLE \xC3\x80 \xC3\x96L"},
+        TypedQueryCase{"SELECT UNICODE(UPPER(NCHAR(233))), UNICODE(LOWER(NCHAR(201))), UNICODE(UPPER(NCHAR(255))), "
+                       "UNICODE(LOWER(NCHAR(376))), UNICODE(UPPER(NCHAR(223))), UNICODE(UPPER(NCHAR(215)))",
+                       "int int int int int int", "201|233|376|255|223|215"},
+        // Latin Extended-A in its pairs, Greek and Cyrillic.
+        TypedQueryCase{"SELECT UNICODE(UPPER(NCHAR(257))), UNICODE(LOWER(NCHAR(256))), UNICODE(UPPER(NCHAR(322))), "
+                       "UNICODE(LOWER(NCHAR(321))), UNICODE(UPPER(NCHAR(945))), UNICODE(LOWER(NCHAR(913))), "
+                       "UNICODE(UPPER(NCHAR(1103))), UNICODE(LOWER(NCHAR(1025)))",
+                       "int int int int int int int int", "256|257|321|322|913|945|1071|1105"},
+        TypedQueryCase{"UPDATE dbo.Gadgets SET Name = 'cr\xC3\xA8me', Wide = N'\xC5\x81\xC3\x93" "D\xC5\xB9' "
+                       "SELECT UPPER(Name), LOWER(Wide), DATALENGTH(UPPER(Wide)) FROM dbo.Gadgets",
+                       "varchar(20) nvarchar(20) int", "CR\xC3\x88ME|\xC5\x82\xC3\xB3" "d\xC5\xBA|8"}));
+
+// NULLIF has its first argument's type, in a query and in the table
+// SELECT ... INTO makes of it: arithmetic over it adds, it does not join text.
+INSTANTIATE_TEST_SUITE_P(
+    NullIf, TypedQueryTest,
+    ::testing::Values(
+        TypedQueryCase{"SELECT NULLIF(Qty, 0) + NULLIF(Qty, 0), NULLIF(Ratio, 0), NULLIF(Small, 3), NULLIF(Made, 0), "
+                       "NULLIF(Name, 'x') FROM dbo.Gadgets",
+                       "int float smallint datetime varchar(20)", "14|0.5|NULL|2024-01-02 00:00:00.000| Widget"},
+        TypedQueryCase{"UPDATE dbo.Gadgets SET Qty = -3 SELECT NULLIF(Qty, 0) AS NQ, NULLIF(Small, 0) AS NS INTO #t "
+                       "FROM dbo.Gadgets SELECT NQ + NQ, NS * 2, NQ FROM #t",
+                       "int int int", "-6|6|-3"}));
+
+// A decimal shows every place of its type's scale, zero and negatives too:
+// columns, literals, casts, arithmetic and aggregates.
+INSTANTIATE_TEST_SUITE_P(
+    DecimalScale, TypedQueryTest,
+    ::testing::Values(
+        TypedQueryCase{"UPDATE dbo.Gadgets SET Weight = 0 SELECT Weight, -Weight, Weight * 2 FROM dbo.Gadgets",
+                       "decimal(7,2) decimal(7,2) decimal(9,2)", "0.00|0.00|0.00"},
+        TypedQueryCase{"UPDATE dbo.Gadgets SET Weight = 0.5 SELECT Weight, -Weight FROM dbo.Gadgets",
+                       "decimal(7,2) decimal(7,2)", "0.50|-0.50"},
+        TypedQueryCase{"SELECT -CAST(1.5 AS decimal(5,3)), CAST(-2 AS decimal(6,2)), CAST(0 AS decimal(4,1))",
+                       "decimal(5,3) decimal(6,2) decimal(4,1)", "-1.500|-2.00|0.0"},
+        TypedQueryCase{"SELECT 1.50, 0.00, -3.10", "numeric(3,2) numeric(2,2) numeric(3,2)", "1.50|0.00|-3.10"},
+        TypedQueryCase{"UPDATE dbo.Gadgets SET Weight = 0 SELECT Weight / 3, Weight + 1.5 FROM dbo.Gadgets",
+                       "decimal(11,6) decimal(8,2)", "0.000000|1.50"},
+        TypedQueryCase{"DECLARE @a decimal(9,2) SET @a = 0 SELECT @a / 3, @a * 1.0", "decimal(13,6) decimal(12,3)",
+                       "0.000000|0.000"},
+        TypedQueryCase{"INSERT dbo.Gadgets (Weight) VALUES (-1.5) "
+                       "SELECT SUM(Weight), MIN(Weight), MAX(Weight), AVG(Weight) FROM dbo.Gadgets",
+                       "decimal(38,2) decimal(7,2) decimal(7,2) decimal(38,6)", "1.75|-1.50|3.25|0.875000"},
+        TypedQueryCase{"UPDATE dbo.Gadgets SET Weight = 0 SELECT SUM(Weight), MAX(Weight), AVG(Weight) FROM dbo.Gadgets",
+                       "decimal(38,2) decimal(7,2) decimal(38,6)", "0.00|0.00|0.000000"}));
+
 // A table SELECT ... INTO makes has the query's columns' types: arithmetic
 // over them later goes by those types (money's scale, int division).
 INSTANTIATE_TEST_SUITE_P(
@@ -107,6 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
         TypedQueryCase{"SELECT Qty * Price AS Total, g.*, Qty / 2 AS Half INTO #Copy FROM dbo.Gadgets g "
                        "SELECT Total, Half, Weight FROM #Copy",
                        "money int decimal(7,2)", "87.5000|3|3.25"},
+        // Strings joined by + are as long as the strings joined can be.
+        TypedQueryCase{"SELECT Name + 'abc' AS V, Wide + Name AS N, Name + Name + 'x' AS L INTO #Copy "
+                       "FROM dbo.Gadgets SELECT * FROM #Copy",
+                       "varchar(23) nvarchar(40) varchar(41)", " Widgetabc| Widget Widget| Widget Widgetx"},
         // A temporary table's copy, and a copy's copy, keep them too.
         TypedQueryCase{"SELECT Qty, Price INTO #Copy FROM dbo.Gadgets SELECT Qty, Price INTO #Again FROM #Copy "
                        "SELECT Qty * Price, Qty / 2 FROM #Again",
@@ -155,5 +214,50 @@ TEST_F(ResultTypeTest, SelectIntoCataloguesTheQuerysTypes)
                              "nvarchar|20|NULL|NULL;datetime|NULL|NULL|NULL;decimal|NULL|18|2;varchar|20|NULL|NULL")
         << Describe(sink);
 }
+
+// A copy made by SELECT ... INTO keeps a copied column's identity and NOT
+// NULL; a later row of the copy is numbered on from the copied ones.
+struct CopiedColumnCase {
+    const char* batch;
+    const char* answer; // Outcome() of the batch
+};
+
+class CopiedColumnTest : public ResultTypeTest, public ::testing::WithParamInterface<CopiedColumnCase> {};
+
+TEST_P(CopiedColumnTest, KeepsIdentityAndNullability)
+{
+    Run("IF OBJECT_ID('dbo.Numbered') IS NOT NULL DROP TABLE dbo.Numbered\n"
+        "CREATE TABLE dbo.Numbered (Id int IDENTITY(1, 1) NOT NULL, Label varchar(10) NOT NULL, Note varchar(10) NULL)\n"
+        "INSERT dbo.Numbered (Label) VALUES ('one') INSERT dbo.Numbered (Label) VALUES ('two')");
+    const BufferedSink sink = Run(GetParam().batch);
+    Run("DROP TABLE dbo.Numbered");
+    EXPECT_EQ(Outcome(sink), GetParam().answer) << GetParam().batch << "\n" << Describe(sink);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SelectInto, CopiedColumnTest,
+    ::testing::Values(
+        CopiedColumnCase{"SELECT Id, Label, Note INTO dbo.GadgetCopy FROM dbo.Numbered "
+                         "SELECT COLUMNPROPERTY(OBJECT_ID('dbo.GadgetCopy'), 'Id', 'IsIdentity'), "
+                         "COLUMNPROPERTY(OBJECT_ID('dbo.GadgetCopy'), 'Label', 'IsIdentity')",
+                         "1|0"},
+        CopiedColumnCase{"SELECT Id, Label, Note INTO dbo.GadgetCopy FROM dbo.Numbered "
+                         "SELECT COLUMN_NAME, IS_NULLABLE FROM INFORMATION_SCHEMA.COLUMNS "
+                         "WHERE TABLE_NAME = 'GadgetCopy' ORDER BY ORDINAL_POSITION",
+                         "Id|NO;Label|NO;Note|YES"},
+        CopiedColumnCase{"SELECT Id, Label INTO dbo.GadgetCopy FROM dbo.Numbered "
+                         "INSERT dbo.GadgetCopy (Label) VALUES ('three') SELECT Id, Label FROM dbo.GadgetCopy ORDER BY Id",
+                         "1|one;2|two;3|three"},
+        CopiedColumnCase{"SELECT Id, Label INTO #Copy FROM dbo.Numbered "
+                         "INSERT #Copy (Label) VALUES ('three') SELECT Id, Label FROM #Copy ORDER BY Id",
+                         "1|one;2|two;3|three"},
+        // Through an expression the identity is not kept.
+        CopiedColumnCase{"SELECT Id + 0 AS Id, Label INTO dbo.GadgetCopy FROM dbo.Numbered "
+                         "SELECT COLUMNPROPERTY(OBJECT_ID('dbo.GadgetCopy'), 'Id', 'IsIdentity')",
+                         "0"},
+        // Through an outer join a copied NOT NULL column may hold NULL: it is kept nullable.
+        CopiedColumnCase{"SELECT n.Label INTO dbo.GadgetCopy FROM dbo.Gadgets g LEFT JOIN dbo.Numbered n ON n.Id = 0 "
+                         "SELECT IS_NULLABLE FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'GadgetCopy'",
+                         "YES"}));
 
 } // namespace tw::server::test

@@ -24,11 +24,11 @@ TEST_F(QueryWindowCellText, EachRowReadsItsOwnValuesWhateverTheRowBeforeHeld)
     const auto grids = ResultGrids(window);
     ASSERT_EQ(grids.size(), 1u);
     const std::vector<Lines> expected = {
-        {"7", "h\xC3\xA9llo", "1/5/2024 10:01:00 AM", "12.5", "(...)<Binary>/<Raw>"},
+        {"7", "h\xC3\xA9llo", "1/5/2024 10:01:00 AM", "12.50", "(...)<Binary>/<Raw>"},
         {"8", "abcde", "1/6/2024 10:02:00 AM", "13.25", "(...)<Binary>/<Raw>"},
-        {"-123456", "\xE6\x97\xA5\xE6\x9C\xAC", "7/4/1999", "1234.5", "(...)<Binary>/<Raw>"},
+        {"-123456", "\xE6\x97\xA5\xE6\x9C\xAC", "7/4/1999", "1234.50", "(...)<Binary>/<Raw>"},
         {"NULL", "NULL", "NULL", "NULL", "(...)<Binary>/<Raw>"},
-        {"9", "x", "12/31/2024 11:59:59 PM", "0", "(...)<Binary>/<Raw>"},
+        {"9", "x", "12/31/2024 11:59:59 PM", "0.00", "(...)<Binary>/<Raw>"},
     };
     EXPECT_EQ(Cells(grids[0]), expected);
     EXPECT_EQ(OutputLines(), (Lines{"[5 row(s) affected (application specific)]"}));
@@ -71,7 +71,7 @@ TEST_F(QueryWindowCellText, DatesAtTheirEdgesReadAsTheirOwnValues)
 
 // Each kind of value a column may hold, from the server through the
 // recordset into the grid, at its edges and beside NULL: numbers without
-// separators, decimals without trailing zeros, money with its four decimals,
+// separators, decimals with every place of their scale, money with its four decimals,
 // bits as 1 or 0, text beyond ASCII (outside the basic plane too) whole.
 TEST_F(QueryWindowCellText, EachKindOfValueReadsAsItsOwnText)
 {
@@ -89,22 +89,24 @@ TEST_F(QueryWindowCellText, EachKindOfValueReadsAsItsOwnText)
         {"bigint", "-9223372036854775808", "-9223372036854775808"},
         {"bigint", "9223372036854775807", "9223372036854775807"},
         {"bigint", "1000000", "1000000"},
-        {"decimal(12,2)", "1234.50", "1234.5"},
+        {"decimal(12,2)", "1234.50", "1234.50"},
         {"decimal(12,2)", "-0.05", "-0.05"},
-        {"decimal(12,2)", "100.00", "100"},
-        {"decimal(12,2)", "0", "0"},
-        {"decimal(12,4)", "-10.0100", "-10.01"},
+        {"decimal(12,2)", "100.00", "100.00"},
+        {"decimal(12,2)", "0", "0.00"},
+        {"decimal(12,4)", "-10.0100", "-10.0100"},
         {"decimal(38,0)", "99999999999999999999999999999999999999", "99999999999999999999999999999999999999"},
         {"decimal(28,10)", "123456789012345678.0123456789", "123456789012345678.0123456789"},
         {"decimal(5,5)", "0.00001", "0.00001"},
+        {"decimal(30,25)", "0", "0.0000000000000000000000000"},
+        {"decimal(9,2)", "-0.5", "-0.50"},
         // Past what a DECIMAL holds (28 decimals, 96 bits): every digit still shows.
         {"decimal(38,0)", "-99999999999999999999999999999999999999", "-99999999999999999999999999999999999999"},
         {"decimal(38,38)", "-0.12345678901234567890123456789012345678", "-0.12345678901234567890123456789012345678"},
         {"decimal(38,38)", "0.00000000000000000000000000000000000001", "0.00000000000000000000000000000000000001"},
-        {"decimal(38,38)", "0.5", "0.5"},
+        {"decimal(38,38)", "0.5", "0.50000000000000000000000000000000000000"},
         {"decimal(38,10)", "9999999999999999999999999999.9999999999", "9999999999999999999999999999.9999999999"},
         {"decimal(38,10)", "-9999999999999999999999999999.9999999999", "-9999999999999999999999999999.9999999999"},
-        {"decimal(38,10)", "1234567890123456789012345678.9000000000", "1234567890123456789012345678.9"},
+        {"decimal(38,10)", "1234567890123456789012345678.9000000000", "1234567890123456789012345678.9000000000"},
         {"decimal(38,10)", "0.0000000001", "0.0000000001"},
         {"money", "12.5", "12.5000"},
         {"money", "-922337203685477.5808", "-922337203685477.5808"},

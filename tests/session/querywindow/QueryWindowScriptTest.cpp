@@ -22,6 +22,40 @@ TEST_F(QueryWindowScript, EachBatchRunsInTurnAndACountedGoRepeatsIt)
     EXPECT_EQ(OutputLines(), (Lines{one, one, one, one, one}));
 }
 
+// A rename the server refuses shows its message in Output, and only that:
+// no empty line after it.
+TEST_F(QueryWindowScript, ARefusedRenameShowsItsMessageAlone)
+{
+    RunOnServerOnce("create table RenameKept (a int, b int)\ncreate table RenameOther (a int)\n"
+                    "create index IX_KeptA on RenameKept (a)\ncreate index IX_KeptB on RenameKept (b)");
+    const struct {
+        const char* batch;
+        const char* message;
+    } cases[] = {
+        {"exec sp_rename 'RenameKept', 'RenameOther'",
+         "Error: The new name 'RenameOther' is already in use as a OBJECT name and would cause a duplicate that is "
+         "not permitted."},
+        {"exec sp_rename 'RenameNowhere', 'RenameNew'",
+         "Either the parameter @objname is ambiguous or the claimed @objtype (OBJECT) is wrong."},
+        {"exec sp_rename 'RenameKept.IX_None', 'IX_New', 'INDEX'",
+         "Either the parameter @objname is ambiguous or the claimed @objtype (INDEX) is wrong."},
+        {"exec sp_rename 'RenameKept.IX_KeptA', 'IX_KeptB', 'INDEX'",
+         "Error: The new name 'IX_KeptB' is already in use as an INDEX name and would cause a duplicate that is "
+         "not permitted."},
+        {"sp_rename 'RenameKept.c', 'd', 'COLUMN'",
+         "Either the parameter @objname is ambiguous or the claimed @objtype (COLUMN) is wrong."},
+        {"exec sp_rename 'RenameKept.a', 'b', 'COLUMN'",
+         "Error: The new name 'b' is already in use as a COLUMN name and would cause a duplicate that is not "
+         "permitted."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.batch);
+        ClearOutput();
+        RunBatch(window, c.batch);
+        EXPECT_EQ(OutputLines(), (Lines{c.message}));
+    }
+}
+
 // The grids of a script's batches are numbered on from those before, and the
 // result pane names the one the user brings to the front among them all.
 TEST_F(QueryWindowScript, TheResultPaneNumbersTheGridsOfAllItsBatches)
