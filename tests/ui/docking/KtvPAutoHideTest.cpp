@@ -103,6 +103,29 @@ protected:
             Advance(1);
         }
     }
+    // Three tabs of one group docked left (ids after those of the rounds
+    // before), the group pinned, every pane slid away, then the pane
+    // `closed` slid out.
+    void PinGroupOfThreeAndSlideOut(int closed, TestPane* (&panes)[3])
+    {
+        for (int i = 0; i < 3; i++) {
+            panes[i] = AddPane(UINT(closed * 3 + i + 1), 150, 120, RGB(0, 128, 0), tw::test::kPaneStyle, "Tab");
+        }
+        ASSERT_TRUE(panes[0]->DockToFrameWindow(CBRS_ALIGN_LEFT));
+        for (int i : {1, 2}) {
+            ASSERT_NE(nullptr, panes[i]->AttachToTabbedBar(panes[0], KTVP_DM_MOUSE, TRUE));
+        }
+        Pump();
+        CKtvPBaseTabbedBar* pTabbed = panes[0]->GetParentTabbedBar();
+        ASSERT_NE(nullptr, pTabbed);
+        ClickCaptionButton(pTabbed, KTVP_HTPIN);
+        frame->SetFocus();
+        MoveAway();
+        for (TestPane* pPane : panes) {
+            FinishSlide(pPane);
+        }
+        SlideOut(panes[closed]);
+    }
 };
 
 TEST_F(AutoHideTest, PinningLeavesAButtonOnTheStripOfThePanesSide)
@@ -559,23 +582,10 @@ TEST_F(AutoHideTest, ClosingAPaneOfAPinnedGroupLeavesTheOthersPinnedAsAGroup)
     for (int closed = 0; closed < 3; closed++) {
         SCOPED_TRACE(closed);
         TestPane* panes[3] = {};
-        for (int i = 0; i < 3; i++) {
-            panes[i] = AddPane(UINT(closed * 3 + i + 1), 150, 120, RGB(0, 128, 0), tw::test::kPaneStyle, "Tab");
+        PinGroupOfThreeAndSlideOut(closed, panes);
+        if (HasFatalFailure()) {
+            return;
         }
-        ASSERT_TRUE(panes[0]->DockToFrameWindow(CBRS_ALIGN_LEFT));
-        for (int i : {1, 2}) {
-            ASSERT_NE(nullptr, panes[i]->AttachToTabbedBar(panes[0], KTVP_DM_MOUSE, TRUE));
-        }
-        Pump();
-        CKtvPBaseTabbedBar* pTabbed = panes[0]->GetParentTabbedBar();
-        ASSERT_NE(nullptr, pTabbed);
-        ClickCaptionButton(pTabbed, KTVP_HTPIN);
-        frame->SetFocus();
-        MoveAway();
-        for (TestPane* pPane : panes) {
-            FinishSlide(pPane);
-        }
-        SlideOut(panes[closed]);
         ASSERT_TRUE(panes[closed]->IsWindowVisible());
         ClickCaptionButton(panes[closed], KTVP_HTCLOSE_BAR);
         Pump();
@@ -609,9 +619,6 @@ TEST_F(AutoHideTest, ClosingAPaneOfAPinnedGroupLeavesTheOthersPinnedAsAGroup)
     }
 }
 
-// A pinned group whose panes were slid out in turn, the one behind last,
-// unpinned: the tab that was in front at the pin is in front again. The pane
-// slid out last came back in front.
 // Each pane of a pinned group of three closed and shown again by
 // RejoinPinnedGroup: it is pinned with the others, its button at its place
 // among theirs, the three one group on the strip. It came back docked.
@@ -620,23 +627,10 @@ TEST_F(AutoHideTest, APaneClosedOutOfAPinnedGroupRejoinsItAtItsPlace)
     for (int closed = 0; closed < 3; closed++) {
         SCOPED_TRACE(closed);
         TestPane* panes[3] = {};
-        for (int i = 0; i < 3; i++) {
-            panes[i] = AddPane(UINT(closed * 3 + i + 1), 150, 120, RGB(0, 128, 0), tw::test::kPaneStyle, "Tab");
+        PinGroupOfThreeAndSlideOut(closed, panes);
+        if (HasFatalFailure()) {
+            return;
         }
-        ASSERT_TRUE(panes[0]->DockToFrameWindow(CBRS_ALIGN_LEFT));
-        for (int i : {1, 2}) {
-            ASSERT_NE(nullptr, panes[i]->AttachToTabbedBar(panes[0], KTVP_DM_MOUSE, TRUE));
-        }
-        Pump();
-        CKtvPBaseTabbedBar* pTabbed = panes[0]->GetParentTabbedBar();
-        ASSERT_NE(nullptr, pTabbed);
-        ClickCaptionButton(pTabbed, KTVP_HTPIN);
-        frame->SetFocus();
-        MoveAway();
-        for (TestPane* pPane : panes) {
-            FinishSlide(pPane);
-        }
-        SlideOut(panes[closed]);
         ClickCaptionButton(panes[closed], KTVP_HTCLOSE_BAR);
         Pump();
         ASSERT_FALSE(panes[closed]->IsAutoHideMode());
@@ -665,6 +659,9 @@ TEST_F(AutoHideTest, APaneClosedOutOfAPinnedGroupRejoinsItAtItsPlace)
     }
 }
 
+// A pinned group whose panes were slid out in turn, the one behind last,
+// unpinned: the tab that was in front at the pin is in front again. The pane
+// slid out last came back in front.
 TEST_F(AutoHideTest, AnUnpinnedGroupBringsBackTheTabThatWasInFront)
 {
     TestPane* panes[3] = {};
