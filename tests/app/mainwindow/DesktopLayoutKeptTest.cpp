@@ -774,3 +774,35 @@ TEST_F(DesktopLayoutKeptTest, AColumnPinnedInASmallerWindowComesBackAsItWasInThe
 }
 
 }  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+
+// The Object group dragged by its caption out into the documents floats as
+// large on a fresh home's first run as after a run that only logged on and
+// ended by File > Exit. After the restart it floated half as tall.
+TEST_F(DesktopLayoutKeptTest, DISABLED_AGroupFloatedAfterARestartIsAsLargeAsOnTheFirstRun)
+{
+    ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
+    const std::vector<std::string> floated = {
+        "drag 60 101 200 200 500 300 700 400 701 400 700 400",  // the Object group by its caption
+        "click 300 700",
+    };
+    FreshHomeInLook(nullptr);
+    const DesktopRun first = Run(Steps({kLogOn, floated, {"shot first.xwd", "save first.txt", "close", "end"}}));
+    ASSERT_EQ("0\n", first.exit) << Report(first);
+    ForgetRun();
+    FreshHomeInLook(nullptr);
+    const DesktopRun exited = Run(Steps(kLogOn, {"key alt+f", "key x", "end"}));
+    ASSERT_EQ("0\n", exited.exit) << Report(exited);
+    ForgetRun();
+    const DesktopRun again = Run(Steps({kLogOnAgain, floated, {"shot again.xwd", "save again.txt", "close", "end"}}));
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    const std::map<std::string, PanePlace> onFirst = PanesIn(folder / "first.txt");
+    const std::map<std::string, PanePlace> afterRestart = PanesIn(folder / "again.txt");
+    ASSERT_TRUE(onFirst.count("Object") && afterRestart.count("Object"))
+        << Describe(onFirst) << "\n" << Describe(afterRestart);
+    EXPECT_EQ(onFirst.at("Object").width, afterRestart.at("Object").width);
+    EXPECT_EQ(onFirst.at("Object").height, afterRestart.at("Object").height);
+}
+
+}  // namespace tw::desktoptest
