@@ -517,6 +517,18 @@ void CKtvPBarContainer::DeleteControlBar(CKtvPBaseControlBar* pBar, int nSide)
     // Across the row the others keep their sizes and the row gives the room
     // to the documents, as it grew by the bar when the bar came.
     const BOOL bKeepOthers = pFill->SplitsAcrossRow() && pFill->CountVisibleBarsExcept(pBar) > 0;
+    if (bKeepOthers) {
+        // The side of the split the bar leaves from, in the node that keeps the others.
+        BOOL bLeftSide = nSide == 0;
+        if (pFill != this) {
+            const CKtvPBarContainer* pChild = this;
+            while (pChild->m_pParentContainer != pFill) {
+                pChild = pChild->m_pParentContainer;
+            }
+            bLeftSide = pFill->m_pLeftContainer == pChild;
+        }
+        pFill->OweNoRoomTo(pBar, bLeftSide ? 0 : 1);
+    }
 
     if (nSide == 0) {
         m_pBarLeft = nullptr;
@@ -546,6 +558,33 @@ void CKtvPBarContainer::DeleteControlBar(CKtvPBaseControlBar* pBar, int nSide)
     }
     if (!IsRoot()) {
         CollapseInto();
+    }
+}
+
+// A frame too small for the row it docks in cut the row, and the row is owed
+// its size back. The bar leaving the row across it takes its part of that
+// debt along: the room it leaves goes to the documents, not to the bars
+// beside it, and when it comes back it has the size it had before the cut,
+// which this node's layout still goes on from.
+void CKtvPBarContainer::OweNoRoomTo(CKtvPBaseControlBar* pBar, int nSide)
+{
+    CKtvPSlider* pRow = m_pContainerManager != nullptr ? m_pContainerManager->GetDefaultSlider() : nullptr;
+    if (pRow == nullptr || pRow->GetWantedThickness() <= 0 || !m_bHasReference || m_pSlider == nullptr ||
+        !SplitsAcrossRow()) {
+        return;
+    }
+    const int nUncut = nSide == 0 ? m_nReferenceLeft : m_nReferenceExtent - m_nReferenceLeft - SliderWidth();
+    if (nUncut <= 0) {
+        return;
+    }
+    pRow->SetWantedThickness(std::max(0, pRow->GetWantedThickness() - nUncut - SliderWidth()));
+    if (auto* pDocking = DYNAMIC_DOWNCAST(CKtvPDockingControlBar, pBar)) {
+        CRect& rectRecent = pDocking->GetRecentDockInfo().GetLayoutRect(TRUE);
+        if (IsSliderHorz()) {
+            rectRecent.bottom = rectRecent.top + nUncut;
+        } else {
+            rectRecent.right = rectRecent.left + nUncut;
+        }
     }
 }
 
@@ -933,6 +972,10 @@ CKtvPBarContainer* CKtvPBarContainer::AddRecentBar(CKtvPDockingControlBar* pBar)
         }
         pBar->MoveControlBar(rectNode.IsRectEmpty() ? rectWanted : rectNode, TRUE, nullptr);
     }
+    if (bWasEmpty && m_pParentContainer != nullptr && pDockSite != nullptr &&
+        m_pParentContainer->ComeBackBeside(this, Extent(rectWanted, m_pParentContainer->IsSliderHorz()))) {
+        return this;
+    }
     if (bWasEmpty && m_pParentContainer != nullptr && pDockSite != nullptr) {
         CRect rectParent;
         m_pParentContainer->GetWindowRect(rectParent, TRUE);
@@ -941,6 +984,30 @@ CKtvPBarContainer* CKtvPBarContainer::AddRecentBar(CKtvPDockingControlBar* pBar)
         m_pParentContainer->ResizeContainer(rectParent, hdwp);
     }
     return this;
+}
+
+// A part of a split across the row coming back empty-handed to its node
+// (a column pinned out of the row and unpinned) is laid out beside the other
+// part at its own size, and the row grows by it, as it shrank when it left.
+BOOL CKtvPBarContainer::ComeBackBeside(const CKtvPBarContainer* pPart, int nOwn)
+{
+    if (m_pSlider == nullptr || !SplitsAcrossRow() || nOwn <= 0) {
+        return FALSE;
+    }
+    const BOOL bLeft = m_pLeftContainer == pPart;
+    CRect rectOther = PartRect(!bLeft);
+    CWnd* pDockSite = DockSite();
+    if (rectOther.IsRectEmpty() || pDockSite == nullptr) {
+        return FALSE;
+    }
+    pDockSite->ScreenToClient(rectOther);
+    const BOOL bHorz = IsSliderHorz();
+    LONG& nEdge = bLeft ? (bHorz ? rectOther.top : rectOther.left) : (bHorz ? rectOther.bottom : rectOther.right);
+    nEdge += bLeft ? -(nOwn + SliderWidth()) : nOwn + SliderWidth();
+    m_pSlider->ShowWindow(SW_SHOW);
+    HDWP hdwp = nullptr;
+    LayoutParts(rectOther, bLeft ? nOwn : Extent(rectOther, bHorz) - SliderWidth() - nOwn, hdwp, TRUE);
+    return TRUE;
 }
 
 void CKtvPBarContainer::AdjustParentSlider(int nOffset, HDWP& hdwp)

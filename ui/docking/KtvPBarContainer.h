@@ -123,6 +123,8 @@ private:
     BOOL AllVisible() const;
     BOOL IsBarVisible(const CKtvPBaseControlBar* pBar) const;
     int SliderWidth() const;
+    void OweNoRoomTo(CKtvPBaseControlBar* pBar, int nSide);
+    BOOL ComeBackBeside(const CKtvPBarContainer* pPart, int nOwn);
     CRect PartRect(BOOL bLeft) const;
     int PartPercent(BOOL bLeft) const;
     void SetPartPercent(BOOL bLeft, int nPercent);

@@ -724,3 +724,85 @@ TEST_F(DesktopLayoutKeptTest, APaneClosedOutOfAPinnedGroupComesBackPinnedWithIt)
 }
 
 }  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+
+// On a screen of 1400 x 900, Output and then the Depot pane docked at the
+// right edge as columns of their own outside Snippets; the main window
+// restored and made smaller, Depot pinned there, the window maximised again,
+// and Depot slid out and unpinned: the columns and the documents are as they
+// were before the pin. Pinned in the small window, Depot's place went to
+// Output instead of the documents, and unpinned in the large one Output and
+// Depot came back grown with the window, over the documents.
+TEST_F(DesktopLayoutKeptTest, AColumnPinnedInASmallerWindowComesBackAsItWasInTheLargerOne)
+{
+    ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
+    HomeInLook("APPLookVS");
+    if (HasFatalFailure())
+        return;
+    const DesktopRun run = Run(Steps({kLogOnAgain, {
+        "drag 300 790 600 600 1200 300 1390 300 1399 300 1399 301",  // Output by its caption, to the right edge
+        "drag 95 867 400 700 1200 500 1390 500 1399 500 1399 501",   // the Depot pane by its tab, there too
+        "click 640 300",
+        "shot docked.xwd",
+        "save docked.txt",
+        "click 1372 8",                                // the restore button
+        "drag 1396 896 1200 800 800 600 801 600 800 600",  // the window's corner
+        "drag 300 11 350 60 400 111 401 111 400 111",      // the window by its title
+        "click 440 300",
+        "shot small.xwd",
+        "save small.txt",
+        "click 875 206",  // Depot's pin
+        "click 440 300",
+        "see auto-hidden pane: Depot in",
+        "shot pinned.xwd",
+        "save pinned.txt",
+        "dblclick 300 111",  // the title: maximised again
+        "click 640 300",
+        "shot maximised.xwd",
+    }, UnpinnedSteps("Depot", "1390 130", "1353 102", "640 300", "out.xwd"), {"close", "end"}}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    // The window cut the columns; pinned, Depot leaves room enough for
+    // Output's own size, never more: the rest goes to the documents.
+    const std::map<std::string, PanePlace> docked = PanesIn(folder / "docked.txt");
+    const std::map<std::string, PanePlace> pinned = PanesIn(folder / "pinned.txt");
+    ASSERT_TRUE(docked.count("Output") && pinned.count("Output")) << Describe(docked) << "\n" << Describe(pinned);
+    EXPECT_LE(pinned.at("Output").width, docked.at("Output").width) << "the documents take the pinned column's place";
+    ExpectSameLayout(folder, "docked.txt", "back.txt");
+    KeepShots(folder, "smaller-window");
+}
+
+}  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+
+// The Object group dragged by its caption out into the documents floats as
+// large on a fresh home's first run as after a run that only logged on and
+// ended by File > Exit. After the restart it floated half as tall.
+TEST_F(DesktopLayoutKeptTest, DISABLED_AGroupFloatedAfterARestartIsAsLargeAsOnTheFirstRun)
+{
+    ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
+    const std::vector<std::string> floated = {
+        "drag 60 101 200 200 500 300 700 400 701 400 700 400",  // the Object group by its caption
+        "click 300 700",
+    };
+    FreshHomeInLook(nullptr);
+    const DesktopRun first = Run(Steps({kLogOn, floated, {"shot first.xwd", "save first.txt", "close", "end"}}));
+    ASSERT_EQ("0\n", first.exit) << Report(first);
+    ForgetRun();
+    FreshHomeInLook(nullptr);
+    const DesktopRun exited = Run(Steps(kLogOn, {"key alt+f", "key x", "end"}));
+    ASSERT_EQ("0\n", exited.exit) << Report(exited);
+    ForgetRun();
+    const DesktopRun again = Run(Steps({kLogOnAgain, floated, {"shot again.xwd", "save again.txt", "close", "end"}}));
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    const std::map<std::string, PanePlace> onFirst = PanesIn(folder / "first.txt");
+    const std::map<std::string, PanePlace> afterRestart = PanesIn(folder / "again.txt");
+    ASSERT_TRUE(onFirst.count("Object") && afterRestart.count("Object"))
+        << Describe(onFirst) << "\n" << Describe(afterRestart);
+    EXPECT_EQ(onFirst.at("Object").width, afterRestart.at("Object").width);
+    EXPECT_EQ(onFirst.at("Object").height, afterRestart.at("Object").height);
+}
+
+}  // namespace tw::desktoptest
