@@ -374,7 +374,9 @@ TEST_F(DesktopToolsTest, TheExtendedPropertyEditorTakesNoIndexAndItsQuestionCanB
         "click 160 262",  // the index
         "see   Save the changes to the extended properties of dbo.Customers?",
         "save question.txt",
-        "shot question.xwd",
+        // The box opens on the press, so the release is read by its own loop,
+        // which the input count of the window texts may not see: once still.
+        "still question.xwd",
         "key Escape",
         "gone   Save the changes to the extended properties of dbo.Customers?",
         // Once the screen has rested: a click at once at the same place would be a double click.
