@@ -53,13 +53,16 @@ bool ChangesOnlyTemporaryTables(const ParsedStatement& st)
         return true;
     if (st.kind == StatementKind::CreateModule)
         return false;
-    if (st.kind != StatementKind::Drop)
-        return IsTemporaryName(ObjectName::Parse(st.target).name);
+    if (st.kind != StatementKind::Drop) {
+        const ObjectName target = ObjectName::Parse(st.target);
+        return IsTemporaryName(target.name);
+    }
     if (st.words.size() < 2 || (st.words[0] != "TABLE" && st.words[0] != "INDEX"))
         return false;
     for (size_t i = 1; i < st.words.size(); ++i) {
         const ObjectName name = ObjectName::Parse(st.words[i]);
-        if (!IsTemporaryName(st.words[0] == "INDEX" ? name.Qualifier().name : name.name))
+        const ObjectName table = st.words[0] == "INDEX" ? name.Qualifier() : name;
+        if (!IsTemporaryName(table.name))
             return false;
     }
     return true;
@@ -1132,7 +1135,7 @@ void Executor::RunSelectInto(const Translation& t)
     std::vector<bool> nullables;
     int identityColumn = -1;
     int64_t identityTable = 0;
-    std::string identitySchema;
+    std::string identitySchema, identitySource;
     {
         const auto query = prepare(t.sql);
         std::set<std::string> sourceTables;
@@ -1157,13 +1160,16 @@ void Executor::RunSelectInto(const Translation& t)
             if (table && origin && database) {
                 sourceTables.insert(std::string(database) + "." + table);
                 bool identity = false;
-                if (std::string(database) != "temp") {
-                    const int64_t id = Catalog(s_.db, database).IdentityTable(table, origin, &identity);
-                    if (identity && identityColumn < 0) {
-                        identityColumn = i;
-                        identityTable = id;
-                        identitySchema = database;
-                    }
+                int64_t id = 0;
+                if (std::string(database) != "temp")
+                    id = Catalog(s_.db, database).IdentityTable(table, origin, &identity);
+                else
+                    identity = IsTemporaryIdentity(table, origin);
+                if (identity && identityColumn < 0) {
+                    identityColumn = i;
+                    identityTable = id;
+                    identitySchema = database;
+                    identitySource = table;
                 }
             }
             // There is no row to tell the rest by: an item of integer arithmetic tells its type so.
@@ -1233,14 +1239,41 @@ void Executor::RunSelectInto(const Translation& t)
     run(prepare("INSERT INTO " + t.intoTable + " WITH tw_rows(" + positions + ") AS (" + t.sql + ") SELECT " + values +
                 " FROM tw_rows").get());
     CountRows(SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + t.intoTable));
-    if (!temporary) {
+    // The copy numbers on from its rows by the seed and step of the column it copies.
+    int64_t seed = 1, increment = 1;
+    bool rule = identityColumn >= 0;
+    if (rule && identitySchema == "temp") {
+        const auto found = s_.options.temporaryIdentities.find(executor_detail::LowerText(identitySource));
+        if (found != s_.options.temporaryIdentities.end())
+            seed = found->second.seed, increment = found->second.increment;
+    } else if (rule) {
+        rule = Catalog(s_.db, identitySchema).IdentityRule(identityTable, &seed, &increment);
+    }
+    if (temporary) {
+        const std::string lower = executor_detail::LowerText(name);
+        s_.options.temporaryIdentities.erase(lower);
+        if (rule && (seed != 1 || increment != 1))
+            s_.options.temporaryIdentities[lower] = {columns[size_t(identityColumn)].name, seed, increment};
+    } else {
         Catalog catalog(s_.db, schema);
         const int64_t id = catalog.AddObject(name, Catalog::kTable);
         catalog.AddColumns(id, columns);
-        int64_t seed = 1, increment = 1;
-        if (identityColumn >= 0 && Catalog(s_.db, identitySchema).IdentityRule(identityTable, &seed, &increment))
+        if (rule)
             catalog.SetIdentityRule(id, seed, increment, false);
     }
+}
+
+// A temporary table keeps no catalogue rows: its identity column is the
+// table's AUTOINCREMENT key.
+bool Executor::IsTemporaryIdentity(const std::string& table, const std::string& column)
+{
+    SqliteStatement key(s_.db, "SELECT pk FROM pragma_table_info(?, 'temp') WHERE name = ?");
+    key.Bind(1, table).Bind(2, column);
+    if (!key.Step() || key.Int(0) != 1)
+        return false;
+    SqliteStatement made(s_.db, "SELECT sql FROM temp.sqlite_master WHERE type = 'table' AND name = ?");
+    made.Bind(1, table);
+    return made.Step() && made.Text(0).find("AUTOINCREMENT") != std::string::npos;
 }
 
 // A table in which other sessions hold rows is read through a filter that

@@ -251,6 +251,20 @@ INSTANTIATE_TEST_SUITE_P(
         CopiedColumnCase{"SELECT Id, Label INTO #Copy FROM dbo.Numbered "
                          "INSERT #Copy (Label) VALUES ('three') SELECT Id, Label FROM #Copy ORDER BY Id",
                          "1|one;2|two;3|three"},
+        // A temporary table's identity column copied from another temporary
+        // table, by its seed and step, and into the database.
+        CopiedColumnCase{"CREATE TABLE #Source (Id int IDENTITY(1, 1), Label varchar(10)) "
+                         "INSERT #Source (Label) VALUES ('one') SELECT * INTO #Copy FROM #Source "
+                         "INSERT #Copy (Label) VALUES ('two') SELECT Id, Label FROM #Copy ORDER BY Id",
+                         "1|one;2|two"},
+        CopiedColumnCase{"CREATE TABLE #Source (Id int IDENTITY(10, 5), Label varchar(10)) "
+                         "INSERT #Source (Label) VALUES ('one') SELECT * INTO #Copy FROM #Source "
+                         "INSERT #Copy (Label) VALUES ('two') SELECT Id, Label FROM #Copy ORDER BY Id",
+                         "10|one;15|two"},
+        CopiedColumnCase{"CREATE TABLE #Source (Id int IDENTITY(10, 5), Label varchar(10)) "
+                         "INSERT #Source (Label) VALUES ('one') SELECT * INTO dbo.GadgetCopy FROM #Source "
+                         "INSERT dbo.GadgetCopy (Label) VALUES ('two') SELECT Id, Label FROM dbo.GadgetCopy ORDER BY Id",
+                         "10|one;15|two"},
         // Through an expression the identity is not kept.
         CopiedColumnCase{"SELECT Id + 0 AS Id, Label INTO dbo.GadgetCopy FROM dbo.Numbered "
                          "SELECT COLUMNPROPERTY(OBJECT_ID('dbo.GadgetCopy'), 'Id', 'IsIdentity')",
