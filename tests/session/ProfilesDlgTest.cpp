@@ -294,8 +294,9 @@ TEST_F(ProfilesDlgTest, ASwitchTickedStaysInTheFileThroughEverySave)
                 }
             }});
             for (const CProfileRow& row : ReadProfiles()) {
-                if (row.m_NickName == (stored ? "work" : "other"))
+                if (row.m_NickName == (stored ? "work" : "other")) {
                     EXPECT_TRUE(row.*sw.field) << row.m_NickName;
+                }
             }
         }
     }

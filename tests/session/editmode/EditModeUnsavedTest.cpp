@@ -301,8 +301,9 @@ TEST_F(EditModeUnsaved, F5InTheOpenCellRunsTheTabAndAsksFirst)
         CVelQryEditModeView* pAfter = window->GetEditModeGrid();
         ASSERT_NE(pAfter, nullptr);
         EXPECT_EQ(pAfter->GetSafeHwnd(), hBefore) << "the rows asked for again are read into their grid";
-        if (answer != IDCANCEL)
+        if (answer != IDCANCEL) {
             EXPECT_EQ(GridRows(pAfter), SeenByAnotherConnection()) << "the rows were read again";
+        }
         EXPECT_EQ(SeenByAnotherConnection()[1][2], answer == IDYES ? "5" : "20");
         if (answer == IDCANCEL)
             GridKey(pAfter, VK_ESCAPE);
