@@ -1134,14 +1134,17 @@ void Executor::RunSelectInto(const Translation& t)
     // is), and the one column that copies a table's identity column as it is.
     std::vector<bool> nullables;
     int identityColumn = -1;
+    int copiedIdentities = 0; // columns that read an identity column as it is
+    int numberedColumn = -1;  // the column of the IDENTITY function
     int64_t identityTable = 0;
     std::string identitySchema, identitySource;
     {
         const auto query = prepare(t.sql);
         std::set<std::string> sourceTables;
+        const int count = sqlite3_column_count(query.get());
         // Every column of the new table needs a name of its own.
         std::set<std::string> names;
-        for (int i = 0; i < sqlite3_column_count(query.get()); ++i) {
+        for (int i = 0; i < count; ++i) {
             const std::string column = sqlite3_column_name(query.get(), i);
             if (column.empty())
                 throw SqlError(1038, 15, "An object or column name is missing or empty. For SELECT INTO statements, "
@@ -1153,6 +1156,7 @@ void Executor::RunSelectInto(const Translation& t)
                                              "' in table '" + name + "' is specified more than once.");
             bool nullable = true;
             TypeSpec type = ResultColumnType(query.get(), i, t, &nullable);
+            const int item = executor_detail::SelectItemOf(t, i, count);
             nullables.push_back(nullable);
             const char* table = sqlite3_column_table_name(query.get(), i);
             const char* origin = sqlite3_column_origin_name(query.get(), i);
@@ -1165,15 +1169,16 @@ void Executor::RunSelectInto(const Translation& t)
                     id = Catalog(s_.db, database).IdentityTable(table, origin, &identity);
                 else
                     identity = IsTemporaryIdentity(table, origin);
-                if (identity && identityColumn < 0) {
+                if (identity && copiedIdentities++ == 0) {
                     identityColumn = i;
                     identityTable = id;
                     identitySchema = database;
                     identitySource = table;
                 }
             }
+            if (item >= 0 && item == t.identityItem)
+                numberedColumn = i;
             // There is no row to tell the rest by: an item of integer arithmetic tells its type so.
-            const int item = executor_detail::SelectItemOf(t, i, sqlite3_column_count(query.get()));
             if (!type.IsKnown() && item >= 0 && t.itemType)
                 type = t.itemType(static_cast<size_t>(item));
             executor_detail::GiveLength(type);
@@ -1184,13 +1189,27 @@ void Executor::RunSelectInto(const Translation& t)
         }
         // Read from one table as it is, the copy keeps its columns' NOT NULL
         // and identity; through a join, a union or a derived table (where an
-        // outer join may bring NULLs) it keeps neither.
-        const std::string sql = executor_detail::LowerText(t.sql);
-        if (sourceTables.size() > 1 || t.compound || sql.find(" join ") != std::string::npos ||
-            sql.find("(select") != std::string::npos || sql.find("( select") != std::string::npos) {
+        // outer join may bring NULLs) it keeps neither. Grouped or aggregated
+        // it keeps the NOT NULL but not the identity; an identity column
+        // listed twice is an identity in neither place.
+        const bool oneTable = sourceTables.size() <= 1 && !t.compound && t.intoReadsOneTable;
+        if (!oneTable || t.intoGrouped || copiedIdentities > 1)
             identityColumn = -1;
+        if (!oneTable)
             nullables.assign(nullables.size(), true);
+        // A literal, ISNULL with a literal, and the IDENTITY function are never NULL.
+        for (int i = 0; i < count; ++i) {
+            const int item = executor_detail::SelectItemOf(t, i, count);
+            if (item >= 0 && size_t(item) < t.notNullItems.size() && t.notNullItems[size_t(item)])
+                nullables[size_t(i)] = false;
         }
+        if (numberedColumn >= 0 && identityColumn >= 0)
+            throw SqlError(8108, 16, "Cannot add identity column, using the SELECT INTO statement, to table '" + name +
+                                         "', which already has column '" +
+                                         sqlite3_column_name(query.get(), identityColumn) +
+                                         "' that inherits the identity property.");
+        if (numberedColumn >= 0)
+            identityColumn = numberedColumn;
     }
     // The table is made empty first, for its columns' names and the types SQLite
     // gives those whose type the query does not tell.
@@ -1222,12 +1241,16 @@ void Executor::RunSelectInto(const Translation& t)
         // Each value is stored as its column keeps it: decimals rounded to their
         // scale, reals as 4-byte floats, numbers as numbers.
         std::string value = position;
+        // The IDENTITY function numbers the rows in the query's order.
+        if (static_cast<int>(i) == numberedColumn)
+            value = "(" + std::to_string(t.identitySeed) + " + (row_number() OVER () - 1) * " +
+                    std::to_string(t.identityIncrement) + ")";
         if (c.type.IsExactNumeric())
-            value = "tw_decstore(" + position + ", " + Translator::Literal(c.type.Spelling()) + ")";
+            value = "tw_decstore(" + value + ", " + Translator::Literal(c.type.Spelling()) + ")";
         else if (c.type.name == "real")
-            value = "tw_real(" + position + ")";
+            value = "tw_real(" + value + ")";
         else if (c.type.IsInteger() || c.type.IsApproximate())
-            value = "tw_convert(" + position + ", " + Translator::Literal(c.type.Spelling()) + ", NULL)";
+            value = "tw_convert(" + value + ", " + Translator::Literal(c.type.Spelling()) + ", NULL)";
         body += (i ? ", " : "") + definition.SqliteColumn(d);
         positions += (i ? ", " : "") + position;
         values += (i ? ", " : "") + value;
@@ -1238,11 +1261,21 @@ void Executor::RunSelectInto(const Translation& t)
     SqliteStatement::Exec(s_.db, "CREATE TABLE " + t.intoTable + " (" + body + ")");
     run(prepare("INSERT INTO " + t.intoTable + " WITH tw_rows(" + positions + ") AS (" + t.sql + ") SELECT " + values +
                 " FROM tw_rows").get());
-    CountRows(SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + t.intoTable));
+    const int64_t rows = SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + t.intoTable);
+    CountRows(rows);
+    // The next row numbers on from the last the IDENTITY function gave, downwards too.
+    if (numberedColumn >= 0 && rows > 0) {
+        SqliteStatement last(s_.db, "UPDATE " + Translator::Quote(schema) + ".sqlite_sequence SET seq = ? WHERE name = ?");
+        last.Bind(1, t.identitySeed + (rows - 1) * t.identityIncrement).Bind(2, name);
+        last.Step();
+    }
     // The copy numbers on from its rows by the seed and step of the column it copies.
     int64_t seed = 1, increment = 1;
     bool rule = identityColumn >= 0;
-    if (rule && identitySchema == "temp") {
+    if (identityColumn >= 0 && identityColumn == numberedColumn) {
+        seed = t.identitySeed;
+        increment = t.identityIncrement;
+    } else if (rule && identitySchema == "temp") {
         const auto found = s_.options.temporaryIdentities.find(executor_detail::LowerText(identitySource));
         if (found != s_.options.temporaryIdentities.end())
             seed = found->second.seed, increment = found->second.increment;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <pthread.h>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/server/DateTimeValue.h"
 #include "platform/server/Decimal.h"
@@ -20,6 +21,12 @@ namespace translator_detail {
 
 // The longest chain of CTEs the stack left to this thread allows.
 size_t CteChainLimit();
+
+SqlError IdentityWithoutInto()
+{
+    return SqlError(177, 15, "The IDENTITY function can only be used when the SELECT statement has an INTO clause.",
+                    SqlError::Scope::Batch);
+}
 
 std::string Lower(std::string s)
 {
@@ -264,6 +271,8 @@ Translation Translator::Statement(size_t begin)
         for (const ItemType& item : queryItems_)
             out_.columnTypes.push_back(item.aggregate.empty() ? item.typed : ItemTypeIn(context_, item));
         out_.compound = compoundQuery_;
+        for (const ItemType& item : queryItems_)
+            out_.notNullItems.push_back(item.notNull);
         // With one * among the items, each other item's column can be told.
         int stars = 0;
         for (size_t i = 0; i < queryItems_.size(); ++i)
@@ -671,6 +680,7 @@ std::string Translator::SelectBody(bool topLevel, bool ordered)
                     combined.typed = ItemTypeOf(items[i]);
                 else
                     combined.typed = CompoundColumnType(ItemTypeOf(items[i]), ItemTypeOf(queryItems_[i]));
+                combined.notNull = items[i].notNull && queryItems_[i].notNull;
             }
             items[i] = std::move(combined);
         }
@@ -1172,6 +1182,11 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
     specItems_.clear();
     std::vector<PendingOperand> outerPending = std::move(pendingOperands_);
     pendingOperands_.clear();
+    struct IdentityScope {
+        std::optional<IdentityItem>& pending;
+        std::optional<IdentityItem> outer;
+        ~IdentityScope() { pending = outer; }
+    } identityScope{identityItem_, std::exchange(identityItem_, std::nullopt)};
     columnScopes_.push_back(ScanFromClause());
     struct ScopeEnd {
         std::vector<std::vector<ColumnSource>>& scopes;
@@ -1207,10 +1222,18 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
             itemNames_ = specificationNames_;
         recursive_.qualifier.clear();
     }
-    if (Accept("INTO")) {
+    const bool into = Accept("INTO");
+    if (into) {
         if (!topLevel)
             Fail();
         out_.intoTable = TableName();
+    }
+    if (identityItem_) {
+        if (!into)
+            throw translator_detail::IdentityWithoutInto();
+        out_.identityItem = static_cast<int>(identityItem_->index);
+        out_.identitySeed = identityItem_->seed;
+        out_.identityIncrement = identityItem_->increment;
     }
     std::string from;
     if (Accept("FROM"))
@@ -1260,6 +1283,11 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
     }
     if (grouped || selected.sawAggregate)
         RefuseUngroupedSelection(selected, grouping_.columns);
+    if (into) {
+        const std::vector<ColumnSource>& read = columnScopes_.back();
+        out_.intoReadsOneTable = read.size() == 1 && !read[0].queried && !rolling;
+        out_.intoGrouped = grouped || selected.sawAggregate;
+    }
     OrderableItems orderItems;
     orderItems.distinct = head.find("DISTINCT") != std::string::npos;
     orderItems.grouped = grouped || selected.sawAggregate;
@@ -1514,9 +1542,75 @@ bool Translator::RolledUp(const std::string& sql) const
            rollup_.nulled.count(translator_detail::GroupKey(sql)) > 0;
 }
 
+bool Translator::IdentityFunction(size_t index, std::string& value)
+{
+    if (!Peek().Is("IDENTITY") || !Peek(1).IsOp("("))
+        return false;
+    pos_ += 2;
+    size_t end = pos_;
+    const TypeSpec type = Type(pos_, end);
+    IdentityItem item;
+    item.index = index;
+    auto whole = [this] {
+        const bool negative = AcceptOp("-");
+        if (!negative)
+            AcceptOp("+");
+        if (Peek().kind != TokenKind::Number || Peek().text.size() > 18 ||
+            Peek().text.find_first_not_of("0123456789") != std::string::npos)
+            Fail();
+        const int64_t number = std::stoll(Next().text);
+        return negative ? -number : number;
+    };
+    if (AcceptOp(",")) {
+        item.seed = whole();
+        ExpectOp(",");
+        item.increment = whole();
+    }
+    ExpectOp(")");
+    identityItem_ = item;
+    SetArithmeticResult({});
+    lastType_ = type;
+    value = "CAST(NULL AS INTEGER)";
+    return true;
+}
+
+bool Translator::NeverNull(size_t from, size_t to) const
+{
+    // The matching ")" of the "(" at `open`, or `to` when there is none before it.
+    auto closing = [this, to](size_t open) {
+        int depth = 0;
+        for (size_t i = open; i < to; ++i)
+            if (tokens_[i].IsOp("("))
+                ++depth;
+            else if (tokens_[i].IsOp(")") && --depth == 0)
+                return i;
+        return to;
+    };
+    while (to - from >= 2 && tokens_[from].IsOp("(") && closing(from) == to - 1)
+        ++from, --to;
+    if (to - from == 2 && (tokens_[from].IsOp("-") || tokens_[from].IsOp("+")))
+        ++from;
+    if (to - from == 1) {
+        const TokenKind kind = tokens_[from].kind;
+        return kind == TokenKind::Number || kind == TokenKind::String || kind == TokenKind::Binary;
+    }
+    if (to - from < 4 || !tokens_[from].Is("ISNULL") || !tokens_[from + 1].IsOp("(") || closing(from + 1) != to - 1)
+        return false;
+    // ISNULL(x, y) is never NULL where y is not.
+    int depth = 0;
+    for (size_t i = from + 2; i < to - 1; ++i) {
+        if (tokens_[i].IsOp("("))
+            ++depth;
+        else if (tokens_[i].IsOp(")"))
+            --depth;
+        else if (depth == 0 && tokens_[i].IsOp(","))
+            return NeverNull(i + 1, to - 1);
+    }
+    return false;
+}
+
 std::string Translator::SelectItem(size_t index)
 {
-    (void)index;
     const size_t start = pos_;
     lastItemName_.clear();
     lastItemValue_.clear();
@@ -1552,13 +1646,21 @@ std::string Translator::SelectItem(size_t index)
     if ((Peek().IsName() || Peek().kind == TokenKind::String) && Peek(1).IsOp("=")) {
         const std::string alias = Next().text;
         Next();
-        std::string value = Expr();
+        const size_t from = pos_;
+        std::string value;
+        const bool identity = IdentityFunction(index, value);
+        if (!identity)
+            value = Expr();
         NoteItem(value);
+        specItems_.back().notNull = identity || NeverNull(from, pos_);
         lastItemName_ = alias;
         lastItemValue_ = value;
         return value + " AS " + Quote(alias);
     }
-    std::string value = Expr();
+    std::string value;
+    const bool identity = IdentityFunction(index, value);
+    if (!identity)
+        value = Expr();
     lastItemValue_ = value;
     const size_t end = pos_;
     std::string alias;
@@ -1575,10 +1677,11 @@ std::string Translator::SelectItem(size_t index)
         hasAlias = true;
     }
     NoteItem(value);
+    specItems_.back().notNull = identity || NeverNull(start, end);
     lastItemName_ = alias;
     if (hasAlias)
         return value + " AS " + Quote(alias);
-    bool plainColumn = true;
+    bool plainColumn = !identity;
     for (size_t i = start; i < end; ++i)
         if (!(tokens_[i].IsName() || tokens_[i].IsOp(".")) || (tokens_[i].kind == TokenKind::Name &&
                                                                Lexer::IsReservedWord(tokens_[i].text)))
@@ -3249,6 +3352,9 @@ std::string Translator::NameOrCall()
 std::string Translator::FunctionCall(const std::string& spelled)
 {
     const std::string name = translator_detail::Lower(spelled);
+    // Only a whole select item of a SELECT ... INTO may number rows.
+    if (name == "identity")
+        throw translator_detail::IdentityWithoutInto();
     ExpectOp("(");
     std::string args;
     if (name == "grouping") {

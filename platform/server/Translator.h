@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -146,6 +147,14 @@ struct Translation {
     std::string targetOwner;
     bool isInsert = false;
     bool compound = false;                // a UNION (EXCEPT, INTERSECT): columnTypes hold its columns' types
+    std::vector<bool> notNullItems;       // per select item: its value is never NULL (a literal, ISNULL(x, literal))
+    // SELECT ... INTO reads one table, without a join, a derived table or rolled-up groups ...
+    bool intoReadsOneTable = false;
+    bool intoGrouped = false; // ... and groups its rows, or aggregates them
+    // The select item that is IDENTITY(type [, seed, increment]) in a SELECT ... INTO.
+    int identityItem = -1;
+    int64_t identitySeed = 1;
+    int64_t identityIncrement = 1;
     int starItem = -1;                    // the select item that is the list's only * (or t.*), if any
     // The catalogue type of a result column, by its name, as a column of the
     // tables and views the query reads; for columns SQLite knows no origin of.
@@ -197,6 +206,18 @@ private:
     bool viewQuery_ = false;
     std::string QuerySpecification(bool topLevel, bool& orderable, std::string& limit);
     std::string SelectItem(size_t index);
+    // IDENTITY(type [, seed, increment]) as a whole select item: noted for the
+    // query block, whose INTO clause alone allows it.
+    bool IdentityFunction(size_t index, std::string& value);
+    struct IdentityItem {
+        size_t index = 0;
+        int64_t seed = 1;
+        int64_t increment = 1;
+    };
+    std::optional<IdentityItem> identityItem_;
+    // The expression of tokens [from, to) is never NULL: a literal other than
+    // NULL, or ISNULL whose second argument is such a value.
+    bool NeverNull(size_t from, size_t to) const;
     // The query of a GROUP BY ... WITH ROLLUP or CUBE that starts at `start`, `full` its plain GROUP BY form.
     std::string GroupingSets(const std::string& full, size_t start, const std::vector<std::string>& groups,
                              const std::vector<std::string>& names, bool cube);
@@ -361,6 +382,7 @@ private:
         bool bareNull = false; // the item is NULL and nothing else: of no type of its own
         std::string aggregate; // "sum" or "avg" of `column`: of the type that gives
         bool star = false;     // * or t.*: as many columns as its tables have
+        bool notNull = false;  // a value that is never NULL
     };
     // The columns a query gives those that read it as a derived table or CTE.
     struct QueriedColumns {

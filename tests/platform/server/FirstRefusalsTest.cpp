@@ -182,6 +182,34 @@ INSTANTIATE_TEST_SUITE_P(
                       "UPDATE #Numbered SET v = id + 1 SELECT * FROM #Numbered", "1|2"}),
     StatementCaseName);
 
+// The IDENTITY function makes a column of the table SELECT ... INTO makes,
+// and is refused anywhere else, before the batch changes anything.
+INSTANTIATE_TEST_SUITE_P(
+    IdentityFunction, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"SELECT IDENTITY(int, 1, 1) AS id, CompanyName FROM dbo.Customers",
+                      "177 15 The IDENTITY function can only be used when the SELECT statement has an INTO clause."},
+        StatementCase{"UPDATE dbo.Orders SET Freight = 0 SELECT IDENTITY(int) AS id FROM dbo.Orders",
+                      "177 15 The IDENTITY function can only be used when the SELECT statement has an INTO clause."},
+        StatementCase{"SELECT * INTO #Numbered FROM (SELECT IDENTITY(int, 1, 1) AS id FROM dbo.Orders) d",
+                      "177 15 The IDENTITY function can only be used when the SELECT statement has an INTO clause."},
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderID = IDENTITY(int, 1, 1)",
+                      "177 15 The IDENTITY function can only be used when the SELECT statement has an INTO clause."},
+        StatementCase{"SELECT IDENTITY(int, 1, 1) AS id, OrderID, CustomerID INTO dbo.OrderCopy FROM dbo.Orders",
+                      "8108 16 Cannot add identity column, using the SELECT INTO statement, to table 'OrderCopy', "
+                      "which already has column 'OrderID' that inherits the identity property."},
+        StatementCase{"SELECT IDENTITY(int, 1, 1) AS id, * INTO #Orders FROM dbo.Orders",
+                      "8108 16 Cannot add identity column, using the SELECT INTO statement, to table '#Orders', "
+                      "which already has column 'OrderID' that inherits the identity property."},
+        // Still run:
+        StatementCase{"SELECT IDENTITY(int, 5, 1) AS id, CompanyName INTO #Named FROM dbo.Customers "
+                      "SELECT MIN(id) - 5, MAX(id) - COUNT(*) FROM #Named",
+                      "0|4"},
+        StatementCase{"SELECT IDENTITY(int, 1, 1) AS id, OrderID + 0 AS OrderID INTO #Copied FROM dbo.Orders "
+                      "SELECT COUNT(*) - MAX(id), MIN(id) FROM #Copied",
+                      "0|1"}),
+    StatementCaseName);
+
 INSTANTIATE_TEST_SUITE_P(
     GroupedSelectLists, UnchangedDataTest,
     ::testing::Values(

@@ -274,4 +274,96 @@ INSTANTIATE_TEST_SUITE_P(
                          "SELECT IS_NULLABLE FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'GadgetCopy'",
                          "YES"}));
 
+#define TW_COPY_IDENTITY "SELECT COLUMNPROPERTY(OBJECT_ID('dbo.GadgetCopy'), 'Id', 'IsIdentity')"
+#define TW_COPY_NULLABLE                                                                                              \
+    "SELECT COLUMN_NAME, IS_NULLABLE FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'GadgetCopy' "                \
+    "ORDER BY ORDINAL_POSITION"
+
+// The copy inherits the identity only from a query that reads one table as
+// it is, however the query is spelled: a join of any kind, GROUP BY, an
+// aggregate, a UNION, a derived table or the column listed twice lose it;
+// TOP, WHERE, DISTINCT and subqueries in WHERE keep it.
+INSTANTIATE_TEST_SUITE_P(
+    IdentityByStructure, CopiedColumnTest,
+    ::testing::Values(
+        CopiedColumnCase{"SELECT n.Id INTO dbo.GadgetCopy FROM dbo.Numbered n, dbo.Gadgets g " TW_COPY_IDENTITY, "0"},
+        CopiedColumnCase{"SELECT n.Id INTO dbo.GadgetCopy FROM dbo.Numbered n\n\tJOIN dbo.Gadgets g ON 1 = 1 "
+                         TW_COPY_IDENTITY, "0"},
+        CopiedColumnCase{"select n.Id into dbo.GadgetCopy from dbo.Numbered n inner\njoin dbo.Gadgets g on 1 = 1 "
+                         TW_COPY_IDENTITY, "0"},
+        CopiedColumnCase{"SELECT n.Id INTO dbo.GadgetCopy FROM dbo.Numbered n CROSS JOIN dbo.Gadgets " TW_COPY_IDENTITY,
+                         "0"},
+        CopiedColumnCase{"SELECT Id INTO dbo.GadgetCopy FROM dbo.Numbered GROUP BY Id " TW_COPY_IDENTITY, "0"},
+        CopiedColumnCase{"SELECT Id, COUNT(*) AS Rows INTO dbo.GadgetCopy FROM dbo.Numbered GROUP BY Id "
+                         TW_COPY_IDENTITY, "0"},
+        CopiedColumnCase{"SELECT Id INTO dbo.GadgetCopy FROM dbo.Numbered UNION ALL SELECT Id FROM dbo.Numbered "
+                         TW_COPY_IDENTITY, "0"},
+        CopiedColumnCase{"SELECT d.Id INTO dbo.GadgetCopy FROM (SELECT Id FROM dbo.Numbered) d " TW_COPY_IDENTITY,
+                         "0"},
+        CopiedColumnCase{"SELECT Id, Id AS Again INTO dbo.GadgetCopy FROM dbo.Numbered " TW_COPY_IDENTITY
+                         ", COLUMNPROPERTY(OBJECT_ID('dbo.GadgetCopy'), 'Again', 'IsIdentity')", "0|0"},
+        CopiedColumnCase{"SELECT TOP 1 Id, Label INTO dbo.GadgetCopy FROM dbo.Numbered WHERE Id IN (SELECT Id FROM "
+                         "dbo.Numbered) ORDER BY Id " TW_COPY_IDENTITY, "1"},
+        CopiedColumnCase{"select Id\n  into dbo.GadgetCopy\tfrom dbo.Numbered where exists (select * from dbo.Gadgets) "
+                         TW_COPY_IDENTITY, "1"},
+        CopiedColumnCase{"SELECT DISTINCT Id, Label INTO dbo.GadgetCopy FROM dbo.Numbered WHERE Label = (SELECT "
+                         "MIN(Label) FROM dbo.Numbered) " TW_COPY_IDENTITY, "1"},
+        CopiedColumnCase{"SELECT Id, Label, Note INTO dbo.GadgetCopy FROM dbo.Numbered WHERE Note IS NULL AND Id IN "
+                         "(SELECT Id FROM dbo.Numbered) " TW_COPY_NULLABLE, "Id|NO;Label|NO;Note|YES"}));
+
+// A value that cannot be NULL makes a NOT NULL column: a literal, ISNULL
+// with a literal second argument, the IDENTITY function; any other
+// expression makes a nullable one.
+INSTANTIATE_TEST_SUITE_P(
+    NullabilityOfValues, CopiedColumnTest,
+    ::testing::Values(
+        CopiedColumnCase{"SELECT 1 AS One, 'x' AS Letter, N'y' AS Wide, -2.5 AS Minus, NULL AS Nothing, "
+                         "ISNULL(Note, '') AS Filled, ISNULL(Note, ISNULL(Note, 0x01)) AS Nested, "
+                         "ISNULL(Note, NULL) AS Unfilled, Label + '' AS Joined INTO dbo.GadgetCopy FROM dbo.Numbered "
+                         TW_COPY_NULLABLE,
+                         "One|NO;Letter|NO;Wide|NO;Minus|NO;Nothing|YES;Filled|NO;Nested|NO;Unfilled|YES;Joined|YES"},
+        CopiedColumnCase{"SELECT 0 AS Zero, n.Label INTO dbo.GadgetCopy FROM dbo.Gadgets g LEFT JOIN dbo.Numbered n "
+                         "ON n.Id = 0 " TW_COPY_NULLABLE, "Zero|NO;Label|YES"},
+        CopiedColumnCase{"SELECT 1 AS One, 2 AS Two INTO dbo.GadgetCopy UNION ALL SELECT 3, NULL " TW_COPY_NULLABLE,
+                         "One|NO;Two|YES"},
+        CopiedColumnCase{"SELECT 1 AS One, ISNULL(Note, 'none') AS Note INTO #Copy FROM dbo.Numbered "
+                         "BEGIN TRY INSERT #Copy (One, Note) VALUES (NULL, 'x') END TRY "
+                         "BEGIN CATCH SELECT ERROR_NUMBER() END CATCH SELECT COUNT(*) FROM #Copy",
+                         "515;2"},
+        CopiedColumnCase{"SELECT 1 AS One, ISNULL(Note, 'none') AS Note INTO dbo.GadgetCopy FROM dbo.Numbered "
+                         "BEGIN TRY UPDATE dbo.GadgetCopy SET Note = NULL END TRY "
+                         "BEGIN CATCH SELECT ERROR_NUMBER() END CATCH SELECT DISTINCT Note FROM dbo.GadgetCopy",
+                         "515;none"}));
+
+// IDENTITY(type [, seed, increment]) in a SELECT ... INTO numbers the new
+// table's rows by its seed and step, in the query's order, and the table
+// numbers on from them.
+INSTANTIATE_TEST_SUITE_P(
+    IdentityFunction, CopiedColumnTest,
+    ::testing::Values(
+        CopiedColumnCase{"SELECT IDENTITY(int, 5, 1) AS id, Label INTO #Copy FROM dbo.Numbered ORDER BY Id "
+                         "INSERT #Copy (Label) VALUES ('three') SELECT id, Label FROM #Copy ORDER BY id",
+                         "5|one;6|two;7|three"},
+        CopiedColumnCase{"SELECT IDENTITY(bigint, 100, -10) AS n, Label INTO dbo.GadgetCopy FROM dbo.Numbered "
+                         "ORDER BY Label DESC INSERT dbo.GadgetCopy (Label) VALUES ('three') "
+                         "SELECT n, Label FROM dbo.GadgetCopy ORDER BY n DESC",
+                         "100|two;90|one;80|three"},
+        CopiedColumnCase{"select n = identity(int), Note into dbo.GadgetCopy from dbo.Numbered "
+                         "SELECT COLUMN_NAME, DATA_TYPE, IS_NULLABLE, COLUMNPROPERTY(OBJECT_ID('dbo.GadgetCopy'), "
+                         "COLUMN_NAME, 'IsIdentity') FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'GadgetCopy' "
+                         "ORDER BY ORDINAL_POSITION",
+                         "n|int|NO|1;Note|varchar|YES|0"},
+        CopiedColumnCase{"SELECT IDENTITY(smallint, 1, 1) AS n, g.Name, x.Id + 0 AS Old INTO #Copy FROM dbo.Gadgets g "
+                         "JOIN dbo.Numbered x ON 1 = 1 ORDER BY x.Id SELECT n, Old FROM #Copy ORDER BY n",
+                         "1|1;2|2"},
+        CopiedColumnCase{"SELECT IDENTITY(int, 1, 1) AS n, Id INTO #Copy FROM dbo.Numbered",
+                         "8108 Cannot add identity column, using the SELECT INTO statement, to table '#Copy', which "
+                         "already has column 'Id' that inherits the identity property."},
+        CopiedColumnCase{"SELECT IDENTITY(int, 1, 1) AS n, Label INTO dbo.GadgetCopy FROM dbo.Numbered UNION ALL "
+                         "SELECT IDENTITY(int, 1, 1), Label FROM dbo.Numbered",
+                         "177 The IDENTITY function can only be used when the SELECT statement has an INTO clause."}));
+
+#undef TW_COPY_NULLABLE
+#undef TW_COPY_IDENTITY
+
 } // namespace tw::server::test
