@@ -322,6 +322,9 @@ INSTANTIATE_TEST_SUITE_P(
                          "ISNULL(Note, NULL) AS Unfilled, Label + '' AS Joined INTO dbo.GadgetCopy FROM dbo.Numbered "
                          TW_COPY_NULLABLE,
                          "One|NO;Letter|NO;Wide|NO;Minus|NO;Nothing|YES;Filled|NO;Nested|NO;Unfilled|YES;Joined|YES"},
+        CopiedColumnCase{"SELECT ISNULL(Note, 'none') AS Filled, Note INTO dbo.GadgetCopy FROM dbo.Numbered "
+                         "SELECT name, isnullable FROM syscolumns WHERE id = OBJECT_ID('dbo.GadgetCopy') ORDER BY colid",
+                         "Filled|0;Note|1"},
         CopiedColumnCase{"SELECT 0 AS Zero, n.Label INTO dbo.GadgetCopy FROM dbo.Gadgets g LEFT JOIN dbo.Numbered n "
                          "ON n.Id = 0 " TW_COPY_NULLABLE, "Zero|NO;Label|YES"},
         CopiedColumnCase{"SELECT 1 AS One, 2 AS Two INTO dbo.GadgetCopy UNION ALL SELECT 3, NULL " TW_COPY_NULLABLE,
