@@ -1208,8 +1208,16 @@ void Executor::RunSelectInto(const Translation& t)
                                          "', which already has column '" +
                                          sqlite3_column_name(query.get(), identityColumn) +
                                          "' that inherits the identity property.");
-        if (numberedColumn >= 0)
+        if (numberedColumn >= 0) {
+            const TypeSpec& numbered = types[size_t(numberedColumn)];
+            const bool whole = (numbered.name == "decimal" || numbered.name == "numeric") && numbered.scale <= 0;
+            // Refused before the table is made, so that a refusal leaves nothing behind.
+            if (!numbered.IsInteger() && !whole)
+                throw SqlError(2749, 16, "Identity column '" + std::string(sqlite3_column_name(query.get(), numberedColumn)) +
+                                             "' must be of data type int, bigint, smallint, tinyint, or decimal or "
+                                             "numeric with a scale of 0, and constrained to be nonnullable.");
             identityColumn = numberedColumn;
+        }
     }
     // The table is made empty first, for its columns' names and the types SQLite
     // gives those whose type the query does not tell.

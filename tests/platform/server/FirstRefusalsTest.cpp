@@ -201,7 +201,16 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"SELECT IDENTITY(int, 1, 1) AS id, * INTO #Orders FROM dbo.Orders",
                       "8108 16 Cannot add identity column, using the SELECT INTO statement, to table '#Orders', "
                       "which already has column 'OrderID' that inherits the identity property."},
+        StatementCase{"SELECT IDENTITY(varchar(10), 1, 1) AS id, CompanyName INTO dbo.Named FROM dbo.Customers",
+                      "2749 16 Identity column 'id' must be of data type int, bigint, smallint, tinyint, or decimal or "
+                      "numeric with a scale of 0, and constrained to be nonnullable."},
+        StatementCase{"SELECT IDENTITY(decimal(10, 2), 1, 1) AS id, CompanyName INTO dbo.Named FROM dbo.Customers",
+                      "2749 16 Identity column 'id' must be of data type int, bigint, smallint, tinyint, or decimal or "
+                      "numeric with a scale of 0, and constrained to be nonnullable."},
         // Still run:
+        StatementCase{"SELECT IDENTITY(decimal(12, 0), 1000, 1000) AS id, CompanyName INTO #Wide FROM dbo.Customers "
+                      "SELECT MIN(id), (MAX(id) - MIN(id)) / 1000 + 1 - COUNT(*) FROM #Wide",
+                      "1000|0"},
         StatementCase{"SELECT IDENTITY(int, 5, 1) AS id, CompanyName INTO #Named FROM dbo.Customers "
                       "SELECT MIN(id) - 5, MAX(id) - COUNT(*) FROM #Named",
                       "0|4"},

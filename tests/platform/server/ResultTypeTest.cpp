@@ -359,6 +359,12 @@ INSTANTIATE_TEST_SUITE_P(
         CopiedColumnCase{"SELECT IDENTITY(smallint, 1, 1) AS n, g.Name, x.Id + 0 AS Old INTO #Copy FROM dbo.Gadgets g "
                          "JOIN dbo.Numbered x ON 1 = 1 ORDER BY x.Id SELECT n, Old FROM #Copy ORDER BY n",
                          "1|1;2|2"},
+        // A refused type leaves no table behind: the name is free for the next try.
+        CopiedColumnCase{"BEGIN TRY SELECT IDENTITY(varchar(10), 1, 1) AS n, Label INTO dbo.GadgetCopy FROM "
+                         "dbo.Numbered END TRY BEGIN CATCH SELECT ERROR_NUMBER() END CATCH "
+                         "SELECT IDENTITY(numeric(9, 0), 1, 1) AS n, Label INTO dbo.GadgetCopy FROM dbo.Numbered "
+                         "SELECT MAX(n) FROM dbo.GadgetCopy",
+                         "2749;2"},
         CopiedColumnCase{"SELECT IDENTITY(int, 1, 1) AS n, Id INTO #Copy FROM dbo.Numbered",
                          "8108 Cannot add identity column, using the SELECT INTO statement, to table '#Copy', which "
                          "already has column 'Id' that inherits the identity property."},
