@@ -2628,7 +2628,7 @@ void Executor::RunExec(const ParsedStatement& st)
     if (SystemProcedures::Has(lower) && name.server.empty()) {
         if (!name.database.empty())
             ResolveDatabase(name.database);
-        status = SystemProcedures(*this).Run(lower, args, st.arguments);
+        status = SystemProcedures(*this, name.database).Run(lower, args, st.arguments);
     } else if (SecurityProcedures::Has(lower) && name.server.empty()) {
         if (!name.database.empty())
             ResolveDatabase(name.database);

@@ -571,6 +571,28 @@ INSTANTIATE_TEST_SUITE_P(
                       "1|7"}),
     StatementCaseName);
 
+// A session's temporary table is in tempdb: sp_help run there (tempdb..sp_help,
+// or in tempdb) describes it; run in another database it finds no such object.
+INSTANTIATE_TEST_SUITE_P(
+    TemporaryTableHelp, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"CREATE TABLE #Helped (id int IDENTITY(10, 5), name varchar(20) NOT NULL, paid money, "
+                      "at datetime) EXEC tempdb..sp_help '#Helped'",
+                      "#Helped|dbo|user table|NULL;"
+                      "id|int|no|4|10|0|no|(n/a)|(n/a)|NULL;"
+                      "name|varchar|no|20|     |     |no|no|no|SQL_Latin1_General_CP1_CI_AS;"
+                      "paid|money|no|8|19|4|yes|(n/a)|(n/a)|NULL;"
+                      "at|datetime|no|8|     |     |yes|(n/a)|(n/a)|NULL;"
+                      "id|10|5|0"},
+        StatementCase{"CREATE TABLE #Helped (a int) USE tempdb EXEC sp_help '#Helped' USE TarnSample",
+                      "#Helped|dbo|user table|NULL;a|int|no|4|10|0|yes|(n/a)|(n/a)|NULL;"
+                      "No identity column defined.|NULL|NULL|NULL"},
+        StatementCase{"EXEC tempdb..sp_help '#NotMade'",
+                      "15009 16 The object '#NotMade' does not exist in database 'tempdb'."},
+        StatementCase{"CREATE TABLE #Helped (a int) EXEC sp_help '#Helped'",
+                      "15009 16 The object '#Helped' does not exist in database 'TarnSample'."}),
+    StatementCaseName);
+
 // A batch EXEC runs is compiled when it runs, a level below the TRY around
 // it: its compile errors go to CATCH as its run-time errors do.
 INSTANTIATE_TEST_SUITE_P(
