@@ -454,7 +454,7 @@ int SystemProcedures::Rename(const Args& args)
         if (table && type != "index" && catalog.ColumnId(table, name.name)) {
             // Another column of the table has the new name already: refused before the caution.
             if (sysproc_detail::Lowered(name.name) != sysproc_detail::Lowered(newName) && catalog.ColumnId(table, newName))
-                throw NameInUse(newName, "a COLUMN");
+                throw NameInUse(newName, "COLUMN");
             caution();
             WholeOrNothing(s.db, [&] { RenameColumn(s.db, catalog, table, name.name, newName); });
             x_.Inform("The column was renamed to '" + newName + "'.", 15502, 10);
@@ -472,7 +472,7 @@ int SystemProcedures::Rename(const Args& args)
     if (!id)
         throw notFound();
     if (catalog.Resolve(catalog.UserName(catalog.ObjectUid(id)), newName))
-        throw NameInUse(newName, "a OBJECT");
+        throw NameInUse(newName, "OBJECT");
     caution();
     WholeOrNothing(s.db, [&] { RenameObject(s.db, catalog, id, newName); });
     x_.Inform("The object was renamed to '" + newName + "'.", 15501, 10);

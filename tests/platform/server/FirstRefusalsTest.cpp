@@ -450,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"EXEC sp_rename 'dbo.Orders.Nope', 'x', 'INDEX'",
                       "15248 11 Either the parameter @objname is ambiguous or the claimed @objtype (INDEX) is wrong."},
         StatementCase{"EXEC sp_rename 'Orders.IX_Orders_CustomerID', 'PK_Orders', 'INDEX'",
-                      "15335 11 Error: The new name 'PK_Orders' is already in use as an INDEX name and would cause a "
+                      "15335 11 Error: The new name 'PK_Orders' is already in use as a INDEX name and would cause a "
                       "duplicate that is not permitted."},
         // Still run:
         StatementCase{"EXEC('CREATE VIEW dbo.LatestOrders AS SELECT TOP 3 OrderID FROM dbo.Orders "
