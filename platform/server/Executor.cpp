@@ -1470,6 +1470,9 @@ Executor::Flow Executor::Run(const ParsedStatement& st)
     if ((s_.options.parseOnly || s_.options.noExec) && !IsSwitchInForce(st))
         return Flow::Normal;
     if (s_.options.showplanText && !isSetOption) {
+        // The plan is of the batch compiled whole: its variables are known, none given a value.
+        if (st.kind == StatementKind::Declare)
+            RunDeclare(st, false);
         ShowPlan(st);
         return Flow::Normal;
     }
@@ -1760,7 +1763,7 @@ void Executor::Assign(const std::string& name, const Value& value)
     v->value = executor_detail::RawValue(convert.Handle(), 0);
 }
 
-void Executor::RunDeclare(const ParsedStatement& st)
+void Executor::RunDeclare(const ParsedStatement& st, bool initialise)
 {
     for (const Declaration& d : st.declarations) {
         TypeSpec type = d.type;
@@ -1774,7 +1777,7 @@ void Executor::RunDeclare(const ParsedStatement& st)
             throw SqlError(134, 15, "The variable name '" + d.name + "' has already been declared. Variable names "
                                     "must be unique within a query batch or stored procedure.", SqlError::Scope::Batch);
         frame[d.name] = Variable{type, Value::Null()};
-        if (d.initBegin)
+        if (d.initBegin && initialise)
             frame[d.name].value = Evaluate(d.initBegin, type);
     }
 }
@@ -2666,7 +2669,7 @@ void Executor::RunExec(const ParsedStatement& st)
     if (SystemProcedures::Has(lower) && name.server.empty()) {
         if (!name.database.empty())
             ResolveDatabase(name.database);
-        status = SystemProcedures(*this).Run(lower, args, st.arguments);
+        status = SystemProcedures(*this, name.database).Run(lower, args, st.arguments);
     } else if (SecurityProcedures::Has(lower) && name.server.empty()) {
         if (!name.database.empty())
             ResolveDatabase(name.database);
@@ -3276,6 +3279,8 @@ void Executor::NormaliseDates(const std::string& db, const std::string& table, c
 void Executor::RunAlterTable(const ParsedStatement& st)
 {
     const ObjectName name = ObjectName::Parse(st.target);
+    if (executor_detail::IsTemporaryName(name.name))
+        return RunAlterTemporaryTable(st, name.name);
     const std::string db = ResolveDatabase(name.database);
     Catalog catalog(s_.db, db);
     const int64_t id = catalog.Resolve(name.owner, name.name, "U ", CallerUid(catalog));
@@ -4286,6 +4291,232 @@ std::vector<Token> CheckInTableText(const std::string& sql, const std::string& n
 }
 
 } // namespace executor_detail
+
+namespace executor_detail {
+
+// The items of a table's SQLite text between its outer parentheses: its
+// columns and its table constraints, split at the commas outside parentheses,
+// quoted names and strings.
+std::vector<std::string> TableItems(const std::string& sql)
+{
+    std::vector<std::string> items;
+    const size_t open = sql.find('('), close = sql.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return items;
+    std::string item;
+    int level = 0;
+    char quote = 0;
+    for (size_t i = open + 1; i < close; ++i) {
+        const char c = sql[i];
+        if (quote) {
+            quote = c == quote ? 0 : quote; // a doubled quote closes and opens again
+        } else if (c == '"' || c == '\'' || c == '[' || c == '`') {
+            quote = c == '[' ? ']' : c;
+        } else if (c == '(') {
+            ++level;
+        } else if (c == ')') {
+            --level;
+        } else if (c == ',' && level == 0) {
+            items.push_back(item);
+            item.clear();
+            continue;
+        }
+        item += c;
+    }
+    items.push_back(item);
+    for (std::string& i : items)
+        i = i.substr(std::min(i.find_first_not_of(' '), i.size()));
+    return items;
+}
+
+// The name an item of TableItems begins with, in lower case: a column's, or
+// after CONSTRAINT a table constraint's.
+std::string ItemName(const std::string& item)
+{
+    const std::vector<Token> tokens = Lexer(item, true).Tokenize();
+    const size_t at = !tokens.empty() && tokens[0].Is("CONSTRAINT") ? 1 : 0;
+    return at < tokens.size() ? LowerText(tokens[at].text) : std::string();
+}
+
+bool IsConstraintItem(const std::string& item)
+{
+    const std::vector<Token> tokens = Lexer(item, true).Tokenize();
+    return !tokens.empty() && tokens[0].Is("CONSTRAINT");
+}
+
+// Whether SQLite text names `column` (a quoted name, or one bare).
+bool NamesColumn(const std::string& sql, const std::string& column)
+{
+    for (const Token& token : Lexer(sql, true).Tokenize())
+        if (token.IsName() && LowerText(token.text) == LowerText(column))
+            return true;
+    return false;
+}
+
+} // namespace executor_detail
+
+// A session's temporary table, which has no catalogue, altered in its SQLite
+// text: columns added, dropped or retyped and table constraints added or
+// dropped; the table is made again under that text and its rows copied in.
+void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::string& table)
+{
+    using executor_detail::LowerText;
+    const std::string quoted = "temp." + Translator::Quote(table);
+    SqliteStatement source(s_.db, "SELECT sql FROM temp.sqlite_master WHERE type = 'table' AND name = ?");
+    source.Bind(1, table);
+    if (!source.Step())
+        throw SqlError(4902, 16, "Cannot find the object \"" + table + "\" because it does not exist or you do "
+                                 "not have permissions.");
+    const std::string sql = source.Text(0);
+    source.Reset();
+    std::vector<std::string> items = executor_detail::TableItems(sql);
+    auto itemOf = [&](const std::string& name, bool constraint) {
+        for (size_t i = 0; i < items.size(); ++i)
+            if (executor_detail::IsConstraintItem(items[i]) == constraint &&
+                executor_detail::ItemName(items[i]) == LowerText(name))
+                return i;
+        return items.size();
+    };
+    // What else the table has: its indexes, and the triggers that keep its dates canonical.
+    std::vector<std::pair<std::string, std::string>> dependents;
+    SqliteStatement others(s_.db, "SELECT name, sql FROM temp.sqlite_master WHERE type IN ('index', 'trigger') AND "
+                                  "tbl_name = ? AND sql IS NOT NULL");
+    others.Bind(1, table);
+    while (others.Step())
+        dependents.emplace_back(others.Text(0), others.Text(1));
+    others.Reset();
+    // A column that is gone or retyped takes its date triggers with it; an index on it keeps it.
+    std::vector<std::string> changedColumns;
+    auto release = [&](const std::string& column) {
+        for (size_t i = 0; i < items.size(); ++i)
+            if (executor_detail::IsConstraintItem(items[i]) && executor_detail::NamesColumn(items[i], column))
+                throw SqlError(5074, 16, "The object '" + Lexer(items[i], true).Tokenize()[1].text +
+                                             "' is dependent on column '" + column + "'.");
+        for (const auto& [name, text] : dependents)
+            if (text.rfind("CREATE TRIGGER", 0) != 0 && executor_detail::NamesColumn(text.substr(text.find(" ON ")), column))
+                throw SqlError(5074, 16, "The object '" + name.substr(name.find('$') + 1) +
+                                             "' is dependent on column '" + column + "'.");
+        changedColumns.push_back(LowerText(column));
+    };
+    std::vector<CatalogColumn> datesAdded;
+    const int64_t rows = SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + quoted);
+    const std::string first = st.words.empty() ? std::string() : st.words[0];
+    if (first == "ALTER") {
+        const std::string column = tokens_[st.exprBegin].text;
+        const size_t at = itemOf(column, false);
+        if (at == items.size())
+            throw SqlError(4924, 16, "ALTER TABLE ALTER COLUMN failed because column '" + column +
+                                         "' does not exist in table '" + table + "'.");
+        release(column);
+        size_t end = st.exprBegin + 1;
+        ColumnDefinition c;
+        c.column.name = Lexer(items[at], true).Tokenize()[0].text;
+        c.column.type = Translator(tokens_, text_, nullptr).Type(st.exprBegin + 1, end);
+        if (!c.column.type.IsSupported())
+            throw SqlError(2715, 16, "Column or parameter #" + std::to_string(at + 1) + ": Cannot find data type " +
+                                         tokens_[st.exprBegin + 1].text + ".");
+        c.column.nullable = !(tokens_[end].Is("NOT") && tokens_[end + 1].Is("NULL")) &&
+                            (tokens_[end].Is("NULL") || s_.options.ansiNullDefaultOn);
+        items[at] = TableDefinition{}.SqliteColumn(c);
+        if (c.column.type.IsDateTime())
+            datesAdded.push_back(c.column);
+    } else if (first == "DROP" && tokens_[st.exprBegin].Is("CONSTRAINT")) {
+        const std::string constraint = tokens_[st.exprBegin + 1].text;
+        const size_t at = itemOf(constraint, true);
+        if (at == items.size())
+            throw SqlError(3728, 16, "'" + constraint + "' is not a constraint.");
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
+    } else if (first == "DROP") {
+        for (size_t i = st.exprBegin;; ++i) {
+            const std::string column = tokens_[i].text;
+            const size_t at = itemOf(column, false);
+            if (at == items.size())
+                throw SqlError(4924, 16, "ALTER TABLE DROP COLUMN failed because column '" + column +
+                                             "' does not exist in table '" + table + "'.");
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
+            release(column);
+            if (!tokens_[i + 1].IsOp(","))
+                break;
+            i += tokens_[i + 2].Is("COLUMN") ? 2 : 1;
+        }
+    } else if (first == "ADD" && !tokens_[st.exprBegin].Is("DEFAULT") &&
+               !(tokens_[st.exprBegin].Is("CONSTRAINT") && tokens_[st.exprBegin + 2].Is("DEFAULT"))) {
+        TableDefinition def =
+            TableDefinition::Parse(tokens_, text_, st.exprBegin, this, table, s_.options.ansiNullDefaultOn, true);
+        for (const ColumnDefinition& c : def.columns) {
+            if (itemOf(c.column.name, false) != items.size())
+                throw SqlError(2705, 16, "Column names in each table must be unique. Column name '" + c.column.name +
+                                             "' in table '" + table + "' is specified more than once.");
+            if (c.column.identity)
+                throw SqlError::NotSupported("ALTER TABLE ADD of an IDENTITY column to a temporary table");
+            if (!c.column.nullable && c.defaultSql.empty() && rows > 0)
+                throw SqlError(4901, 16, "ALTER TABLE only allows columns to be added that can contain nulls or "
+                                         "have a DEFAULT definition specified. Column '" + c.column.name +
+                                         "' cannot be added to table '" + table + "' because it does not allow "
+                                         "nulls and does not specify a DEFAULT definition.");
+            if (c.column.type.IsDateTime())
+                datesAdded.push_back(c.column);
+        }
+        for (const ConstraintDefinition& c : def.constraints)
+            if (itemOf(c.name, true) != items.size())
+                throw SqlError(2714, 16, "There is already an object named '" + c.name + "' in the database.");
+        for (const std::string& item : executor_detail::TableItems("(" + def.SqliteBody() + ")"))
+            if (!item.empty())
+                items.push_back(item);
+    } else {
+        throw SqlError::NotSupported("this ALTER TABLE of a temporary table");
+    }
+    // The columns kept, copied by name into the table made again.
+    std::string kept;
+    for (const executor_detail::TemporaryColumn& c : executor_detail::TemporaryColumns(s_.db, table))
+        if (itemOf(c.name, false) != items.size())
+            kept += (kept.empty() ? "" : ", ") + Translator::Quote(c.name);
+    std::string body;
+    for (const std::string& item : items)
+        body += (body.empty() ? "" : ", ") + item;
+    BeginImplicitTransaction(true);
+    const std::string rebuilt = "#tw_alter " + table;
+    SqliteStatement::Exec(s_.db, "SAVEPOINT tw_ddl");
+    try {
+        SqliteStatement::Exec(s_.db, "CREATE TABLE temp." + Translator::Quote(rebuilt) + " (" + body + ")");
+        try {
+            SqliteStatement::Exec(s_.db, "INSERT INTO temp." + Translator::Quote(rebuilt) + " (" + kept + ") SELECT " +
+                                             kept + " FROM " + quoted);
+        } catch (const SqlError& e) {
+            const std::string text = e.what();
+            const std::string mark = "CHECK constraint \"";
+            const size_t at = text.find(mark);
+            if (e.number != 547 || at == std::string::npos)
+                throw;
+            const size_t start = at + mark.size();
+            const std::string check = text.substr(start, std::max(text.rfind('"'), start) - start);
+            std::vector<std::string> columns;
+            for (const executor_detail::TemporaryColumn& c : executor_detail::TemporaryColumns(s_.db, rebuilt))
+                columns.push_back(c.name);
+            throw executor_detail::CheckConflict(
+                "ALTER TABLE", check, "tempdb", "dbo." + table,
+                executor_detail::CheckedColumn(executor_detail::CheckInTableText(body, check), columns));
+        }
+        SqliteStatement::Exec(s_.db, "DROP TABLE " + quoted);
+        SqliteStatement::Exec(s_.db, "ALTER TABLE temp." + Translator::Quote(rebuilt) + " RENAME TO " +
+                                         Translator::Quote(table));
+        for (const auto& [name, text] : dependents) {
+            const bool dateTrigger = text.rfind("CREATE TRIGGER", 0) == 0;
+            const bool gone = std::any_of(changedColumns.begin(), changedColumns.end(), [&](const std::string& c) {
+                return dateTrigger && LowerText(name).find("_" + c + "_") != std::string::npos;
+            });
+            if (!gone)
+                SqliteStatement::Exec(s_.db, text);
+        }
+        for (const CatalogColumn& c : datesAdded)
+            NormaliseDates("temp", table, c);
+        NullKeys::Sync(s_.db, "temp", table, TemporaryNullKeys(table));
+        SqliteStatement::Exec(s_.db, "RELEASE tw_ddl");
+    } catch (...) {
+        sqlite3_exec(s_.db, "ROLLBACK TO tw_ddl; RELEASE tw_ddl", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
 
 SqlError Executor::AlterConflict(Catalog& catalog, int64_t id, const SqlError& error,
                                  const std::vector<ConstraintDefinition>& added, const std::vector<int64_t>& checked)

@@ -128,7 +128,8 @@ private:
     void Report(const SqlError& e, int line);
 
     void RunQuery(const ParsedStatement& s);
-    void RunDeclare(const ParsedStatement& s);
+    // Declares the statement's variables, each given its initial value when `initialise`.
+    void RunDeclare(const ParsedStatement& s, bool initialise = true);
     void RunSetVariable(const ParsedStatement& s);
     bool IsSwitchInForce(const ParsedStatement& s) const;
     void RunSetOption(const ParsedStatement& s);
@@ -144,6 +145,7 @@ private:
     void RunCreateTable(const ParsedStatement& s);
     std::string TableVariableStorage(const ParsedStatement& s);
     void RunAlterTable(const ParsedStatement& s);
+    void RunAlterTemporaryTable(const ParsedStatement& s, const std::string& table);
     // The ALTER TABLE changes that rebuild the table; `at` is the statement's first token after the verb.
     // `validate`: the rows already there must meet the new constraints (WITH CHECK, the default).
     void AddConstraints(Catalog& catalog, int64_t id, const std::string& tableName,

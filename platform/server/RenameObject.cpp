@@ -198,9 +198,11 @@ void MoveObject(sqlite3* db, const Catalog& catalog, int64_t id, int uid, const 
                        NullKeys::Of(db, catalog, table));
 }
 
+// `what` is the kind the name is in use as (OBJECT, COLUMN, INDEX), put in one
+// sentence for them all, its article and all.
 SqlError NameInUse(const std::string& name, const std::string& what)
 {
-    return SqlError(15335, 11, "Error: The new name '" + name + "' is already in use as " + what +
+    return SqlError(15335, 11, "Error: The new name '" + name + "' is already in use as a " + what +
                                    " name and would cause a duplicate that is not permitted.");
 }
 
@@ -229,13 +231,13 @@ void RenameIndex(sqlite3* db, const Catalog& catalog, int64_t table, const std::
     SqliteStatement statistics(db, "SELECT count(*) FROM " + catalog.Table("tw_statistics") + same);
     statistics.Bind(1, table).Bind(2, to);
     if ((indexes.Step() && indexes.Int(0) > 0) || (statistics.Step() && statistics.Int(0) > 0))
-        throw NameInUse(to, "an INDEX");
+        throw NameInUse(to, "INDEX");
     indexes.Reset();
     statistics.Reset();
     // A key's index is renamed with its key, an object whose name no other may have.
     const int64_t key = IndexKey(db, catalog, table, from);
     if (key > 0 && catalog.Resolve(catalog.UserName(catalog.ObjectUid(key)), to))
-        throw NameInUse(to, "a OBJECT");
+        throw NameInUse(to, "OBJECT");
     if (key > 0)
         return RenameObject(db, catalog, key, to);
     // SQLite cannot rename an index: it is made again under the new name from

@@ -596,6 +596,24 @@ void NoteDuplicateKey(sqlite3_context* ctx, int argc, Args argv)
 }
 
 // Checks an integer result against its type ('int' or 'bigint').
+// Whether v is a value of the integer type named (int when not another).
+bool FitsIntegerType(int64_t v, const std::string& type)
+{
+    if (type == "bigint")
+        return true;
+    if (type == "smallint")
+        return v >= INT16_MIN && v <= INT16_MAX;
+    if (type == "tinyint")
+        return v >= 0 && v <= UINT8_MAX;
+    return v >= INT32_MIN && v <= INT32_MAX;
+}
+
+// The integer type a chain step's check names ('i' int, 'b' bigint, 's' smallint, 't' tinyint).
+std::string CheckedTypeName(char check)
+{
+    return check == 'b' ? "bigint" : check == 's' ? "smallint" : check == 't' ? "tinyint" : "int";
+}
+
 void CheckInteger(sqlite3_context* ctx, int, Args argv)
 {
     const int kind = sqlite3_value_type(argv[0]);
@@ -604,8 +622,7 @@ void CheckInteger(sqlite3_context* ctx, int, Args argv)
     const std::string type = Text(argv[1]);
     bool fits = true;
     if (kind == SQLITE_INTEGER) {
-        const int64_t v = sqlite3_value_int64(argv[0]);
-        fits = type == "bigint" || (v >= INT32_MIN && v <= INT32_MAX);
+        fits = FitsIntegerType(sqlite3_value_int64(argv[0]), type);
     } else if (kind == SQLITE_FLOAT) {
         // SQLite gives a float when 64-bit integer arithmetic overflows; a
         // smaller float did not come from integers and passes as it is.
@@ -645,14 +662,14 @@ bool ChainStep(SessionState* s, char op, const Operand& a, const Operand& b, Ope
     return true;
 }
 
-// Whether a chain step's result fits the integer type its check names ('i'
-// int, 'b' bigint, '.' none); SQLite gives a float when 64-bit integers overflow.
+// Whether a chain step's result fits the integer type its check names ('.'
+// none); SQLite gives a float when 64-bit integers overflow.
 bool FitsIntegerCheck(const Operand& value, char check)
 {
     if (check == '.')
         return true;
     if (value.type == SQLITE_INTEGER)
-        return check == 'b' || (value.integer >= INT32_MIN && value.integer <= INT32_MAX);
+        return FitsIntegerType(value.integer, CheckedTypeName(check));
     return value.type != SQLITE_FLOAT || std::fabs(value.real) < 9.2e18;
 }
 
@@ -674,8 +691,7 @@ bool CheckedChainStep(sqlite3_context* ctx, SessionState* s, char op, char check
         value = Operand{};
         return true;
     }
-    Fail(ctx, 8115, 16, std::string("Arithmetic overflow error converting expression to data type ") +
-                            (check == 'b' ? "bigint" : "int") + ".");
+    Fail(ctx, 8115, 16, "Arithmetic overflow error converting expression to data type " + CheckedTypeName(check) + ".");
     return false;
 }
 
@@ -1720,6 +1736,20 @@ void DateAddFn(sqlite3_context* ctx, int, Args argv)
 
 // tw_dateplus(date, number, sign): the date moved by `number` days, the
 // fraction of one a time of day, forward for sign 1 and back for -1.
+constexpr int64_t kDayMs = 86400000;
+
+// The datetime `moved` milliseconds from 1900-01-01, or 8115 outside the type's years.
+void ResultMovedDate(sqlite3_context* ctx, double moved)
+{
+    static const int64_t first = DateTimeValue::FromCivil(1753, 1, 1).days;
+    static const int64_t last = DateTimeValue::FromCivil(9999, 12, 31).days;
+    if (!(moved >= static_cast<double>(first * kDayMs) && moved < static_cast<double>((last + 1) * kDayMs)))
+        return Fail(ctx, 8115, 16, "Arithmetic overflow error converting expression to data type datetime.");
+    const int64_t total = std::llround(moved);
+    const int64_t whole = total >= 0 ? total / kDayMs : -((-total + kDayMs - 1) / kDayMs);
+    ResultText(ctx, DateTimeValue{whole, total - whole * kDayMs}.ToCanonical());
+}
+
 void DatePlus(sqlite3_context* ctx, int, Args argv)
 {
     if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
@@ -1727,15 +1757,19 @@ void DatePlus(sqlite3_context* ctx, int, Args argv)
     if (!d) return FailDateText(ctx, argv[0]);
     const std::optional<Decimal> exact = DecimalOf(argv[1]);
     const double days = (exact ? exact->ToDouble() : sqlite3_value_double(argv[1])) * sqlite3_value_int(argv[2]);
-    constexpr int64_t kDay = 86400000;
-    static const int64_t first = DateTimeValue::FromCivil(1753, 1, 1).days;
-    static const int64_t last = DateTimeValue::FromCivil(9999, 12, 31).days;
-    const double moved = static_cast<double>(d->days * kDay + d->ms) + days * kDay;
-    if (!(moved >= static_cast<double>(first * kDay) && moved < static_cast<double>((last + 1) * kDay)))
-        return Fail(ctx, 8115, 16, "Arithmetic overflow error converting expression to data type datetime.");
-    const int64_t total = std::llround(moved);
-    const int64_t whole = total >= 0 ? total / kDay : -((-total + kDay - 1) / kDay);
-    ResultText(ctx, DateTimeValue{whole, total - whole * kDay}.ToCanonical());
+    ResultMovedDate(ctx, static_cast<double>(d->days * kDayMs + d->ms) + days * kDayMs);
+}
+
+// tw_datespan(a, b, sign): a plus (sign 1) or less (-1) the time b lies after 1900-01-01.
+void DateSpan(sqlite3_context* ctx, int, Args argv)
+{
+    if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
+    auto a = DateArg(ctx, argv[0]);
+    if (!a) return FailDateText(ctx, argv[0]);
+    auto b = DateArg(ctx, argv[1]);
+    if (!b) return FailDateText(ctx, argv[1]);
+    const int64_t span = (b->days * kDayMs + b->ms) * sqlite3_value_int(argv[2]);
+    ResultMovedDate(ctx, static_cast<double>(a->days * kDayMs + a->ms + span));
 }
 
 void DateDiffFn(sqlite3_context* ctx, int, Args argv)
@@ -2917,7 +2951,7 @@ const FunctionEntry kFunctions[] = {
     {"tw_replace", 3, ReplaceFn, true}, {"tw_replace", 4, ReplaceFn, true}, {"tw_char", 1, CharFn, true},
     {"tw_round", 2, Round, true},
     {"tw_round", 3, Round, true}, {"tw_datepart", 2, DatePartFn, false}, {"tw_datename", 2, DateNameFn, false},
-    {"tw_dateadd", 3, DateAddFn, false}, {"tw_dateplus", 3, DatePlus, false}, {"tw_datediff", 3, DateDiffFn, false}, {"tw_udf", -1, UserFunction, false},
+    {"tw_dateadd", 3, DateAddFn, false}, {"tw_dateplus", 3, DatePlus, false}, {"tw_datespan", 3, DateSpan, false}, {"tw_datediff", 3, DateDiffFn, false}, {"tw_udf", -1, UserFunction, false},
     {"len", 1, Len, true}, {"datalength", 1, DataLength, true}, {"datalength", 2, DataLength, true},
     {"parsename", 2, ParseName, true}, {"error_number", 0, ErrorNumber, false},
     {"error_severity", 0, ErrorSeverity, false}, {"error_state", 0, ErrorState, false},

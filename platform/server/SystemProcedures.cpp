@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 #include "platform/server/Catalog.h"
@@ -79,7 +80,10 @@ const char* TypeDescription(const std::string& xtype)
 
 } // namespace sysproc_detail
 
-SystemProcedures::SystemProcedures(Executor& executor) : x_(executor) {}
+SystemProcedures::SystemProcedures(Executor& executor, std::string database)
+    : x_(executor), database_(std::move(database))
+{
+}
 
 bool SystemProcedures::Has(const std::string& n)
 {
@@ -165,6 +169,87 @@ int SystemProcedures::Run(const std::string& n, const Args& args, const std::vec
     throw SqlError::NoProcedure(n);
 }
 
+void SystemProcedures::SendColumnsAndIdentity(const std::vector<CatalogColumn>& columns, const Catalog* catalog,
+                                              int64_t seed, int64_t increment, bool notForReplication)
+{
+    SessionState& s = x_.Session();
+    std::vector<Row> rows;
+    std::optional<SqliteStatement> userType;
+    if (catalog)
+        userType.emplace(s.db, "SELECT name FROM " + catalog->Table("tw_types") + " WHERE xusertype = ?");
+    for (const CatalogColumn& c : columns) {
+        const bool exact = c.type.IsExactNumeric() || c.type.IsInteger() || c.type.IsApproximate();
+        // A user type's column shows the user type, as SQL Server's does.
+        std::string typeName = c.type.name;
+        if (c.type.userType && userType) {
+            userType->Bind(1, int64_t{c.type.userType});
+            if (userType->Step())
+                typeName = userType->Text(0);
+            userType->Reset();
+        }
+        rows.push_back({Value::String(c.name), Value::String(typeName), Value::String("no"),
+                        Value::Int(c.type.StorageLength()),
+                        exact ? Value::String(std::to_string(c.type.Precision())) : Value::String("     "),
+                        exact ? Value::String(std::to_string(c.type.Scale())) : Value::String("     "),
+                        Value::String(c.nullable ? "yes" : "no"),
+                        Value::String(c.type.IsCharacter() || c.type.IsBinary() ? "no" : "(n/a)"),
+                        Value::String(c.type.IsCharacter() || c.type.IsBinary() ? "no" : "(n/a)"),
+                        c.type.IsCharacter() ? Value::String("SQL_Latin1_General_CP1_CI_AS") : Value::Null()});
+    }
+    x_.SendResult({sysproc_detail::Column("Column_name", "nvarchar", 256), sysproc_detail::Column("Type", "nvarchar", 256),
+                   sysproc_detail::Column("Computed", "varchar", 35), sysproc_detail::Column("Length", "int", 4),
+                   sysproc_detail::Column("Prec", "char", 5), sysproc_detail::Column("Scale", "char", 5),
+                   sysproc_detail::Column("Nullable", "varchar", 35),
+                   sysproc_detail::Column("TrimTrailingBlanks", "varchar", 35),
+                   sysproc_detail::Column("FixedLenNullInSource", "varchar", 35),
+                   sysproc_detail::Column("Collation", "nvarchar", 256)},
+                  rows);
+    std::string identity;
+    for (const CatalogColumn& c : columns)
+        if (c.identity)
+            identity = c.name;
+    x_.SendResult({sysproc_detail::Column("Identity", "nvarchar", 256), sysproc_detail::Column("Seed", "numeric", 17),
+                   sysproc_detail::Column("Increment", "numeric", 17),
+                   sysproc_detail::Column("Not For Replication", "int", 4)},
+                  {{Value::String(identity.empty() ? "No identity column defined." : identity),
+                    identity.empty() ? Value::Null() : Value::Decimal(std::to_string(seed)),
+                    identity.empty() ? Value::Null() : Value::Decimal(std::to_string(increment)),
+                    identity.empty() ? Value::Null() : Value::Int(notForReplication ? 1 : 0)}});
+}
+
+int SystemProcedures::HelpTemporaryTable(const std::string& table)
+{
+    SessionState& s = x_.Session();
+    // The types the server declared for the columns, in lower case; the
+    // identity column is SQLite's INTEGER key.
+    std::vector<CatalogColumn> columns;
+    SqliteStatement info(s.db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?, 'temp')");
+    info.Bind(1, table);
+    while (info.Step()) {
+        CatalogColumn c;
+        c.name = info.Text(0);
+        const std::string declared = info.Text(1);
+        c.identity = declared == "INTEGER" && info.Int(3) != 0;
+        c.type = c.identity ? TypeSpec{"int"} : TypeSpec::FromDeclared(declared);
+        c.nullable = !c.identity && info.Int(2) == 0;
+        columns.push_back(std::move(c));
+    }
+    if (columns.empty())
+        throw SqlError(15009, 16, "The object '" + table + "' does not exist in database 'tempdb'.");
+    x_.SendResult({sysproc_detail::Column("Name", "nvarchar", 256), sysproc_detail::Column("Owner", "nvarchar", 256),
+                   sysproc_detail::Column("Type", "nvarchar", 62), sysproc_detail::Column("Created_datetime", "datetime", 8)},
+                  {{Value::String(table), Value::String("dbo"), Value::String(sysproc_detail::TypeDescription("U ")),
+                    Value::Null()}});
+    int64_t seed = 1, increment = 1;
+    const auto numbered = s.options.temporaryIdentities.find(sysproc_detail::Lowered(table));
+    if (numbered != s.options.temporaryIdentities.end()) {
+        seed = numbered->second.seed;
+        increment = numbered->second.increment;
+    }
+    SendColumnsAndIdentity(columns, nullptr, seed, increment, false);
+    return 0;
+}
+
 int SystemProcedures::Help(const Args& args)
 {
     SessionState& s = x_.Session();
@@ -184,6 +269,10 @@ int SystemProcedures::Help(const Args& args)
     }
     // Resolved as the server resolves a name: the owner named, else the caller's own and then dbo's.
     const ObjectName name = ObjectName::Parse(object);
+    // A temporary table is tempdb's: found when the procedure runs there.
+    const std::string where = database_.empty() ? s.database : database_;
+    if (!name.name.empty() && name.name[0] == '#' && sysproc_detail::Lowered(where) == "tempdb")
+        return HelpTemporaryTable(name.name);
     const int64_t id = name.valid && !name.name.empty()
                            ? catalog.Resolve(name.owner, name.name, "", catalog.LoginUid(s.login))
                            : 0;
@@ -198,35 +287,6 @@ int SystemProcedures::Help(const Args& args)
                     Value::String(sysproc_detail::TypeDescription(xtype)), Value::DateTime(created.Text(0))}});
     const std::vector<CatalogColumn> columns = catalog.Columns(id);
     if (xtype == "U " || xtype == "V " || xtype == "S ") {
-        std::vector<Row> rows;
-        SqliteStatement userType(s.db, "SELECT name FROM " + catalog.Table("tw_types") + " WHERE xusertype = ?");
-        for (const CatalogColumn& c : columns) {
-            const bool exact = c.type.IsExactNumeric() || c.type.IsInteger() || c.type.IsApproximate();
-            // A user type's column shows the user type, as SQL Server's does.
-            std::string typeName = c.type.name;
-            if (c.type.userType) {
-                userType.Bind(1, int64_t{c.type.userType});
-                if (userType.Step())
-                    typeName = userType.Text(0);
-                userType.Reset();
-            }
-            rows.push_back({Value::String(c.name), Value::String(typeName), Value::String("no"),
-                            Value::Int(c.type.StorageLength()),
-                            exact ? Value::String(std::to_string(c.type.Precision())) : Value::String("     "),
-                            exact ? Value::String(std::to_string(c.type.Scale())) : Value::String("     "),
-                            Value::String(c.nullable ? "yes" : "no"),
-                            Value::String(c.type.IsCharacter() || c.type.IsBinary() ? "no" : "(n/a)"),
-                            Value::String(c.type.IsCharacter() || c.type.IsBinary() ? "no" : "(n/a)"),
-                            c.type.IsCharacter() ? Value::String("SQL_Latin1_General_CP1_CI_AS") : Value::Null()});
-        }
-        x_.SendResult({sysproc_detail::Column("Column_name", "nvarchar", 256), sysproc_detail::Column("Type", "nvarchar", 256),
-                       sysproc_detail::Column("Computed", "varchar", 35), sysproc_detail::Column("Length", "int", 4),
-                       sysproc_detail::Column("Prec", "char", 5), sysproc_detail::Column("Scale", "char", 5),
-                       sysproc_detail::Column("Nullable", "varchar", 35),
-                       sysproc_detail::Column("TrimTrailingBlanks", "varchar", 35),
-                       sysproc_detail::Column("FixedLenNullInSource", "varchar", 35),
-                       sysproc_detail::Column("Collation", "nvarchar", 256)},
-                      rows);
         std::string identity;
         for (const CatalogColumn& c : columns)
             if (c.identity)
@@ -234,13 +294,7 @@ int SystemProcedures::Help(const Args& args)
         int64_t seed = 1, increment = 1;
         if (!identity.empty())
             catalog.IdentityRule(id, &seed, &increment);
-        x_.SendResult({sysproc_detail::Column("Identity", "nvarchar", 256), sysproc_detail::Column("Seed", "numeric", 17),
-                       sysproc_detail::Column("Increment", "numeric", 17),
-                       sysproc_detail::Column("Not For Replication", "int", 4)},
-                      {{Value::String(identity.empty() ? "No identity column defined." : identity),
-                        identity.empty() ? Value::Null() : Value::Decimal(std::to_string(seed)),
-                        identity.empty() ? Value::Null() : Value::Decimal(std::to_string(increment)),
-                        identity.empty() ? Value::Null() : Value::Int(catalog.IdentityNotForReplication(id) ? 1 : 0)}});
+        SendColumnsAndIdentity(columns, &catalog, seed, increment, catalog.IdentityNotForReplication(id));
         if (xtype == "U ") {
             x_.StreamQuery("SELECT i.name AS index_name, CASE WHEN i.status & 16 THEN 'clustered' ELSE 'nonclustered' "
                            "END || CASE WHEN i.status & 2 THEN ', unique' ELSE '' END || CASE WHEN o.xtype = 'PK' THEN "
@@ -400,7 +454,7 @@ int SystemProcedures::Rename(const Args& args)
         if (table && type != "index" && catalog.ColumnId(table, name.name)) {
             // Another column of the table has the new name already: refused before the caution.
             if (sysproc_detail::Lowered(name.name) != sysproc_detail::Lowered(newName) && catalog.ColumnId(table, newName))
-                throw NameInUse(newName, "a COLUMN");
+                throw NameInUse(newName, "COLUMN");
             caution();
             WholeOrNothing(s.db, [&] { RenameColumn(s.db, catalog, table, name.name, newName); });
             x_.Inform("The column was renamed to '" + newName + "'.", 15502, 10);
@@ -418,7 +472,7 @@ int SystemProcedures::Rename(const Args& args)
     if (!id)
         throw notFound();
     if (catalog.Resolve(catalog.UserName(catalog.ObjectUid(id)), newName))
-        throw NameInUse(newName, "a OBJECT");
+        throw NameInUse(newName, "OBJECT");
     caution();
     WholeOrNothing(s.db, [&] { RenameObject(s.db, catalog, id, newName); });
     x_.Inform("The object was renamed to '" + newName + "'.", 15501, 10);

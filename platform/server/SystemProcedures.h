@@ -31,7 +31,8 @@ void CheckQualifier(const std::string& qualifier, const std::string& database);
 
 class SystemProcedures {
 public:
-    explicit SystemProcedures(Executor& executor);
+    // `database` is the one a call names the procedure in (tempdb..sp_help), empty when none.
+    explicit SystemProcedures(Executor& executor, std::string database = {});
 
     static bool Has(const std::string& lowerName);
 
@@ -47,6 +48,11 @@ private:
     std::string Text(const Args& args, size_t position, const std::string& name) const;
 
     int Help(const Args& args);
+    // sp_help of a session's temporary table, which is in tempdb.
+    int HelpTemporaryTable(const std::string& table);
+    // sp_help's column and identity result sets of a table or view.
+    void SendColumnsAndIdentity(const std::vector<CatalogColumn>& columns, const Catalog* catalog, int64_t seed,
+                                int64_t increment, bool notForReplication);
     int HelpText(const Args& args);
     int HelpDb(const Args& args);
     int Who(const Args& args);
@@ -96,6 +102,7 @@ private:
                     const std::vector<std::string>& options);
 
     Executor& x_;
+    std::string database_;
 };
 
 } // namespace tw::server

@@ -2693,21 +2693,31 @@ std::string Translator::Predicate()
 
 namespace translator_detail {
 
-// The overflow check an integer result of a chain step takes: 'i' int, 'b' bigint, '.' none.
+// The overflow check an integer result of a chain step takes: 'i' int, 'b'
+// bigint, 's' smallint, 't' tinyint, '.' none.
 char CheckCode(const TypeSpec& integerType)
 {
     if (integerType.name == "bigint")
         return 'b';
+    if (integerType.name == "smallint")
+        return 's';
+    if (integerType.name == "tinyint")
+        return 't';
     if (integerType.IsInteger() && integerType.name != "bit")
         return 'i';
     return '.';
+}
+
+const char* CheckedTypeName(char check)
+{
+    return check == 'b' ? "bigint" : check == 's' ? "smallint" : check == 't' ? "tinyint" : "int";
 }
 
 std::string Checked(const std::string& expression, char check)
 {
     if (check == '.')
         return expression;
-    return "tw_checkinteger(" + expression + ", '" + (check == 'b' ? "bigint" : "int") + "')";
+    return "tw_checkinteger(" + expression + ", '" + CheckedTypeName(check) + "')";
 }
 
 // One step of an additive chain as SQLite text. Codes: '+' and '-' numbers,
@@ -2798,6 +2808,12 @@ std::string Translator::Additive()
         const bool dateRight = op == '+' && rightValue.IsDateTime() && translator_detail::IsNumericHint(leftValue);
         if (dateLeft || dateRight)
             return fold(dateLeft ? leftValue : rightValue, dateRight, "tw_dateplus(", ", ",
+                        op == '-' ? ", -1)" : ", 1)");
+        // One datetime less (or plus) another, or a string read as one, is
+        // the span counted from 1900-01-01: a datetime too.
+        auto dateOrText = [](const TypeSpec& t) { return t.IsDateTime() || translator_detail::IsCharacterHint(t); };
+        if ((leftValue.IsDateTime() && dateOrText(rightValue)) || (rightValue.IsDateTime() && dateOrText(leftValue)))
+            return fold(leftValue.IsDateTime() ? leftValue : rightValue, false, "tw_datespan(", ", ",
                         op == '-' ? ", -1)" : ", 1)");
         if (op != '+' || !leftValue.IsBinary() || !rightValue.IsBinary())
             return false;
@@ -2979,14 +2995,18 @@ TypeSpec Translator::ArithmeticType(const TypeSpec& a, const TypeSpec& b, char o
     if (!translator_detail::IsNumericHint(a) || !translator_detail::IsNumericHint(b))
         return {};
     // Decimal is above money: money beside a decimal counts as decimal(19,4).
-    auto rank = [](const TypeSpec& t) {
+    auto rank = [](const TypeSpec& t) -> double {
         if (t.name == "float") return 7;
         if (t.name == "real") return 6;
         if (t.name == "decimal" || t.name == "numeric") return 5;
         if (t.name == "money") return 4;
         if (t.name == "smallmoney") return 3;
         if (t.name == "bigint") return 2;
-        return 1;
+        // int above smallint above tinyint, a step below bigint.
+        if (t.name == "smallint") return 0.5;
+        if (t.name == "tinyint") return 0.25;
+        if (t.name == "bit") return 0.0;
+        return 1.0;
     };
     TypeSpec result = rank(a) >= rank(b) ? a : b;
     if (op != 0 && (result.name == "decimal" || result.name == "numeric"))
@@ -3108,11 +3128,7 @@ std::string Translator::ExactStep(char op, const std::string& left, const std::s
 // floating point beyond 64 bits).
 std::string Translator::CheckedInteger(const std::string& expression, const TypeSpec& type)
 {
-    if (type.name == "bigint")
-        return "tw_checkinteger(" + expression + ", 'bigint')";
-    if (type.IsInteger() && type.name != "bit")
-        return "tw_checkinteger(" + expression + ", 'int')";
-    return expression;
+    return translator_detail::Checked(expression, translator_detail::CheckCode(type));
 }
 
 // SUM and AVG of tinyint, smallint and int are int, of bigint bigint.
@@ -3150,7 +3166,8 @@ std::string Translator::Unary()
         SetArithmeticResult(type);
         if (type.name == "smallint" || type.name == "int" || type.name == "bigint")
             lastType_ = type;
-        return CheckedInteger("(- " + operand + ")", type);
+        // A tinyint has no sign: its negation is a smallint.
+        return CheckedInteger("(- " + operand + ")", type.name == "tinyint" ? TypeSpec{"smallint"} : type);
     }
     if (AcceptOp("+"))
         return Unary();

@@ -257,6 +257,32 @@ TEST_F(DesktopQueryTest, DecimalsKeepTheirPlacesAndARefusedRenameNamesTheClaimed
     ExpectOnScreen("refused-rename.xwd");
 }
 
+// A session's temporary table altered, one datetime less another shown as the
+// span from 1900-01-01, then an int sum past its range refused in Output.
+TEST_F(DesktopQueryTest, ATemporaryTableIsAlteredADateSpanShowsAndAnOverflowIsRefused)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type create table #t (d1 datetime, d2 datetime) insert #t values ('20000103 12:00', '20000101') "
+        "alter table #t add c int not null default 7 select d1 - d2 as span, c from #t",
+        "key F5",
+        "see grid: 1/3/1900 12:00:00 PM | 7",
+        "shot altered-span.xwd",
+        "key ctrl+a",
+        "type select cast(2147483647 as int) + 1",
+        "key F5",
+        "see output in view: Arithmetic overflow error converting expression to data type int.",
+        "shot int-overflow.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (select cast(214...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("altered-span.xwd");
+    ExpectOnScreen("int-overflow.xwd");
+}
+
 // A sum of a derived table's text after a change, run as one batch: the
 // Output pane gives SQL Server's refusal and the change before it is not made.
 TEST_F(DesktopQueryTest, ASumOfADerivedTablesTextIsRefusedAndTheBatchNotRun)

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
     Expressions, IntegerOverflowTest,
     ::testing::Values(OverflowCase{"2147483647 + 1", "int", ""}, OverflowCase{"@big + 1", "int", ""},
                       OverflowCase{"-2147483647 - 2", "int", ""}, OverflowCase{"@big * 2", "int", ""},
-                      OverflowCase{"65536 * 65536", "int", ""}, OverflowCase{"@small * @small * 4", "int", ""},
+                      OverflowCase{"65536 * 65536", "int", ""}, OverflowCase{"@small * @small * 4", "smallint", ""},
                       OverflowCase{"@huge + 1", "bigint", ""}, OverflowCase{"@huge * 2", "bigint", ""},
                       OverflowCase{"@big - 1 + 1", "", "2147483647"},
                       OverflowCase{"CAST(@big AS bigint) + 1", "", "2147483648"},

@@ -487,7 +487,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"EXEC sp_rename 'dbo.Orders.Nope', 'x', 'INDEX'",
                       "15248 11 Either the parameter @objname is ambiguous or the claimed @objtype (INDEX) is wrong."},
         StatementCase{"EXEC sp_rename 'Orders.IX_Orders_CustomerID', 'PK_Orders', 'INDEX'",
-                      "15335 11 Error: The new name 'PK_Orders' is already in use as an INDEX name and would cause a "
+                      "15335 11 Error: The new name 'PK_Orders' is already in use as a INDEX name and would cause a "
                       "duplicate that is not permitted."},
         // Still run:
         StatementCase{"EXEC('CREATE VIEW dbo.LatestOrders AS SELECT TOP 3 OrderID FROM dbo.Orders "
@@ -496,6 +496,138 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"CREATE TABLE #OneId (a int IDENTITY(5, 1), b int) INSERT #OneId (b) VALUES (7) "
                       "SELECT * FROM #OneId", "5|7"},
         StatementCase{"SELECT * INTO #Copied FROM dbo.Orders WHERE OrderID < 3 SELECT COUNT(*) FROM #Copied", "2"}),
+    StatementCaseName);
+
+// One datetime less (or plus) another is a datetime: the span counted from
+// 1900-01-01; a string beside a datetime is read as one.
+INSTANTIATE_TEST_SUITE_P(
+    DateSpans, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"SELECT CAST('20000105 06:00' AS datetime) - '20000101'", "1900-01-05 06:00:00.000"},
+        StatementCase{"CREATE TABLE #Spans (d1 datetime, d2 datetime) "
+                      "INSERT #Spans VALUES ('20000103 12:00', '20000101') INSERT #Spans VALUES ('20000101', '20000105') "
+                      "SELECT d1 - d2 FROM #Spans ORDER BY d1 DESC",
+                      "1900-01-03 12:00:00.000;1899-12-28 00:00:00.000"},
+        StatementCase{"SELECT DATEDIFF(day, 0, GETDATE() - '20000101') - DATEDIFF(day, '20000101', GETDATE())", "0"},
+        StatementCase{"SELECT MAX(ShippedDate - OrderDate) FROM dbo.Orders WHERE OrderID = 1", "1900-01-05 00:00:00.000"},
+        StatementCase{"SELECT CAST('19000102' AS datetime) + CAST('20000101' AS datetime)", "2000-01-02 00:00:00.000"},
+        StatementCase{"SELECT '20000105' - CAST('20000101' AS datetime)", "1900-01-05 00:00:00.000"},
+        StatementCase{"SELECT CAST('20000105' AS datetime) - 'soon'",
+                      "241 16 Conversion failed when converting datetime from character string."},
+        StatementCase{"SELECT CAST('17530102' AS datetime) - CAST('19000103' AS datetime)",
+                      "8115 16 Arithmetic overflow error converting expression to data type datetime."},
+        // Still run:
+        StatementCase{"SELECT CAST('20000105' AS datetime) - 1, 2 + CAST('20000105' AS datetime)",
+                      "2000-01-04 00:00:00.000|2000-01-07 00:00:00.000"}),
+    StatementCaseName);
+
+// A sum, difference or product past its type's range is refused, in a
+// SELECT as in an UPDATE (which then changes no row).
+INSTANTIATE_TEST_SUITE_P(
+    ArithmeticOverflow, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"SELECT CAST(2147483647 AS int) + 1",
+                      "8115 16 Arithmetic overflow error converting expression to data type int."},
+        StatementCase{"SELECT 2147483647 + 1", "8115 16 Arithmetic overflow error converting expression to data type int."},
+        StatementCase{"SELECT CAST(-2147483648 AS int) - 1",
+                      "8115 16 Arithmetic overflow error converting expression to data type int."},
+        StatementCase{"SELECT 65536 * 65536", "8115 16 Arithmetic overflow error converting expression to data type int."},
+        StatementCase{"SELECT CAST(32767 AS smallint) + CAST(1 AS smallint)",
+                      "8115 16 Arithmetic overflow error converting expression to data type smallint."},
+        StatementCase{"DECLARE @t tinyint SET @t = 255 SELECT @t + CAST(1 AS tinyint)",
+                      "8115 16 Arithmetic overflow error converting expression to data type tinyint."},
+        StatementCase{"SELECT CAST(9223372036854775807 AS bigint) + 1",
+                      "8115 16 Arithmetic overflow error converting expression to data type bigint."},
+        StatementCase{"SELECT CAST(922337203685477.5807 AS money) + CAST(1 AS money)",
+                      "8115 16 Arithmetic overflow error converting expression to data type money."},
+        StatementCase{"SELECT CAST(99999999999999999999999999999999999999 AS decimal(38, 0)) + 1",
+                      "8115 16 Arithmetic overflow error converting expression to data type numeric."},
+        StatementCase{"UPDATE dbo.Orders SET CustomerID = CustomerID + 2147483647 WHERE OrderID <= 2",
+                      "8115 16 Arithmetic overflow error converting expression to data type int."},
+        StatementCase{"UPDATE dbo.Orders SET Freight = Freight + CAST(922337203685477 AS money) WHERE OrderID = 1",
+                      "8115 16 Arithmetic overflow error converting expression to data type money."},
+        // Still run:
+        StatementCase{"SELECT CAST(2147483646 AS int) + 1, CAST(32766 AS smallint) + CAST(1 AS smallint), "
+                      "2147483647 + CAST(1 AS bigint)",
+                      "2147483647|32767|2147483648"},
+        StatementCase{"DECLARE @t tinyint SET @t = 255 SELECT @t + 1, @t - CAST(255 AS tinyint)", "256|0"}),
+    StatementCaseName);
+
+// A session's temporary table is altered as a table of the database is.
+INSTANTIATE_TEST_SUITE_P(
+    TemporaryTableChanges, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"CREATE TABLE #Alt (a int) INSERT #Alt VALUES (1) ALTER TABLE #Alt ADD c int, d varchar(5) "
+                      "INSERT #Alt VALUES (2, 3, 'x') SELECT * FROM #Alt ORDER BY a",
+                      "1|NULL|NULL;2|3|x"},
+        StatementCase{"CREATE TABLE #Alt (a int, b int, c int) INSERT #Alt VALUES (1, 2, 3) "
+                      "ALTER TABLE #Alt DROP COLUMN b SELECT * FROM #Alt",
+                      "1|3"},
+        StatementCase{"CREATE TABLE #Alt (a int) INSERT #Alt VALUES (1) ALTER TABLE #Alt ALTER COLUMN a varchar(10) "
+                      "INSERT #Alt VALUES ('x') SELECT a FROM #Alt ORDER BY a",
+                      "1;x"},
+        StatementCase{"CREATE TABLE #Alt (a int) INSERT #Alt VALUES (1) ALTER TABLE #Alt ADD CONSTRAINT CK_Alt CHECK (a > 0) "
+                      "INSERT #Alt VALUES (0)",
+                      "547 16 The INSERT statement conflicted with the CHECK constraint \"CK_Alt\". The conflict "
+                      "occurred in database \"tempdb\", table \"dbo.#Alt\", column 'a'."},
+        StatementCase{"CREATE TABLE #Alt (a int) INSERT #Alt VALUES (0) ALTER TABLE #Alt ADD CONSTRAINT CK_Alt CHECK (a > 0)",
+                      "547 16 The ALTER TABLE statement conflicted with the CHECK constraint \"CK_Alt\". The conflict "
+                      "occurred in database \"tempdb\", table \"dbo.#Alt\", column 'a'."},
+        StatementCase{"CREATE TABLE #Alt (a int) ALTER TABLE #Alt DROP COLUMN zz",
+                      "4924 16 ALTER TABLE DROP COLUMN failed because column 'zz' does not exist in table '#Alt'."},
+        StatementCase{"CREATE TABLE #Alt (a int) ALTER TABLE #Alt ADD a int",
+                      "2705 16 Column names in each table must be unique. Column name 'a' in table '#Alt' is specified "
+                      "more than once."},
+        StatementCase{"CREATE TABLE #Alt (a int) INSERT #Alt VALUES (1) ALTER TABLE #Alt ADD b int NOT NULL",
+                      "4901 16 ALTER TABLE only allows columns to be added that can contain nulls or have a DEFAULT "
+                      "definition specified. Column 'b' cannot be added to table '#Alt' because it does not allow "
+                      "nulls and does not specify a DEFAULT definition."},
+        StatementCase{"ALTER TABLE #Nowhere ADD c int",
+                      "4902 16 Cannot find the object \"#Nowhere\" because it does not exist or you do not have "
+                      "permissions."},
+        StatementCase{"CREATE TABLE #Alt (a int, b int) CREATE INDEX IX_Alt ON #Alt (b) ALTER TABLE #Alt DROP COLUMN b",
+                      "5074 16 The object 'IX_Alt' is dependent on column 'b'."},
+        StatementCase{"CREATE TABLE #Alt (a int, CONSTRAINT CK_Alt CHECK (a > 0)) ALTER TABLE #Alt DROP COLUMN a",
+                      "5074 16 The object 'CK_Alt' is dependent on column 'a'."},
+        StatementCase{"CREATE TABLE #Alt (a int) ALTER TABLE #Alt DROP CONSTRAINT CK_None",
+                      "3728 16 'CK_None' is not a constraint."},
+        StatementCase{"CREATE TABLE #Alt (a int) CREATE UNIQUE INDEX IX_Alt ON #Alt (a) INSERT #Alt VALUES (1) "
+                      "ALTER TABLE #Alt ADD b int INSERT #Alt VALUES (1, 2)",
+                      "2601 14 Cannot insert duplicate key row in object 'dbo.#Alt' with unique index 'IX_Alt'. The "
+                      "duplicate key value is (1)."},
+        // Still run:
+        StatementCase{"CREATE TABLE #Alt (a int, CONSTRAINT CK_Alt CHECK (a > 0)) INSERT #Alt VALUES (1) "
+                      "ALTER TABLE #Alt DROP CONSTRAINT CK_Alt INSERT #Alt VALUES (0) SELECT a FROM #Alt ORDER BY a",
+                      "0;1"},
+        StatementCase{"CREATE TABLE #Alt (a int) INSERT #Alt VALUES (1) ALTER TABLE #Alt ADD d datetime "
+                      "UPDATE #Alt SET d = '20240301' ALTER TABLE #Alt ALTER COLUMN a bigint NOT NULL "
+                      "SELECT a, d FROM #Alt WHERE d = '2024-03-01'",
+                      "1|2024-03-01 00:00:00.000"},
+        StatementCase{"CREATE TABLE #Alt (a int) INSERT #Alt VALUES (1) ALTER TABLE #Alt ADD b int NOT NULL DEFAULT 7 "
+                      "ALTER TABLE #Alt ADD CONSTRAINT CK_Alt CHECK (a > 0) SELECT * FROM #Alt",
+                      "1|7"}),
+    StatementCaseName);
+
+// A session's temporary table is in tempdb: sp_help run there (tempdb..sp_help,
+// or in tempdb) describes it; run in another database it finds no such object.
+INSTANTIATE_TEST_SUITE_P(
+    TemporaryTableHelp, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"CREATE TABLE #Helped (id int IDENTITY(10, 5), name varchar(20) NOT NULL, paid money, "
+                      "at datetime) EXEC tempdb..sp_help '#Helped'",
+                      "#Helped|dbo|user table|NULL;"
+                      "id|int|no|4|10|0|no|(n/a)|(n/a)|NULL;"
+                      "name|varchar|no|20|     |     |no|no|no|SQL_Latin1_General_CP1_CI_AS;"
+                      "paid|money|no|8|19|4|yes|(n/a)|(n/a)|NULL;"
+                      "at|datetime|no|8|     |     |yes|(n/a)|(n/a)|NULL;"
+                      "id|10|5|0"},
+        StatementCase{"CREATE TABLE #Helped (a int) USE tempdb EXEC sp_help '#Helped' USE TarnSample",
+                      "#Helped|dbo|user table|NULL;a|int|no|4|10|0|yes|(n/a)|(n/a)|NULL;"
+                      "No identity column defined.|NULL|NULL|NULL"},
+        StatementCase{"EXEC tempdb..sp_help '#NotMade'",
+                      "15009 16 The object '#NotMade' does not exist in database 'tempdb'."},
+        StatementCase{"CREATE TABLE #Helped (a int) EXEC sp_help '#Helped'",
+                      "15009 16 The object '#Helped' does not exist in database 'TarnSample'."}),
     StatementCaseName);
 
 // A batch EXEC runs is compiled when it runs, a level below the TRY around

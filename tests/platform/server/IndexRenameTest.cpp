@@ -90,13 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"EXEC sp_rename 'Parts.Nope', 'IX_New'",
                       "15248 Either the parameter @objname is ambiguous or the claimed @objtype (OBJECT) is wrong."},
         StatementCase{"EXEC sp_rename 'Parts.IX_Parts', 'IX_Other', 'INDEX'",
-                      "15335 Error: The new name 'IX_Other' is already in use as an INDEX name and would cause a "
+                      "15335 Error: The new name 'IX_Other' is already in use as a INDEX name and would cause a "
                       "duplicate that is not permitted."},
         StatementCase{"EXEC sp_rename 'Parts.a', 'B', 'COLUMN'",
                       "15335 Error: The new name 'B' is already in use as a COLUMN name and would cause a "
                       "duplicate that is not permitted."},
         StatementCase{"EXEC sp_rename 'Parts.IX_Parts', 'ix_other', 'INDEX'",
-                      "15335 Error: The new name 'ix_other' is already in use as an INDEX name and would cause a "
+                      "15335 Error: The new name 'ix_other' is already in use as a INDEX name and would cause a "
                       "duplicate that is not permitted."}),
     StatementCaseName);
 

@@ -133,6 +133,22 @@ TEST_F(ServerTest, ShowplanTextReturnsPlansInsteadOfRunning)
     EXPECT_EQ(Run("SET SHOWPLAN_TEXT ON SELECT 1").FirstError()->number, 1067);
 }
 
+// A showplan compiles the batch whole, its DECLAREs too: a statement using a
+// variable the batch declares gets its plan, and none of them runs.
+TEST_F(ServerTest, ShowplanTextKnowsTheBatchsVariables)
+{
+    ASSERT_FALSE(Run("SET SHOWPLAN_TEXT ON").HasError());
+    BufferedSink plan = Run("DECLARE @id int, @note varchar(10) SET @id = 1 "
+                            "SELECT OrderID FROM dbo.Orders WHERE OrderID = @id AND @note IS NULL "
+                            "DELETE FROM dbo.Orders WHERE OrderID = @id");
+    EXPECT_FALSE(plan.HasError()) << Describe(plan);
+    ASSERT_GE(plan.resultSets.size(), 4u) << Describe(plan);
+    EXPECT_EQ(plan.resultSets.back().columns[0].name, "StmtText");
+    ASSERT_FALSE(Run("SET SHOWPLAN_TEXT OFF").HasError());
+    EXPECT_EQ(FirstCell(Run("SELECT COUNT(*) FROM dbo.Orders WHERE OrderID = 1")), "1");
+    EXPECT_EQ(FirstCell(Run("DECLARE @id int SELECT @id = 5 SELECT @id")), "5");
+}
+
 TEST_F(ServerTest, StatisticsGiveMessages)
 {
     BufferedSink time = Run("SET STATISTICS TIME ON\nSELECT COUNT(*) FROM Orders");

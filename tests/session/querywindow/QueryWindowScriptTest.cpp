@@ -40,7 +40,7 @@ TEST_F(QueryWindowScript, ARefusedRenameShowsItsMessageAlone)
         {"exec sp_rename 'RenameKept.IX_None', 'IX_New', 'INDEX'",
          "Either the parameter @objname is ambiguous or the claimed @objtype (INDEX) is wrong."},
         {"exec sp_rename 'RenameKept.IX_KeptA', 'IX_KeptB', 'INDEX'",
-         "Error: The new name 'IX_KeptB' is already in use as an INDEX name and would cause a duplicate that is "
+         "Error: The new name 'IX_KeptB' is already in use as a INDEX name and would cause a duplicate that is "
          "not permitted."},
         {"sp_rename 'RenameKept.c', 'd', 'COLUMN'",
          "Either the parameter @objname is ambiguous or the claimed @objtype (COLUMN) is wrong."},
