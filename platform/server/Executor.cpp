@@ -2263,6 +2263,8 @@ int64_t Executor::RunChange(const Translation& t)
                 throw CheckConflict(t, message.substr(check.size()), error);
             if (error.number == 2627)
                 throw DuplicateKey(t, stmt, message, error);
+            if (error.number == 515)
+                throw NotNullConflict(t, error);
             throw error;
         }
         const int64_t changed = sqlite3_changes64(s_.db);
@@ -4802,6 +4804,27 @@ SqlError Executor::CheckConflict(const Translation& t, const std::string& check,
     return executor_detail::CheckConflict(
         verb, check, catalog.Schema(), OwnedTableName(catalog, target),
         executor_detail::CheckedColumn(Lexer(catalog.Text(constraint), true).Tokenize(), columns));
+}
+
+SqlError Executor::NotNullConflict(const Translation& t, const SqlError& error)
+{
+    // SQLite names the bare table and not the statement: the message names the
+    // table with its database and owner, and the verb that was refused.
+    const std::string text = error.what();
+    const std::string column = text.substr(0, text.find("', table '"));
+    std::string table;
+    if (executor_detail::IsTemporaryName(t.targetName)) {
+        table = "tempdb.dbo." + t.targetName;
+    } else {
+        Catalog catalog(s_.db, ResolveDatabase(t.targetDatabase));
+        const int64_t target = catalog.Resolve(t.targetOwner, t.targetName, "U ", CallerUid(catalog));
+        if (!target)
+            return error;
+        table = catalog.Schema() + "." + OwnedTableName(catalog, target);
+    }
+    return SqlError(515, 16, column + "', table '" + table + "'; column does not allow nulls. " +
+                                 (t.isInsert ? "INSERT" : "UPDATE") + " fails.",
+                    error.scope, error.state);
 }
 
 SqlError Executor::ForeignKeyConflict(const Translation& t, sqlite3_stmt* stmt, const SqlError& error)

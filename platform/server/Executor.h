@@ -183,6 +183,7 @@ private:
     // words as ForeignKeyConflict's, the column named when the check names
     // one only; `error` when the check cannot be found.
     SqlError CheckConflict(const Translation& t, const std::string& check, const SqlError& error);
+    SqlError NotNullConflict(const Translation& t, const SqlError& error);
     // A duplicate key refused: named by the primary key or unique constraint whose columns SQLite's `message` lists.
     SqlError DuplicateKey(const Translation& t, sqlite3_stmt* stmt, const std::string& message, const SqlError& error);
     std::string DuplicateKeyValue(sqlite3_stmt* stmt, const std::string& table, const std::vector<std::string>& columns);

@@ -58,8 +58,19 @@ INSTANTIATE_TEST_SUITE_P(
                       "the object name 'dbo.#w' and the index name 'ix_w'. The duplicate key value is (1).",
                       kTerminated, "0 0 z1"}},
         MessagesCase{"create table #n (a int not null) insert #n values (null) print 'z1' drop table #n",
-                     {"515 16 Cannot insert the value NULL into column 'a', table '#n'; column does not "
+                     {"515 16 Cannot insert the value NULL into column 'a', table 'tempdb.dbo.#n'; column does not "
                       "allow nulls. INSERT fails.",
+                      kTerminated, "0 0 z1"}},
+        // An UPDATE is named as such, and a table with its database and owner.
+        MessagesCase{"create table #m (a int not null) insert #m values (1) update #m set a = null print 'z1' "
+                     "drop table #m",
+                     {"515 16 Cannot insert the value NULL into column 'a', table 'tempdb.dbo.#m'; column does not "
+                      "allow nulls. UPDATE fails.",
+                      kTerminated, "0 0 z1"}},
+        MessagesCase{"create table NullKept (a int not null) insert NullKept values (1) update NullKept set a = null "
+                     "print 'z1' drop table NullKept",
+                     {"515 16 Cannot insert the value NULL into column 'a', table 'TarnSample.dbo.NullKept'; column "
+                      "does not allow nulls. UPDATE fails.",
                       kTerminated, "0 0 z1"}},
         MessagesCase{"create table #c (a int constraint ck_c check (a > 0)) insert #c values (0) print 'z1' "
                      "drop table #c",
