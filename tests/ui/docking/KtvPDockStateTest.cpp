@@ -1000,3 +1000,60 @@ TEST_F(DockStateTest, ASplitSavedInASmallFrameComesBackWhereItWasInTheLargeOne)
 }
 
 }  // namespace
+
+namespace {
+
+// Two panes side by side at the right, the frame made narrower than their
+// column, so that it cuts them, and the outer pane pinned there; the layout
+// saved, a new frame as wide as the first reads it, and the pane unpinned:
+// both panes are where they were before the frame was made narrower. The
+// pane came back as narrow as the narrow frame had cut it, and the other
+// moved over by the difference.
+TEST_F(DockStateTest, APanePinnedInANarrowFrameComesBackAtItsWidthInTheWideOneAfterARestore)
+{
+    constexpr int kWide[] = {640, 400};
+    constexpr int kNarrow[] = {330, 400};
+    auto size = [&](const int (&cxy)[2]) {
+        frame->SetWindowPos(nullptr, 0, 0, cxy[0], cxy[1], SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        frame->RecalcLayout();
+        Pump();
+    };
+    auto make = [&] {
+        Pane(1, CBRS_ALIGN_RIGHT);
+        TestPane* pOuter = Pane(2, CBRS_ALIGN_RIGHT);
+        pOuter->UndockControlBar(FALSE);
+        ASSERT_TRUE(pOuter->DockNextToBar(m_panes[1], CBRS_ALIGN_RIGHT, nullptr));
+        frame->RecalcLayout();
+        Pump();
+    };
+    auto rects = [&] { return std::vector<CRect>{ClientRectOf(m_panes[1]), ClientRectOf(m_panes[2])}; };
+    NewFrame();
+    size(kWide);
+    make();
+    const std::vector<CRect> before = rects();
+    size(kNarrow);
+    ASSERT_LT(Rect(m_panes[2]).Width(), before[1].Width()) << "the narrow frame cuts the pane";
+    ClickCaptionButton(m_panes[2], KTVP_HTPIN);
+    frame->SetFocus();
+    Pump();
+    ASSERT_TRUE(m_panes[2]->IsAutoHideMode());
+    ASSERT_TRUE(manager->SaveState("PinnedNarrow", kFrameID));
+
+    NewFrame();
+    size(kWide);
+    make();
+    ASSERT_TRUE(manager->LoadState("PinnedNarrow", kFrameID));
+    manager->SetDockState();
+    frame->RecalcLayout();
+    Pump();
+    ASSERT_TRUE(m_panes[2]->IsAutoHideMode());
+    m_panes[2]->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, nullptr, TRUE);
+    frame->RecalcLayout();
+    Pump();
+    ASSERT_FALSE(m_panes[2]->IsAutoHideMode());
+    const std::vector<CRect> after = rects();
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(tw::test::RectText(before[i]), tw::test::RectText(after[i])) << "pane " << i + 1;
+}
+
+}  // namespace
