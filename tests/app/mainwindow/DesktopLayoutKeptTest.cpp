@@ -728,6 +728,24 @@ TEST_F(DesktopLayoutKeptTest, APaneClosedOutOfAPinnedGroupComesBackPinnedWithIt)
 namespace tw::desktoptest {
 
 // On a screen of 1400 x 900, Output and then the Depot pane docked at the
+// right edge as columns of their own outside Snippets (shot and saved as
+// docked); the main window restored and made 800 x 600 at 100,100 (shot and
+// saved as small).
+const std::vector<std::string> kColumnsAtTheRightThenASmallerWindow = {
+    "drag 300 790 600 600 1200 300 1390 300 1399 300 1399 301",  // Output by its caption, to the right edge
+    "drag 95 867 400 700 1200 500 1390 500 1399 500 1399 501",   // the Depot pane by its tab, there too
+    "click 640 300",
+    "shot docked.xwd",
+    "save docked.txt",
+    "click 1372 8",                                    // the restore button
+    "drag 1396 896 1200 800 800 600 801 600 800 600",  // the window's corner
+    "drag 300 11 350 60 400 111 401 111 400 111",      // the window by its title
+    "click 440 300",
+    "shot small.xwd",
+    "save small.txt",
+};
+
+// On a screen of 1400 x 900, Output and then the Depot pane docked at the
 // right edge as columns of their own outside Snippets; the main window
 // restored and made smaller, Depot pinned there, the window maximised again,
 // and Depot slid out and unpinned: the columns and the documents are as they
@@ -740,18 +758,7 @@ TEST_F(DesktopLayoutKeptTest, AColumnPinnedInASmallerWindowComesBackAsItWasInThe
     HomeInLook("APPLookVS");
     if (HasFatalFailure())
         return;
-    const DesktopRun run = Run(Steps({kLogOnAgain, {
-        "drag 300 790 600 600 1200 300 1390 300 1399 300 1399 301",  // Output by its caption, to the right edge
-        "drag 95 867 400 700 1200 500 1390 500 1399 500 1399 501",   // the Depot pane by its tab, there too
-        "click 640 300",
-        "shot docked.xwd",
-        "save docked.txt",
-        "click 1372 8",                                // the restore button
-        "drag 1396 896 1200 800 800 600 801 600 800 600",  // the window's corner
-        "drag 300 11 350 60 400 111 401 111 400 111",      // the window by its title
-        "click 440 300",
-        "shot small.xwd",
-        "save small.txt",
+    const DesktopRun run = Run(Steps({kLogOnAgain, kColumnsAtTheRightThenASmallerWindow, {
         "click 875 206",  // Depot's pin
         "click 440 300",
         "see auto-hidden pane: Depot in",
@@ -793,19 +800,6 @@ TEST_F(DesktopLayoutKeptTest, AColumnPinnedInOneWindowSizeComesBackAsItWasInTheO
         {"APPLookVS", true, true}, {"APPLookOff2003", true, true}, {"APPLookVS", false, true},
         {"APPLookOff2003", false, true},
     };
-    const std::vector<std::string> arranged = {
-        "drag 300 790 600 600 1200 300 1390 300 1399 300 1399 301",  // Output by its caption, to the right edge
-        "drag 95 867 400 700 1200 500 1390 500 1399 500 1399 501",   // the Depot pane by its tab, there too
-        "click 640 300",
-        "shot docked.xwd",
-        "save docked.txt",
-        "click 1372 8",                                    // the restore button
-        "drag 1396 896 1200 800 800 600 801 600 800 600",  // the window's corner
-        "drag 300 11 350 60 400 111 401 111 400 111",      // the window by its title: 800 x 600 at 100,100
-        "click 440 300",
-        "shot small.xwd",
-        "save small.txt",
-    };
     const std::vector<std::string> pinnedSmall = {"click 875 206", "click 440 300", "see auto-hidden pane: Depot in",
                                                   "shot pinned.xwd"};
     const std::vector<std::string> pinnedMaximised =
@@ -830,7 +824,7 @@ TEST_F(DesktopLayoutKeptTest, AColumnPinnedInOneWindowSizeComesBackAsItWasInTheO
         for (const char* saved : {"docked", "small", "pinned", "started", "restored", "out", "small-back", "back"})
             for (const char* kind : {".xwd", ".txt"})
                 fs::remove(folder / (std::string(saved) + kind));
-        const DesktopRun first = Run(Steps({round.look ? kLogOnAgain : kLogOn, arranged,
+        const DesktopRun first = Run(Steps({round.look ? kLogOnAgain : kLogOn, kColumnsAtTheRightThenASmallerWindow,
                                             round.pinnedSmall ? pinnedSmall : pinnedMaximised,
                                             {"key alt+f", "key x", "end"}}));
         ASSERT_EQ("0\n", first.exit) << Report(first);
