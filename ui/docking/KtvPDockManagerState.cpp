@@ -1356,18 +1356,21 @@ void CKtvPDockManager::ApplyAutoHideRecords()
         if (pInfo->m_bFirstInGroup) {
             bGroupFromPlace = bFromPlace;
         }
+        const BOOL bSideways = (dwAlignment & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0;
+        // The size it was docked at there, which it comes back at when unpinned.
+        const CRect rectDocked = pBar->GetRecentDockInfo().GetLayoutRect(TRUE);
         if (bFromPlace) {
             // At its place there, as large as it was pinned across its strip:
             // along it the record holds the whole side it slid out over, not
             // its share of a place it shares with others.
-            const CRect rect = pBar->GetRecentDockInfo().GetLayoutRect(TRUE);
-            CSize size = rect.Size();
-            if ((dwAlignment & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0) {
+            CSize size = rectDocked.Size();
+            if (bSideways) {
                 size.cx = pInfo->m_rectBar.Width();
             } else {
                 size.cy = pInfo->m_rectBar.Height();
             }
-            pBar->SetWindowPos(nullptr, rect.left, rect.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+            pBar->SetWindowPos(nullptr, rectDocked.left, rectDocked.top, size.cx, size.cy,
+                               SWP_NOZORDER | SWP_NOACTIVATE);
             KeepShareInSplit(pBar);
         } else {
             TakeOutOfTabbedBar(pBar, m_pParentWnd);
@@ -1389,6 +1392,18 @@ void CKtvPDockManager::ApplyAutoHideRecords()
         m_bEnableAdjustLayout = bAdjustBefore;
         if (pToolBar == nullptr) {
             continue;
+        }
+        // It slides out as large as it did, but docks back at the size it had
+        // in its place: where a frame too small had cut it when it was pinned,
+        // the size it slid out at is the cut one, and its place is owed the
+        // size the user docked it at, as in the run that pinned it.
+        if (bFromPlace && (bSideways ? rectDocked.Width() : rectDocked.Height()) > 0) {
+            CRect& rectRecent = pBar->GetRecentDockInfo().GetLayoutRect(TRUE);
+            if (bSideways) {
+                rectRecent.right = rectRecent.left + rectDocked.Width();
+            } else {
+                rectRecent.bottom = rectRecent.top + rectDocked.Height();
+            }
         }
         pToolBar->m_bFirstInGroup = pInfo->m_bFirstInGroup;
         pToolBar->m_bLastInGroup = pInfo->m_bLastInGroup;

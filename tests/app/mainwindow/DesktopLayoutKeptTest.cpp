@@ -728,6 +728,24 @@ TEST_F(DesktopLayoutKeptTest, APaneClosedOutOfAPinnedGroupComesBackPinnedWithIt)
 namespace tw::desktoptest {
 
 // On a screen of 1400 x 900, Output and then the Depot pane docked at the
+// right edge as columns of their own outside Snippets (shot and saved as
+// docked); the main window restored and made 800 x 600 at 100,100 (shot and
+// saved as small).
+const std::vector<std::string> kColumnsAtTheRightThenASmallerWindow = {
+    "drag 300 790 600 600 1200 300 1390 300 1399 300 1399 301",  // Output by its caption, to the right edge
+    "drag 95 867 400 700 1200 500 1390 500 1399 500 1399 501",   // the Depot pane by its tab, there too
+    "click 640 300",
+    "shot docked.xwd",
+    "save docked.txt",
+    "click 1372 8",                                    // the restore button
+    "drag 1396 896 1200 800 800 600 801 600 800 600",  // the window's corner
+    "drag 300 11 350 60 400 111 401 111 400 111",      // the window by its title
+    "click 440 300",
+    "shot small.xwd",
+    "save small.txt",
+};
+
+// On a screen of 1400 x 900, Output and then the Depot pane docked at the
 // right edge as columns of their own outside Snippets; the main window
 // restored and made smaller, Depot pinned there, the window maximised again,
 // and Depot slid out and unpinned: the columns and the documents are as they
@@ -740,18 +758,7 @@ TEST_F(DesktopLayoutKeptTest, AColumnPinnedInASmallerWindowComesBackAsItWasInThe
     HomeInLook("APPLookVS");
     if (HasFatalFailure())
         return;
-    const DesktopRun run = Run(Steps({kLogOnAgain, {
-        "drag 300 790 600 600 1200 300 1390 300 1399 300 1399 301",  // Output by its caption, to the right edge
-        "drag 95 867 400 700 1200 500 1390 500 1399 500 1399 501",   // the Depot pane by its tab, there too
-        "click 640 300",
-        "shot docked.xwd",
-        "save docked.txt",
-        "click 1372 8",                                // the restore button
-        "drag 1396 896 1200 800 800 600 801 600 800 600",  // the window's corner
-        "drag 300 11 350 60 400 111 401 111 400 111",      // the window by its title
-        "click 440 300",
-        "shot small.xwd",
-        "save small.txt",
+    const DesktopRun run = Run(Steps({kLogOnAgain, kColumnsAtTheRightThenASmallerWindow, {
         "click 875 206",  // Depot's pin
         "click 440 300",
         "see auto-hidden pane: Depot in",
@@ -771,6 +778,71 @@ TEST_F(DesktopLayoutKeptTest, AColumnPinnedInASmallerWindowComesBackAsItWasInThe
     EXPECT_LE(pinned.at("Output").width, docked.at("Output").width) << "the documents take the pinned column's place";
     ExpectSameLayout(folder, "docked.txt", "back.txt");
     KeepShots(folder, "smaller-window");
+}
+
+// As above, but the program ended by File > Exit and started again between
+// the pin and the unpin. The start opens the window maximised; Depot pinned
+// in the smaller window or maximised, and unpinned maximised or in the window
+// restored to the smaller size, then maximised again: each time the columns
+// and the documents are as they were before the pin in that window, and
+// maximised as they were before the window was made smaller. Pinned small
+// and unpinned after the restart, Depot came back some 152 px wide instead of
+// 200, the width the smaller window had cut it to.
+TEST_F(DesktopLayoutKeptTest, AColumnPinnedInOneWindowSizeComesBackAsItWasInTheOtherAfterARestart)
+{
+    struct Round {
+        const char* look;
+        bool pinnedSmall;    // pinned in the smaller window, else maximised
+        bool unpinnedSmall;  // unpinned in the window restored to it, else maximised
+    };
+    const Round rounds[] = {
+        {nullptr, true, false},   {"APPLookVS", true, false},  {"APPLookOff2003", true, false},
+        {"APPLookVS", true, true}, {"APPLookOff2003", true, true}, {"APPLookVS", false, true},
+        {"APPLookOff2003", false, true},
+    };
+    const std::vector<std::string> pinnedSmall = {"click 875 206", "click 440 300", "see auto-hidden pane: Depot in",
+                                                  "shot pinned.xwd"};
+    const std::vector<std::string> pinnedMaximised =
+        Steps({"dblclick 300 111", "click 640 300"}, PinnedSteps("Depot", "1375 101", "640 300"));
+    const std::vector<std::string> unpinnedMaximised =
+        UnpinnedSteps("Depot", "1390 130", "1353 102", "640 300", "out.xwd");
+    const std::vector<std::string> unpinnedSmall =
+        Steps({{"click 1372 8", "click 440 300", "shot restored.xwd"},
+               UnpinnedSteps("Depot", "890 235", "853 207", "440 300", "out.xwd"),
+               {"shot small-back.xwd", "save small-back.txt", "dblclick 300 111", "click 640 300", "shot back.xwd",
+                "save back.txt"}});
+    for (const Round& round : rounds) {
+        const std::string name = std::string(round.look ? round.look : "classic") +
+                                 (round.pinnedSmall ? "-pinned-small" : "-pinned-maximised") +
+                                 (round.unpinnedSmall ? "-unpinned-small" : "-unpinned-maximised");
+        SCOPED_TRACE(name);
+        ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
+        HomeInLook(round.look);
+        if (HasFatalFailure())
+            return;
+        // Nothing of the round before is taken for this one's.
+        for (const char* saved : {"docked", "small", "pinned", "started", "restored", "out", "small-back", "back"})
+            for (const char* kind : {".xwd", ".txt"})
+                fs::remove(folder / (std::string(saved) + kind));
+        const DesktopRun first = Run(Steps({round.look ? kLogOnAgain : kLogOn, kColumnsAtTheRightThenASmallerWindow,
+                                            round.pinnedSmall ? pinnedSmall : pinnedMaximised,
+                                            {"key alt+f", "key x", "end"}}));
+        ASSERT_EQ("0\n", first.exit) << Report(first);
+        ForgetRun();
+        const DesktopRun again = Run(Steps({kLogOnAgain,
+                                            {"see auto-hidden pane: Depot in", "click 640 300", "shot started.xwd"},
+                                            round.unpinnedSmall ? unpinnedSmall : unpinnedMaximised,
+                                            {"close", "end"}}));
+        ASSERT_EQ("0\n", again.exit) << Report(again);
+        ExpectPaintClean(again);
+        KeepShots(folder, name);
+        if (round.unpinnedSmall) {
+            SCOPED_TRACE("unpinned in the smaller window");
+            ExpectSameLayout(folder, "small.txt", "small-back.txt");
+        }
+        ExpectSameLayout(folder, "docked.txt", "back.txt");
+        ForgetRun();
+    }
 }
 
 }  // namespace tw::desktoptest

@@ -169,6 +169,24 @@ protected:
         return bytes;
     }
 
+    // The frame made cxy[0] x cxy[1] and laid out.
+    void SizeFrame(const int (&cxy)[2])
+    {
+        frame->SetWindowPos(nullptr, 0, 0, cxy[0], cxy[1], SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        frame->RecalcLayout();
+        Pump();
+    }
+
+    // Panes 1 and 2 sharing the right column, 2 docked on that side of 1.
+    void TwoPanesAtTheRight(DWORD dwSideOfFirst)
+    {
+        Pane(1, CBRS_ALIGN_RIGHT);
+        TestPane* pSecond = Pane(2, CBRS_ALIGN_RIGHT);
+        pSecond->UndockControlBar(FALSE);
+        ASSERT_TRUE(pSecond->DockNextToBar(m_panes[1], dwSideOfFirst, nullptr));
+        Pump();
+    }
+
     // The old frame goes with all its windows; a new one takes its place.
     void NewFrame(int cx = 600, int cy = 400)
     {
@@ -949,22 +967,10 @@ TEST_F(DockStateTest, ASplitSavedInASmallFrameComesBackWhereItWasInTheLargeOne)
 {
     constexpr int kLarge[] = {600, 437};
     constexpr int kSmall[] = {600, 211};
-    auto size = [&](const int (&cxy)[2]) {
-        frame->SetWindowPos(nullptr, 0, 0, cxy[0], cxy[1], SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        frame->RecalcLayout();
-        Pump();
-    };
-    auto make = [&] {
-        Pane(1, CBRS_ALIGN_RIGHT);
-        TestPane* pLower = Pane(2, CBRS_ALIGN_RIGHT);
-        pLower->UndockControlBar(FALSE);
-        ASSERT_TRUE(pLower->DockNextToBar(m_panes[1], CBRS_ALIGN_BOTTOM, nullptr));
-        Pump();
-    };
     auto rects = [&] { return std::vector<CRect>{Rect(m_panes[1]), Rect(m_panes[2])}; };
     NewFrame();
-    size(kLarge);
-    make();
+    SizeFrame(kLarge);
+    TwoPanesAtTheRight(CBRS_ALIGN_BOTTOM);
     // The split a third of the way down, where halving the room rounds.
     m_panes[1]->GetDefaultSlider()->GetContainerManager()->GetRootContainer()->MoveInnerSlider(-37);
     frame->RecalcLayout();
@@ -980,23 +986,67 @@ TEST_F(DockStateTest, ASplitSavedInASmallFrameComesBackWhereItWasInTheLargeOne)
     Pump();
     const std::vector<CRect> before = rects();
     ASSERT_NE(before[0].Height(), before[1].Height());
-    size(kSmall);
+    SizeFrame(kSmall);
     ASSERT_TRUE(manager->SaveState("SmallFrame", kFrameID));
     for (int round = 1; round <= 2; round++) {
         NewFrame();
-        size(kSmall);
-        make();
+        SizeFrame(kSmall);
+        TwoPanesAtTheRight(CBRS_ALIGN_BOTTOM);
         Pane(3, CBRS_ALIGN_RIGHT);
         ASSERT_TRUE(manager->LoadState("SmallFrame", kFrameID)) << "round " << round;
         manager->SetDockState();
         Pump();
-        size(kLarge);
+        SizeFrame(kLarge);
         const std::vector<CRect> after = rects();
         for (size_t i = 0; i < before.size(); ++i)
             EXPECT_EQ(tw::test::RectText(before[i]), tw::test::RectText(after[i])) << "pane " << i + 1 << ", round " << round;
-        size(kSmall);
+        SizeFrame(kSmall);
         ASSERT_TRUE(manager->SaveState("SmallFrame", kFrameID));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Two panes side by side at the right, the frame made narrower than their
+// column, so that it cuts them, and the outer pane pinned there; the layout
+// saved, a new frame as wide as the first reads it, and the pane unpinned:
+// both panes are where they were before the frame was made narrower. The
+// pane came back as narrow as the narrow frame had cut it, and the other
+// moved over by the difference.
+TEST_F(DockStateTest, APanePinnedInANarrowFrameComesBackAtItsWidthInTheWideOneAfterARestore)
+{
+    constexpr int kWide[] = {640, 400};
+    constexpr int kNarrow[] = {330, 400};
+    auto rects = [&] { return std::vector<CRect>{ClientRectOf(m_panes[1]), ClientRectOf(m_panes[2])}; };
+    NewFrame();
+    SizeFrame(kWide);
+    TwoPanesAtTheRight(CBRS_ALIGN_RIGHT);
+    const std::vector<CRect> before = rects();
+    SizeFrame(kNarrow);
+    ASSERT_LT(Rect(m_panes[2]).Width(), before[1].Width()) << "the narrow frame cuts the pane";
+    ClickCaptionButton(m_panes[2], KTVP_HTPIN);
+    frame->SetFocus();
+    Pump();
+    ASSERT_TRUE(m_panes[2]->IsAutoHideMode());
+    ASSERT_TRUE(manager->SaveState("PinnedNarrow", kFrameID));
+
+    NewFrame();
+    SizeFrame(kWide);
+    TwoPanesAtTheRight(CBRS_ALIGN_RIGHT);
+    ASSERT_TRUE(manager->LoadState("PinnedNarrow", kFrameID));
+    manager->SetDockState();
+    frame->RecalcLayout();
+    Pump();
+    ASSERT_TRUE(m_panes[2]->IsAutoHideMode());
+    m_panes[2]->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, nullptr, TRUE);
+    frame->RecalcLayout();
+    Pump();
+    ASSERT_FALSE(m_panes[2]->IsAutoHideMode());
+    const std::vector<CRect> after = rects();
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(tw::test::RectText(before[i]), tw::test::RectText(after[i])) << "pane " << i + 1;
 }
 
 }  // namespace
