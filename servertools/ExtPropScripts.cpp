@@ -178,5 +178,5 @@ void ApplyExtPropChange(CMapStringToString& loaded, const CExtPropChange& change
     if (change.kind == CExtPropChange::Drop)
         loaded.RemoveKey(change.strName);
     else
-        loaded.SetAt(change.strName, change.strValue);
+        loaded[change.strName] = change.strValue;  // whole, a NUL in it too
 }

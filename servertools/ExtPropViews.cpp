@@ -277,7 +277,8 @@ void CToolExtendProGridView::FillPropertyGrid()
         for (long nRow = 1; nRow <= nRows; ++nRow) {
             const CString strName = ExtPropText(pFrame->m_QueryResults->GetColumnString(nRow, 1));
             const CString strValue = ExtPropText(pFrame->m_QueryResults->GetColumnString(nRow, 2));
-            m_LoadedProperties.SetAt(strName, strValue);
+            // Assigned, not set from a plain string: the value stays whole.
+            m_LoadedProperties[strName] = strValue;
             rows.push_back({strName, strValue});
         }
         // A typed name the object already has gives that property its typed value.

@@ -684,8 +684,14 @@ TEST_P(ExtPropNulValueTest, TheValueRoundTripsWhole)
                     "EXEC sp_addextendedproperty 'Note', @v, " + L);
     OpenEditor();
     OpenSample();
-    if (c.stored.empty())
+    if (c.stored.empty()) {
         EditRowWhole(0, "Note", before);
+    } else {
+        // Read whole, it is as the server holds it: nothing to save.
+        Command(ID_TW_EXTPROP_SAVE);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back(), "There are no changes to save.");
+    }
     ASSERT_EQ(Rows(), std::vector<std::string>{"Note=" + before});
     grid->m_Grid.SetFocus();
     Pump();
@@ -711,6 +717,9 @@ TEST_P(ExtPropNulValueTest, TheValueRoundTripsWhole)
     EXPECT_EQ(ServerProperties(L + ",DEFAULT,DEFAULT"), std::vector<std::string>{"Note=" + c.saved});
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), "Save complete.");
+    // What was saved is known to be on the server: a second Save sends nothing.
+    Command(ID_TW_EXTPROP_SAVE);
+    EXPECT_EQ(boxes.back(), "There are no changes to save.");
     RunOnServer("EXEC sp_dropextendedproperty 'Note'," + L);
 }
 
