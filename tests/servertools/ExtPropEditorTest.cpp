@@ -64,6 +64,20 @@ protected:
         dataset.Post();
     }
 
+    // The first row's value cell clicked as a user opens it: once to make it
+    // current, once more for its editor, which is open when this returns.
+    void OpenFirstValueInItsCell(tw::grid::GridView*& view)
+    {
+        grid->m_Grid.SetFocus();
+        Pump();
+        HWND gridWnd = grid->m_Grid.GetSafeHwnd();
+        view = tw::grid::GridView::FromHandle(gridWnd);
+        ASSERT_NE(view, nullptr);
+        Click(gridWnd, 260, 30);
+        Click(gridWnd, 260, 30);
+        ASSERT_NE(view->Editor(), nullptr);
+    }
+
     // As EditRow, with a value that may hold a NUL.
     void EditRowWhole(int row, const char* name, const std::string& value)
     {
@@ -634,14 +648,8 @@ TEST_F(ExtPropEditorTest, AValueOfSeveralLinesIsEditedInItsCellAndSavedWithItsLi
     OpenEditor();
     OpenSample();
     ASSERT_EQ(Rows(), std::vector<std::string>{"Note=first line\r\nsecond line"});
-    grid->m_Grid.SetFocus();
-    Pump();
-    HWND gridWnd = grid->m_Grid.GetSafeHwnd();
-    tw::grid::GridView* view = tw::grid::GridView::FromHandle(gridWnd);
-    ASSERT_NE(view, nullptr);
-    Click(gridWnd, 260, 30);
-    Click(gridWnd, 260, 30);
-    ASSERT_NE(view->Editor(), nullptr);
+    tw::grid::GridView* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenFirstValueInItsCell(view));
     EXPECT_EQ(view->Editor()->Text(), "first line\r\nsecond line");
     EXPECT_EQ(SendMessage(view->Editor()->FocusWindow(), EM_GETLINECOUNT, 0, 0), 2) << "shown on its two lines";
     input.KeyDown(VK_CONTROL);
@@ -693,14 +701,8 @@ TEST_P(ExtPropNulValueTest, TheValueRoundTripsWhole)
         EXPECT_EQ(boxes.back(), "There are no changes to save.");
     }
     ASSERT_EQ(Rows(), std::vector<std::string>{"Note=" + before});
-    grid->m_Grid.SetFocus();
-    Pump();
-    HWND gridWnd = grid->m_Grid.GetSafeHwnd();
-    tw::grid::GridView* view = tw::grid::GridView::FromHandle(gridWnd);
-    ASSERT_NE(view, nullptr);
-    Click(gridWnd, 260, 30);
-    Click(gridWnd, 260, 30);
-    ASSERT_NE(view->Editor(), nullptr);
+    tw::grid::GridView* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenFirstValueInItsCell(view));
     EXPECT_EQ(view->Editor()->Text(), before) << "the cell's editor opens on the whole value";
     input.KeyDown(VK_CONTROL);
     input.KeyStroke(VK_END);
