@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "app/GridRecord.h"
 #include "platform/ado/PersistXml.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/ComError.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/kernel/DamagedFile.h"
@@ -68,9 +70,19 @@ void PutNamesFileAside(const std::string& damage, bool refused)
 
 }  // namespace
 
-_variant_t ExtPropVariantPair(LPCTSTR lpszFirst, LPCTSTR lpszSecond)
+_variant_t ExtPropVariantPair(const CString& strFirst, const CString& strSecond)
 {
-    return GridRecordOf({_variant_t(lpszFirst), _variant_t(lpszSecond)});
+    return GridRecordOf({_variant_t(ExtPropBstr(strFirst)), _variant_t(ExtPropBstr(strSecond))});
+}
+
+_bstr_t ExtPropBstr(const CString& strText)
+{
+    return _bstr_t(tw::SysAllocStringUtf8(std::string_view(strText, static_cast<size_t>(strText.GetLength()))), false);
+}
+
+CString ExtPropText(const _bstr_t& text)
+{
+    return CString(static_cast<const WCHAR*>(text), static_cast<int>(text.length()));
 }
 
 void ExtPropEnsureNamesFile()

@@ -15,7 +15,11 @@ constexpr long kExtPropNameLimit = 776;
 constexpr long kExtPropDescribeLimit = 7500;
 
 // A one-dimensional array of two string VARIANTs (a field list, a record).
-_variant_t ExtPropVariantPair(LPCTSTR lpszFirst, LPCTSTR lpszSecond);
+// A property's name and value are kept whole, a NUL in them too.
+_variant_t ExtPropVariantPair(const CString& strFirst, const CString& strSecond);
+// A text to and from the server and the grid, whole: a NUL in it is not its end.
+_bstr_t ExtPropBstr(const CString& strText);
+CString ExtPropText(const _bstr_t& text);
 
 // Makes the file with its two fields and no record when it is missing.
 void ExtPropEnsureNamesFile();

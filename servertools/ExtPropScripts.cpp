@@ -5,6 +5,12 @@
 
 namespace {
 
+// A name or value as the user has it, a NUL in it too.
+std::string ExtPropWhole(const CString& strText)
+{
+    return std::string(strText, static_cast<size_t>(strText.GetLength()));
+}
+
 // The statement ends of an object and of an entry: object-level forms name
 // the unused third level as NULL, NULL.
 CString ExtPropLevelTail(const CExtPropTarget& target)
@@ -52,7 +58,8 @@ void ExtPropFolderTypes(const CString& strFolder, CString& strLevel1, CString& s
 
 CString ExtPropLiteral(const CString& strText)
 {
-    std::string text = static_cast<LPCTSTR>(strText);
+    // The whole text: a NUL in a value is sent as it stands.
+    const std::string text = ExtPropWhole(strText);
     bool ascii = true;
     std::string quoted = "'";
     for (char c : text) {
@@ -63,7 +70,8 @@ CString ExtPropLiteral(const CString& strText)
             quoted += '\'';
     }
     quoted += "'";
-    return CString(((ascii ? "" : "N") + quoted).c_str());
+    quoted = (ascii ? "" : "N") + quoted;
+    return CString(quoted.data(), static_cast<int>(quoted.size()));
 }
 
 BOOL ExtPropTargetFromNode(const CObjectTreeNode& node, CExtPropTarget& target)
@@ -145,11 +153,11 @@ std::vector<CExtPropChange> PlanExtPropSave(const CExtPropTarget& target, const 
     std::vector<CExtPropChange> changes;
     std::set<std::string> kept;
     for (const CExtPropRow& row : rows) {
-        if (row.strName.IsEmpty() || !kept.insert(static_cast<LPCTSTR>(row.strName)).second)
+        if (row.strName.IsEmpty() || !kept.insert(ExtPropWhole(row.strName)).second)
             continue;
         CString strLoaded;
         if (loaded.Lookup(row.strName, strLoaded)) {
-            if (strLoaded != row.strValue)
+            if (ExtPropWhole(strLoaded) != ExtPropWhole(row.strValue))
                 changes.push_back({CExtPropChange::Update, row.strName, row.strValue,
                                    ExtPropUpdateStatement(target, row)});
         } else {
@@ -159,7 +167,7 @@ std::vector<CExtPropChange> PlanExtPropSave(const CExtPropTarget& target, const 
     for (POSITION pos = loaded.GetStartPosition(); pos != nullptr;) {
         CString strName, strValue;
         loaded.GetNextAssoc(pos, strName, strValue);
-        if (kept.count(static_cast<LPCTSTR>(strName)) == 0)
+        if (kept.count(ExtPropWhole(strName)) == 0)
             changes.push_back({CExtPropChange::Drop, strName, CString(), ExtPropDropStatement(target, strName)});
     }
     return changes;
@@ -170,5 +178,5 @@ void ApplyExtPropChange(CMapStringToString& loaded, const CExtPropChange& change
     if (change.kind == CExtPropChange::Drop)
         loaded.RemoveKey(change.strName);
     else
-        loaded.SetAt(change.strName, change.strValue);
+        loaded[change.strName] = change.strValue;  // whole, a NUL in it too
 }

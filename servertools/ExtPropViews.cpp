@@ -275,9 +275,10 @@ void CToolExtendProGridView::FillPropertyGrid()
         m_Target = target;
         std::vector<CExtPropRow> rows;
         for (long nRow = 1; nRow <= nRows; ++nRow) {
-            const CString strName(static_cast<const char*>(pFrame->m_QueryResults->GetColumnString(nRow, 1)));
-            const CString strValue(static_cast<const char*>(pFrame->m_QueryResults->GetColumnString(nRow, 2)));
-            m_LoadedProperties.SetAt(strName, strValue);
+            const CString strName = ExtPropText(pFrame->m_QueryResults->GetColumnString(nRow, 1));
+            const CString strValue = ExtPropText(pFrame->m_QueryResults->GetColumnString(nRow, 2));
+            // Assigned, not set from a plain string: the value stays whole.
+            m_LoadedProperties[strName] = strValue;
             rows.push_back({strName, strValue});
         }
         // A typed name the object already has gives that property its typed value.
@@ -494,7 +495,7 @@ void CToolExtendProGridView::OnGridCellEdit(LPDISPATCH pColumn, LPDISPATCH pNode
             return;
         CdxDBGridDataset dataset = m_Grid.GetDataset();
         dataset.Edit();
-        dataset.SetFieldValue("Describe", _variant_t(static_cast<LPCTSTR>(dlg.m_Text)));
+        dataset.SetFieldValue("Describe", _variant_t(ExtPropBstr(dlg.m_Text)));
         dataset.Post();
     } catch (CException* pError) {
         ExtPropReportGridFailure(pError);
@@ -512,7 +513,7 @@ void CToolExtendProGridView::OnGridValidate(LPDISPATCH pColumn, BSTR* pText, VAR
         column.AttachDispatch(pColumn, FALSE);
         if (column.GetCaption() != "Name")
             return;
-        const CString strText(*pText != nullptr ? tw::BstrToUtf8(*pText).c_str() : "");
+        const CString strText = ExtPropText(_bstr_t(*pText, true));
         // An object holds one property of a name: a second row of that name
         // would be lost at Save, so it is refused where it is typed.
         if (!strText.IsEmpty() && NameOnAnotherRow(strText)) {
@@ -531,7 +532,7 @@ void CToolExtendProGridView::OnGridValidate(LPDISPATCH pColumn, BSTR* pText, VAR
         // value is set in an edit of its own, which the picked name then joins.
         CdxDBGridDataset dataset = m_Grid.GetDataset();
         dataset.Edit();
-        dataset.SetFieldValue("Describe", _variant_t(static_cast<LPCTSTR>(strDescribe)));
+        dataset.SetFieldValue("Describe", _variant_t(ExtPropBstr(strDescribe)));
     } catch (CException* pError) {
         ExtPropReportGridFailure(pError);
     }
@@ -595,7 +596,7 @@ BOOL CToolExtendProGridView::SaveChanges()
     }
     for (const CExtPropChange& change : changes) {
         try {
-            pFrame->m_Database->ExecuteImmediate(_bstr_t(change.strStatement), SQLDMO::SQLDMOExec_Default, vtMissing);
+            pFrame->m_Database->ExecuteImmediate(ExtPropBstr(change.strStatement), SQLDMO::SQLDMOExec_Default, vtMissing);
         } catch (const _com_error& error) {
             AfxMessageBox("The extended property '" + change.strName + "' could not be saved:\n" +
                               ExplorerComErrorText(error),

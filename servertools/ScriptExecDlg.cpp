@@ -46,23 +46,23 @@ struct ScriptExecFailure {
 };
 
 // The files of the list from the row given on, which a stopped run never
-// reached, for the end of its error box; empty when there are none.
-CString ScriptExecNotRunText(const CListBox& list, int nFirst)
+// reached, each on a line of its own under a heading; empty when there are
+// none. At most nShown names when it is not 0, then how many more there are.
+CString ScriptExecNotRunText(const CListBox& list, int nFirst, int nShown)
 {
-    // A long list is cut short: the box stays on the screen.
-    constexpr int kNamesShown = 10;
     const int nCount = list.GetCount();
     if (nFirst >= nCount)
         return CString();
-    CString text = "\n\nThese files were not run:";
-    for (int nRow = nFirst; nRow < nCount && nRow < nFirst + kNamesShown; ++nRow) {
+    const int nEnd = nShown > 0 && nCount - nFirst > nShown ? nFirst + nShown : nCount;
+    CString text = "These files were not run:";
+    for (int nRow = nFirst; nRow < nEnd; ++nRow) {
         CString path;
         list.GetText(nRow, path);
         text += "\n" + path;
     }
-    if (nCount - nFirst > kNamesShown) {
+    if (nEnd < nCount) {
         CString more;
-        more.Format("\n... and %d more.", nCount - nFirst - kNamesShown);
+        more.Format("\n... and %d more.", nCount - nEnd);
         text += more;
     }
     return text;
@@ -274,15 +274,20 @@ void CScriptFileExecutorDlg::OnExecute()
         if (!failure.strFile.IsEmpty())
             where.Format(failure.bBatchLine ? "%s, batch from line %d: " : "%s, line %d: ",
                          static_cast<LPCTSTR>(failure.strFile), failure.nLine);
-        // The log ends with what stopped the run, as the Output pane does.
+        // The log ends with what stopped the run, as the Output pane does,
+        // and then names every file the run did not reach.
         ScriptExecAppendLine(output, where + failure.strMessage);
+        ScriptExecAppendLine(output, ScriptExecNotRunText(m_lstFiles, nNotReached, 0));
     }
     WriteLog(output);
     if (failed) {
         ScriptExecOutput(where + failure.strMessage);
         where.TrimRight();
+        // A long list is cut short in the box, so that it stays on the screen.
+        constexpr int kNamesShown = 10;
+        const CString notRun = ScriptExecNotRunText(m_lstFiles, nNotReached, kNamesShown);
         AfxMessageBox((where.IsEmpty() ? failure.strMessage : where + "\n" + failure.strMessage) +
-                          ScriptExecNotRunText(m_lstFiles, nNotReached),
+                          (notRun.IsEmpty() ? CString() : "\n\n" + notRun),
                       MB_OK | MB_ICONSTOP);
     } else if (nFilesRun == 0 && m_lstFiles.GetCount() > 0) {
         // Nothing ran: a run that only skipped is not told complete.

@@ -596,7 +596,7 @@ void ConnectionObject::FireInfoMessage(const ProviderMessage& message)
 bool ConnectionObject::FireWillExecute(std::string& source, ADODB::CursorTypeEnum& cursorType,
                                        ADODB::LockTypeEnum& lockType, long& options, ADODB::_Recordset* recordset)
 {
-    BSTR text = tw::SysAllocStringUtf8(source.c_str());
+    BSTR text = tw::SysAllocStringUtf8(std::string_view(source));
     bool cancelled = false;
     Fire(kWillExecute, ADODB::adStatusOK, [&](ADODB::ConnectionEvents* sink, ADODB::EventStatusEnum* status) {
         sink->WillExecute(&text, &cursorType, &lockType, &options, status, nullptr, recordset, this);

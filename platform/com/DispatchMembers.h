@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/com/Bstr.h"
 #include "platform/com/ComSupport.h"
 
 namespace tw::com {
@@ -99,9 +100,9 @@ T ConvertPresent(const VARIANT& value, UINT index)
         if constexpr (std::is_same_v<T, _variant_t>) {
             return copy;
         } else if constexpr (std::is_same_v<T, std::string>) {
-            const _bstr_t text = static_cast<_bstr_t>(copy);
-            const char* utf8 = text;
-            return std::string(utf8 ? utf8 : "");
+            // The whole text: a NUL in it is not its end.
+            _bstr_t text = static_cast<_bstr_t>(copy);
+            return BstrToUtf8(text.GetBSTR());
         } else if constexpr (std::is_pointer_v<T>) {
             return BorrowInterface<T>(copy, index);
         } else {
@@ -167,7 +168,8 @@ _variant_t CallTyped(F& f, const DispatchArgs& args, std::index_sequence<I...>)
         f(argumentAt(std::integral_constant<size_t, I>{})...);
         return _variant_t();
     } else if constexpr (std::is_same_v<std::decay_t<typename Traits::Result>, std::string>) {
-        return _variant_t(f(argumentAt(std::integral_constant<size_t, I>{})...).c_str());
+        const std::string text = f(argumentAt(std::integral_constant<size_t, I>{})...);
+        return _variant_t(_bstr_t(SysAllocStringUtf8(std::string_view(text)), false));
     } else {
         return _variant_t(f(argumentAt(std::integral_constant<size_t, I>{})...));
     }

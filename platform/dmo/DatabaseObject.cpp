@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/com/Bstr.h"
 #include "platform/dmo/CatalogObjects.h"
 #include "platform/dmo/ObjectCollection.h"
 #include "platform/dmo/QueryResultsObject.h"
@@ -82,7 +83,8 @@ void ExecuteImmediateOn(ServerLink& link, const std::string& command, SQLDMO::SQ
 
 std::string CommandText(_bstr_t command, const _variant_t& length)
 {
-    std::string text = static_cast<const char*>(command);
+    // The whole command: a NUL in a literal is not its end.
+    std::string text = tw::BstrToUtf8(command.GetBSTR());
     if (IsMissingArgument(length))
         return text;
     const long count = static_cast<long>(_variant_t(length));

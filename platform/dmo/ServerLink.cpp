@@ -190,7 +190,9 @@ void ServerLink::Execute(const std::string& text, BatchAnswer* answer)
         answer->messages += step;
     };
     try {
-        ADODB::_RecordsetPtr recordset = m_connection->Execute(text.c_str(), &affected, ADODB::adCmdText);
+        // The whole text: a NUL in a literal is not the batch's end.
+        ADODB::_RecordsetPtr recordset = m_connection->Execute(
+            _bstr_t(tw::SysAllocStringUtf8(std::string_view(text)), false), &affected, ADODB::adCmdText);
         gather(false);
         while (recordset) {
             if (answer && recordset->GetState() == ADODB::adStateOpen)

@@ -243,7 +243,8 @@ void StoreResult(VARIANT& result, VARTYPE vtRet, void* pvRet)
         *static_cast<CY*>(pvRet) = result.cyVal;
         break;
     case VT_BSTR:
-        *static_cast<CString*>(pvRet) = tw::BstrToUtf8(result.bstrVal).c_str();
+        // The whole text: a NUL in it is not its end.
+        *static_cast<CString*>(pvRet) = CString(result.bstrVal, static_cast<int>(SysStringLen(result.bstrVal)));
         VariantClear(&result);
         break;
     case VT_DISPATCH:

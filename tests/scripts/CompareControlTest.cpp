@@ -261,6 +261,8 @@ TEST_F(CompareControlTest, UnknownValuesAreRefused)
 TEST_F(CompareControlTest, ANameThatIsNoFileIsNotRead)
 {
     std::ofstream("left.sql", std::ios::binary) << kLeft;
+    // The file an earlier comparison of the same process left makes way for the pipe.
+    std::filesystem::remove("right.sql");
     ASSERT_EQ(mkfifo("right.sql", 0600), 0);
     CDiff diff;
     Make(diff);

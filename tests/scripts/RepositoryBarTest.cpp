@@ -30,6 +30,10 @@ constexpr const char* kSample = "Archive/ Archive/q1 Archive/q2 Empty/ top";
 
 class RepositoryBarTest : public RepositoryTest {
 protected:
+    // The program starts as on a fresh home, whatever an earlier test of the
+    // same process left in the registry.
+    void BeforeStart() override { CKtvPRegistry(FALSE, FALSE).DeleteKey(repository::kRootKey); }
+
     void SetUp() override
     {
         RepositoryTest::SetUp();

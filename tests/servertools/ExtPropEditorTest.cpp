@@ -64,11 +64,45 @@ protected:
         dataset.Post();
     }
 
+    // The first row's value cell clicked as a user opens it: once to make it
+    // current, once more for its editor, which is open when this returns.
+    void OpenFirstValueInItsCell(tw::grid::GridView*& view)
+    {
+        grid->m_Grid.SetFocus();
+        Pump();
+        HWND gridWnd = grid->m_Grid.GetSafeHwnd();
+        view = tw::grid::GridView::FromHandle(gridWnd);
+        ASSERT_NE(view, nullptr);
+        Click(gridWnd, 260, 30);
+        Click(gridWnd, 260, 30);
+        ASSERT_NE(view->Editor(), nullptr);
+    }
+
+    // As EditRow, with a value that may hold a NUL.
+    void EditRowWhole(int row, const char* name, const std::string& value)
+    {
+        EditRow(row, name, "");
+        CdxDBGridDataset dataset = grid->m_Grid.GetDataset();
+        dataset.Edit();
+        dataset.SetFieldValue("Describe", _variant_t(_bstr_t(tw::SysAllocStringUtf8(std::string_view(value)), false)));
+        dataset.Post();
+    }
+
+    // A server expression of the text: its NULs as char(0).
+    static std::string ServerTextOf(const std::string& text)
+    {
+        std::string expression = "'";
+        for (char ch : text)
+            expression += ch == '\0' ? std::string("' + char(0) + '") : std::string(1, ch);
+        return expression + "'";
+    }
+
     std::vector<std::string> Rows()
     {
+
         std::vector<std::string> rows;
         for (const CExtPropRow& row : grid->GridRows())
-            rows.push_back(std::string(row.strName) + "=" + std::string(row.strValue));
+            rows.push_back(std::string(row.strName) + "=" + std::string(row.strValue, row.strValue.GetLength()));
         return rows;
     }
 
@@ -614,14 +648,8 @@ TEST_F(ExtPropEditorTest, AValueOfSeveralLinesIsEditedInItsCellAndSavedWithItsLi
     OpenEditor();
     OpenSample();
     ASSERT_EQ(Rows(), std::vector<std::string>{"Note=first line\r\nsecond line"});
-    grid->m_Grid.SetFocus();
-    Pump();
-    HWND gridWnd = grid->m_Grid.GetSafeHwnd();
-    tw::grid::GridView* view = tw::grid::GridView::FromHandle(gridWnd);
-    ASSERT_NE(view, nullptr);
-    Click(gridWnd, 260, 30);
-    Click(gridWnd, 260, 30);
-    ASSERT_NE(view->Editor(), nullptr);
+    tw::grid::GridView* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenFirstValueInItsCell(view));
     EXPECT_EQ(view->Editor()->Text(), "first line\r\nsecond line");
     EXPECT_EQ(SendMessage(view->Editor()->FocusWindow(), EM_GETLINECOUNT, 0, 0), 2) << "shown on its two lines";
     input.KeyDown(VK_CONTROL);
@@ -639,6 +667,69 @@ TEST_F(ExtPropEditorTest, AValueOfSeveralLinesIsEditedInItsCellAndSavedWithItsLi
               "EXEC sp_updateextendedproperty 'Note','first line\nsecond line and more'," + L + ",NULL,NULL;\n");
     RunOnServer("EXEC sp_dropextendedproperty 'Note'," + L);
 }
+
+// A value holding a NUL is the user's whole value on every step: read from
+// the server, shown in the grid and its cell's editor, scripted in the tabs
+// and sent on Save.
+struct NulValueCase {
+    const char* name;
+    std::string stored;  // on the server before the editor opens; empty: none, the row is put in the grid
+    const char* typed;   // typed at the end of the value in its cell
+    std::string saved;   // the value the server holds after Save
+};
+
+void PrintTo(const NulValueCase& c, std::ostream* os) { *os << c.name; }
+
+class ExtPropNulValueTest : public ExtPropEditorTest, public ::testing::WithParamInterface<NulValueCase> {};
+
+TEST_P(ExtPropNulValueTest, TheValueRoundTripsWhole)
+{
+    const NulValueCase& c = GetParam();
+    const std::string L = kSampleLevels;
+    const std::string before = c.stored.empty() ? std::string("a\0b", 3) : c.stored;
+    if (!c.stored.empty())
+        RunOnServer("DECLARE @v sql_variant; SET @v = cast(" + ServerTextOf(c.stored) + " as nvarchar(100)); " +
+                    "EXEC sp_addextendedproperty 'Note', @v, " + L);
+    OpenEditor();
+    OpenSample();
+    if (c.stored.empty()) {
+        EditRowWhole(0, "Note", before);
+    } else {
+        // Read whole, it is as the server holds it: nothing to save.
+        Command(ID_TW_EXTPROP_SAVE);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back(), "There are no changes to save.");
+    }
+    ASSERT_EQ(Rows(), std::vector<std::string>{"Note=" + before});
+    tw::grid::GridView* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenFirstValueInItsCell(view));
+    EXPECT_EQ(view->Editor()->Text(), before) << "the cell's editor opens on the whole value";
+    input.KeyDown(VK_CONTROL);
+    input.KeyStroke(VK_END);
+    input.KeyUp(VK_CONTROL);
+    TypeKeys(c.typed);
+    Pump();
+    Key(VK_RETURN);
+    Pump();
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Note=" + c.saved});
+    const CString tab = detail->GetScriptText(c.stored.empty() ? 1 : 2);
+    EXPECT_NE(std::string(tab, tab.GetLength()).find("'Note','" + c.saved + "'"), std::string::npos)
+        << "the tab scripts the whole value";
+    Command(ID_TW_EXTPROP_SAVE);
+    EXPECT_EQ(ServerProperties(L + ",DEFAULT,DEFAULT"), std::vector<std::string>{"Note=" + c.saved});
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "Save complete.");
+    // What was saved is known to be on the server: a second Save sends nothing.
+    Command(ID_TW_EXTPROP_SAVE);
+    EXPECT_EQ(boxes.back(), "There are no changes to save.");
+    RunOnServer("EXEC sp_dropextendedproperty 'Note'," + L);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ExtPropNulValueTest,
+    ::testing::Values(NulValueCase{"ReadFromTheServer", std::string("a\0b", 3), "!", std::string("a\0b!", 4)},
+                      NulValueCase{"PutInTheGrid", "", " more", std::string("a\0b more", 8)}),
+    [](const ::testing::TestParamInfo<NulValueCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace extproptest

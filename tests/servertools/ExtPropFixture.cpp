@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/ado/AdoInterfaces.h"
+#include "platform/com/Bstr.h"
 #include "servertools/ExtPropNamesFile.h"
 #include "tests/support/EmbeddedServerSide.h"
 #include "tests/explorer/TreePath.h"
@@ -135,8 +136,8 @@ std::vector<std::string> ExtPropTest::ServerProperties(const std::string& levelA
     ADODB::_RecordsetPtr rs = connection->Execute(query.c_str(), nullptr, ADODB::adCmdText);
     std::vector<std::string> found;
     for (; !rs->GetadoEOF(); rs->MoveNext())
-        found.push_back(std::string(static_cast<const char*>(_bstr_t(rs->GetCollect(0L)))) + "=" +
-                        static_cast<const char*>(_bstr_t(rs->GetCollect(1L))));
+        found.push_back(tw::BstrToUtf8(_bstr_t(rs->GetCollect(0L)).GetBSTR()) + "=" +
+                        tw::BstrToUtf8(_bstr_t(rs->GetCollect(1L)).GetBSTR()));
     connection->Close();
     return found;
 }

@@ -193,15 +193,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {"f3.sql", "PRINT 'third'\n"}},
                 kLog, true,
                 {"PRINT 'first'\n", "PRINT 'second'\n", "\nSELECT * FROM NoSuchTable\n"},
-                "first\nsecond\nf2.sql, line 4: Invalid object name 'NoSuchTable'.\n",
+                "first\nsecond\nf2.sql, line 4: Invalid object name 'NoSuchTable'.\nThese files were not run:\nf3.sql\n",
                 {"f2.sql, line 4:\nInvalid object name 'NoSuchTable'.\n\nThese files were not run:\nf3.sql"},
                 {"f2.sql, line 4: Invalid object name 'NoSuchTable'."}},
         // Every file after the failing one is named as not run, a missing one
-        // too; a long list is cut short.
+        // too; a long list is cut short in the box, the log names them all.
         ExecRun{"TheFilesAfterAFailureAreNamedAsNotRun",
                 ExecFilesAfter({"bad.sql", "SELECT * FROM NoSuchTable\n"}, 12),
                 kLog, true, {"SELECT * FROM NoSuchTable\n"},
-                "bad.sql, line 1: Invalid object name 'NoSuchTable'.\n",
+                "bad.sql, line 1: Invalid object name 'NoSuchTable'.\nThese files were not run:\nn1.sql\nn2.sql\n"
+                "n3.sql\nn4.sql\nn5.sql\nn6.sql\nn7.sql\nn8.sql\nn9.sql\nn10.sql\nn11.sql\nn12.sql\n",
                 {"bad.sql, line 1:\nInvalid object name 'NoSuchTable'.\n\nThese files were not run:\nn1.sql\nn2.sql\n"
                  "n3.sql\nn4.sql\nn5.sql\nn6.sql\nn7.sql\nn8.sql\nn9.sql\nn10.sql\n... and 2 more."},
                 {"bad.sql, line 1: Invalid object name 'NoSuchTable'."}},

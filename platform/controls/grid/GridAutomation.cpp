@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/Bstr.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/SafeArray.h"
@@ -40,9 +41,9 @@ std::optional<std::string> CellText(const VARIANT& value)
     if (copy.vt == VT_NULL || copy.vt == VT_EMPTY)
         return std::nullopt;
     try {
-        const _bstr_t text = static_cast<_bstr_t>(copy);
-        const char* utf8 = text;
-        return std::string(utf8 ? utf8 : "");
+        // The whole text: a NUL in it is not its end.
+        _bstr_t text = static_cast<_bstr_t>(copy);
+        return tw::BstrToUtf8(text.GetBSTR());
     } catch (const _com_error&) {
         Fail("The value cannot be shown as text.", DISP_E_TYPEMISMATCH);
     }

@@ -310,6 +310,46 @@ TEST_F(DesktopToolsTest, TheExtendedPropertyEditorEditsAValueOfTwoLinesInPlace)
         ExpectOnScreen(shot);
 }
 
+// A value holding a NUL on dbo.Customers: the Extended Property Editor
+// reads it whole, takes typing at its end in the cell and saves all of it,
+// the part after the NUL too (the server counts 12 characters, not 10).
+TEST_F(DesktopToolsTest, TheExtendedPropertyEditorSavesAValueHoldingANulWhole)
+{
+    std::vector<std::string> steps = Steps(
+        Steps(kLogOn, {"click 640 300"}),
+        PastedText("declare @v sql_variant set @v = cast('a' + char(0) + 'b' as nvarchar(20)) "
+                   "exec sp_addextendedproperty 'Note', @v, 'user', 'dbo', 'table', 'Customers'"));
+    const std::string count = "select len(cast(value as nvarchar(100))) from ::fn_listextendedproperty('Note', "
+                              "'user', 'dbo', 'table', 'Customers', default, default)";
+    steps = Steps(Steps(steps, {"key Return"}), PastedText(count));
+    steps = Steps(Steps(Steps(steps, {"key F5", "see grid: 3"}), kCustomersMenu), {
+        "key Escape",
+        "click 304 27",  // Tools
+        "click 330 92",  // Extended Property Editor
+        "see main: Tarnwick - [Extended Property Editor]",
+        "click 470 217",  // the Note row's value: made current
+        "click 470 217",  // then its editor opens
+        "key ctrl+End",
+        "type  and more",
+        "shot typed.xwd",
+        "key Return",
+        "click 265 159",  // Save
+        "see   Save complete.",
+        "key Return",
+        "gone   Save complete.",
+        "shot saved.xwd",
+        "key ctrl+F4",
+        "gone main: Tarnwick - [Extended Property Editor]",
+        "click 640 300",
+        "key ctrl+a",
+    });
+    steps = Steps(Steps(Steps(steps, PastedText(count)), {"key F5", "see grid: 12"}), kCloseUnsaved);
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* shot : {"typed.xwd", "saved.xwd"})
+        ExpectOnScreen(shot);
+}
+
 // The Extended Property Editor opened on dbo.Customers scripts its property
 // at once; the row deleted from the toolbar leaves the script tabs at once;
 // dbo.Orders chosen next (the deletion not saved) scripts its own.
