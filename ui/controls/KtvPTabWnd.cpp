@@ -405,6 +405,18 @@ void CKtvPTabWnd::RecalcLayout()
     } else {
         m_rectWndArea.top = m_rectTabsArea.bottom + 2 * B;
     }
+    // Lower than its border and strip, the window has an empty content area at
+    // the strip's edge, never one turned inside out: painting leaves the
+    // content area out, and one turned over left the frame above the strip
+    // unpainted, showing whatever the paint buffer held.
+    if (m_rectWndArea.Height() < 0) {
+        if (m_location == LOCATION_BOTTOM)
+            m_rectWndArea.top = m_rectWndArea.bottom;
+        else
+            m_rectWndArea.bottom = m_rectWndArea.top;
+    }
+    if (m_rectWndArea.Width() < 0)
+        m_rectWndArea.right = m_rectWndArea.left;
 
     if (m_bAutoSizeWindow) {
         // The strip is laid out again for every tab added, and a query window

@@ -1255,6 +1255,11 @@ void CKtvPDockManager::GatherTabsOf(CKtvPBaseTabbedBar* pTabbed, CKtvPSlider* pS
     if (pTabbed->GetTabsNum() > 0) {
         pTabbed->ApplyRestoredTabInfo();
         pTabbed->RecalcLayout();
+        // A group that never floated stored no float place; it floats at its first pane's, as when it was made.
+        auto* pFirst = AsDockingBar(pTabbed->FindBarByTabNumber(0));
+        if (!pTabbed->GetRecentDockInfo().m_bLastFloatKnown && pFirst != nullptr) {
+            pTabbed->GetRecentDockInfo().TakeFloatRectOf(pFirst->GetRecentDockInfo());
+        }
     }
 }
 

@@ -1498,12 +1498,7 @@ CKtvPBaseTabbedBar* CKtvPDockingControlBar::CreateTabbedControlBar()
         delete pTabbed;
         return nullptr;
     }
-    if (m_recentDockInfo.m_bLastFloatKnown) {
-        pTabbed->GetRecentDockInfo().SetRecentFloatRect(m_recentDockInfo.m_rectLastFloat);
-    } else if (!m_recentDockInfo.m_rectLastFloat.IsRectEmpty()) {
-        // Never floated: the group floats at the size its first bar was made with.
-        pTabbed->GetRecentDockInfo().m_rectLastFloat = m_recentDockInfo.m_rectLastFloat;
-    }
+    pTabbed->GetRecentDockInfo().TakeFloatRectOf(m_recentDockInfo);
     // Docked across a row, the group comes at its first pane's size, not at the size it was made with.
     pTabbed->m_sizeLastDocked = m_sizeLastDocked;
     pTabbed->GetRecentDockInfo().m_dockedLayout.m_rectBar = m_recentDockInfo.m_dockedLayout.m_rectBar;

@@ -177,6 +177,15 @@ void CKtvPRecentDockInfo::SetRecentFloatRect(const CRect& rect)
     m_bLastFloatKnown = !rect.IsRectEmpty();
 }
 
+void CKtvPRecentDockInfo::TakeFloatRectOf(const CKtvPRecentDockInfo& first)
+{
+    if (first.m_bLastFloatKnown) {
+        SetRecentFloatRect(first.m_rectLastFloat);
+    } else if (!first.m_rectLastFloat.IsRectEmpty()) {
+        m_rectLastFloat = first.m_rectLastFloat;
+    }
+}
+
 CRect CKtvPRecentDockInfo::GetFloatRect() const
 {
     if (m_bLastFloatKnown || m_pOwnerBar == nullptr || m_pOwnerBar->GetSafeHwnd() == nullptr) {

@@ -76,6 +76,9 @@ public:
     // The float rectangle of a real floating frame (or a stored one); until there is one
     // the bar floats first where it is docked, a pane at the size it was made with.
     void SetRecentFloatRect(const CRect& rect);
+    // A group floats where its first pane would: at that pane's float rectangle,
+    // or, when that pane never floated either, at the size the pane was made with.
+    void TakeFloatRectOf(const CKtvPRecentDockInfo& first);
     // Where the bar floats next: the recent float rectangle, or first at the owner's own place.
     CRect GetFloatRect() const;
     // A bar dragged out floats at its last floating size, else at the size it was made with.

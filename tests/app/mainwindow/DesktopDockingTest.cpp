@@ -2740,3 +2740,50 @@ TEST_F(DesktopDropShownTest, APaneLetGoLiesWhereItsOutlineShowedItInTheOtherLook
 
 }  // namespace
 }  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+namespace {
+
+// Output at its lowest and the Depot pane dropped on its caption: the two
+// make a group as low as Output was, with no room for the pane above the tab
+// strip. The edge above the tabs is drawn as when the group is taller, in
+// every look. Before, the group's content area was turned inside out, the
+// frame's rows above the strip were left out of the paint and showed what
+// the paint buffer held last: a dark line under Snippets, gaps elsewhere.
+TEST_F(DesktopDropShownTest, APaneDroppedOnOutputAtItsLowestLeavesTheEdgeAboveTheTabsDrawn)
+{
+    for (const char* look : {"APPLookOff2003", "APPLookVS", static_cast<const char*>(nullptr)}) {
+        const std::string name = look ? look : "classic";
+        SCOPED_TRACE(name);
+        HomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        const DesktopRun run = Run(Steps({look != nullptr ? kLogOnAgain : kLogOn, kOutputAtItsLowest, {
+            "click 1350 200",
+            "drag 95 867 200 800 500 845 600 845 601 845 600 845",  // the Depot tab onto Output's caption
+            "click 1350 200",
+            "shot low.xwd",
+            "save low.txt",
+            "drag 700 833 700 700 700 600 700 601",  // the splitter above the group, up
+            "click 1350 200",
+            "shot tall.xwd",
+            "save tall.txt",
+            "close",
+            "end",
+        }}));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        ASSERT_EQ(0u, PanesIn(folder / "low.txt").count("Output")) << "Output and Depot made one group";
+        // The group's lowest rows, its tab strip and the edge above it, low and tall.
+        const DesktopShot low = DesktopShot::Read(folder / "low.xwd");
+        const DesktopShot tall = DesktopShot::Read(folder / "tall.xwd");
+        for (int y = 857; y < 881; ++y)
+            EXPECT_TRUE(tall.Area(204, y, 1400, y + 1) == low.Area(204, y, 1400, y + 1)) << "row " << y;
+        for (const char* shot : {"low", "tall"})
+            fs::copy_file(folder / (std::string(shot) + ".xwd"), folder / (name + "-" + shot + ".xwd"),
+                          fs::copy_options::overwrite_existing);
+    }
+}
+
+}  // namespace
+}  // namespace tw::desktoptest

@@ -849,32 +849,63 @@ TEST_F(DesktopLayoutKeptTest, AColumnPinnedInOneWindowSizeComesBackAsItWasInTheO
 
 namespace tw::desktoptest {
 
-// The Object group dragged by its caption out into the documents floats as
-// large on a fresh home's first run as after a run that only logged on and
-// ended by File > Exit. After the restart it floated half as tall.
-TEST_F(DesktopLayoutKeptTest, DISABLED_AGroupFloatedAfterARestartIsAsLargeAsOnTheFirstRun)
+// The Object group dragged by its caption out into the documents, Output by
+// its caption and the Query toolbar by its gripper float as large on a fresh
+// home's first run as after a run that only logged on and ended by File >
+// Exit, in every look. After the restart the group floated half as tall: the
+// layout read back gave it no floating size, as none is stored for a group
+// that never floated, and it took a floating frame's default.
+TEST_F(DesktopLayoutKeptTest, AGroupFloatedAfterARestartIsAsLargeAsOnTheFirstRun)
 {
     ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
     const std::vector<std::string> floated = {
         "drag 60 101 200 200 500 300 700 400 701 400 700 400",  // the Object group by its caption
         "click 300 700",
+        "drag 300 790 300 700 250 400 200 250 201 250 200 250",  // Output by its caption
+        "click 1000 300",
+        "drag 4 80 100 200 500 600 900 650 901 650 900 650",  // the Query toolbar by its gripper
+        "click 1000 300",
     };
-    FreshHomeInLook(nullptr);
-    const DesktopRun first = Run(Steps({kLogOn, floated, {"shot first.xwd", "save first.txt", "close", "end"}}));
-    ASSERT_EQ("0\n", first.exit) << Report(first);
-    ForgetRun();
-    FreshHomeInLook(nullptr);
-    const DesktopRun exited = Run(Steps(kLogOn, {"key alt+f", "key x", "end"}));
-    ASSERT_EQ("0\n", exited.exit) << Report(exited);
-    ForgetRun();
-    const DesktopRun again = Run(Steps({kLogOnAgain, floated, {"shot again.xwd", "save again.txt", "close", "end"}}));
-    ASSERT_EQ("0\n", again.exit) << Report(again);
-    const std::map<std::string, PanePlace> onFirst = PanesIn(folder / "first.txt");
-    const std::map<std::string, PanePlace> afterRestart = PanesIn(folder / "again.txt");
-    ASSERT_TRUE(onFirst.count("Object") && afterRestart.count("Object"))
-        << Describe(onFirst) << "\n" << Describe(afterRestart);
-    EXPECT_EQ(onFirst.at("Object").width, afterRestart.at("Object").width);
-    EXPECT_EQ(onFirst.at("Object").height, afterRestart.at("Object").height);
+    // The floating size of each: the panes' and the toolbar's.
+    auto sizes = [](const fs::path& texts) {
+        std::map<std::string, std::string> sized;
+        for (const auto& [name, place] : PanesIn(texts))
+            sized[name] = std::to_string(place.width) + " x " + std::to_string(place.height);
+        std::istringstream lines(DesktopFileText(texts));
+        const std::string toolbar = "toolbar: Query(execute sql) Toolbar ";
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(toolbar, 0) == 0)
+                sized["Query toolbar"] = line.substr(line.find(' ', toolbar.size()) + 1);
+        return sized;
+    };
+    for (const char* look : {"APPLookOff2003", "APPLookVS", static_cast<const char*>(nullptr)}) {
+        const std::string name = look ? look : "classic";
+        SCOPED_TRACE(name);
+        FreshHomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        const DesktopRun first =
+            Run(Steps({look ? kLogOnAgain : kLogOn, floated, {"shot first.xwd", "save first.txt", "close", "end"}}));
+        ASSERT_EQ("0\n", first.exit) << Report(first);
+        ForgetRun();
+        FreshHomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        const DesktopRun exited = Run(Steps(look ? kLogOnAgain : kLogOn, {"key alt+f", "key x", "end"}));
+        ASSERT_EQ("0\n", exited.exit) << Report(exited);
+        ForgetRun();
+        const DesktopRun again = Run(Steps({kLogOnAgain, floated, {"shot again.xwd", "save again.txt", "close", "end"}}));
+        ASSERT_EQ("0\n", again.exit) << Report(again);
+        ExpectPaintClean(again);
+        const std::map<std::string, std::string> onFirst = sizes(folder / "first.txt");
+        const std::map<std::string, std::string> afterRestart = sizes(folder / "again.txt");
+        for (const char* each : {"Object", "Output", "Query toolbar"}) {
+            ASSERT_TRUE(onFirst.count(each) && afterRestart.count(each)) << each;
+            EXPECT_EQ(onFirst.at(each), afterRestart.at(each)) << each;
+        }
+        KeepShots(folder, "floated-" + name);
+        ForgetRun();
+    }
 }
 
 }  // namespace tw::desktoptest

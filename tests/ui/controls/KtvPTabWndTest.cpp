@@ -33,6 +33,7 @@ public:
     using CKtvPTabWnd::m_nRestoredActiveTab;
     using CKtvPTabWnd::m_nRestoredLocation;
     using CKtvPTabWnd::m_pInPlaceEdit;
+    using CKtvPTabWnd::m_rectWndArea;
 };
 
 class TabWndTest : public KtvControlTest {
@@ -805,6 +806,44 @@ TEST_F(TabWndTest, SharedScrollBarFollowsTheListView)
     bar.GetWindowRect(rectBar);
     EXPECT_EQ(2 * ::GetSystemMetrics(SM_CXHSCROLL), rectBar.Width());
     pages.push_back(std::move(list));
+}
+
+}  // namespace
+
+namespace {
+
+// A tab window lower (or narrower) than its border and strip, as a group of
+// panes at the least height of a docked pane: its content area is empty,
+// never turned inside out.
+// Turned inside out, the area was left out of the paint with the frame's
+// rows above the strip, which then showed stale pixels.
+TEST_F(TabWndTest, ATabWindowTooSmallForItsStripHasAnEmptyContentArea)
+{
+    struct Case {
+        const char* name;
+        int style;
+        int location;
+        CRect rect;
+    };
+    const Case cases[] = {
+        {"3D, strip below, low", CKtvPTabWnd::TABSTYLE_3D, CKtvPBaseTabWnd::LOCATION_BOTTOM, CRect(10, 10, 410, 35)},
+        {"3D, strip above, low", CKtvPTabWnd::TABSTYLE_3D, CKtvPBaseTabWnd::LOCATION_TOP, CRect(10, 10, 410, 35)},
+        {"flat, strip below, low", CKtvPTabWnd::TABSTYLE_FLAT, CKtvPBaseTabWnd::LOCATION_BOTTOM,
+         CRect(10, 10, 410, 25)},
+        {"flat, strip above, low", CKtvPTabWnd::TABSTYLE_FLAT, CKtvPBaseTabWnd::LOCATION_TOP, CRect(10, 10, 410, 25)},
+        {"3D, narrow", CKtvPTabWnd::TABSTYLE_3D, CKtvPBaseTabWnd::LOCATION_BOTTOM, CRect(10, 10, 13, 210)},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        TabWnd* pTabs = MakeTabs(each.style, 2, each.rect, each.location);
+        pTabs->RecalcLayout();
+        Pump();
+        const CRect area = pTabs->m_rectWndArea;
+        EXPECT_GE(area.Height(), 0) << area.top << " to " << area.bottom;
+        EXPECT_GE(area.Width(), 0) << area.left << " to " << area.right;
+        pages.clear();
+        tabs.reset();
+    }
 }
 
 }  // namespace

@@ -1049,4 +1049,52 @@ TEST_F(DockStateTest, APanePinnedInANarrowFrameComesBackAtItsWidthInTheWideOneAf
         EXPECT_EQ(tw::test::RectText(before[i]), tw::test::RectText(after[i])) << "pane " << i + 1;
 }
 
+// A group of two panes that never floated floats after a restore as large as
+// before it, dragged out by its caption or double-clicked: at the size its
+// first pane was made with, not at a floating frame's default size.
+TEST_F(DockStateTest, AGroupThatNeverFloatedFloatsAsLargeAfterARestore)
+{
+    struct Way {
+        const char* name;
+        bool bDrag;
+    };
+    for (const Way& way : {Way{"dragged out", true}, Way{"double-clicked", false}}) {
+        SCOPED_TRACE(way.name);
+        auto floatedSize = [&] {
+            CKtvPBaseTabbedBar* pGroup = m_panes[1]->GetParentTabbedBar();
+            EXPECT_NE(nullptr, pGroup);
+            if (pGroup == nullptr) {
+                return std::string();
+            }
+            const CPoint ptCaption = CaptionPoint(pGroup);
+            if (way.bDrag) {
+                Drag(ptCaption, {CPoint(10, 0), CPoint(100, 40), CPoint(100, 40), CPoint(1, 0)});
+            } else {
+                DoubleClickAt(ptCaption);
+            }
+            CKtvPMiniFrameWnd* pFrame = pGroup->GetParentMiniFrame(TRUE);
+            EXPECT_NE(nullptr, pFrame);
+            const CSize size = pFrame != nullptr ? Rect(pFrame).Size() : CSize();
+            return std::to_string(size.cx) + "x" + std::to_string(size.cy);
+        };
+        NewFrame();
+        Pane(1, CBRS_ALIGN_LEFT);
+        Pane(2, CBRS_ALIGN_LEFT);
+        m_panes[2]->UndockControlBar(FALSE);
+        ASSERT_EQ(m_panes[2], m_panes[2]->AttachToTabbedBar(m_panes[1], KTVP_DM_SHOW, TRUE));
+        Pump();
+        ASSERT_TRUE(manager->SaveState("NeverFloated", kFrameID));
+        const std::string sizeBefore = floatedSize();
+
+        NewFrame();
+        Pane(1, CBRS_ALIGN_LEFT);
+        Pane(2, CBRS_ALIGN_RIGHT);
+        ASSERT_TRUE(manager->LoadState("NeverFloated", kFrameID));
+        manager->SetDockState();
+        Pump();
+        ASSERT_EQ(m_panes[1]->GetParentTabbedBar(), m_panes[2]->GetParentTabbedBar());
+        EXPECT_EQ(sizeBefore, floatedSize());
+    }
+}
+
 }  // namespace
