@@ -817,10 +817,15 @@ namespace tw::desktoptest {
 // Output as it was. Pinned at once and across a restart likewise.
 TEST_F(DesktopLayoutKeptTest, AGroupBesideOutputComesBackBesideItPinnedOrNotAcrossRestarts)
 {
-    const auto ExpectSnippetsCaptionAsDocked = [this](const char* shot) {
+    // Pinned (as the shot named shows), Snippets' caption as it was while
+    // docked; unpinned, the panes and the documents as they were.
+    const auto ExpectPinnedThenBack = [this](const char* pinnedShot, const char* unpinned) {
         const DesktopShot docked = DesktopShot::Read(folder / "docked.xwd");
-        EXPECT_TRUE(DesktopShot::Read(folder / shot).Area(1290, 90, 1400, 112) == docked.Area(1290, 90, 1400, 112))
-            << shot << ": Snippets' caption as it was docked";
+        EXPECT_TRUE(DesktopShot::Read(folder / pinnedShot).Area(1290, 90, 1400, 112) ==
+                    docked.Area(1290, 90, 1400, 112))
+            << pinnedShot << ": Snippets' caption as it was docked";
+        SCOPED_TRACE(unpinned);
+        ExpectSameLayout(folder, "docked.txt", "back.txt");
     };
     const std::vector<std::string> besideOutput = {
         "drag 197 400 250 400 320 400 329 400 330 400",  // the left column's split, wider
@@ -854,11 +859,7 @@ TEST_F(DesktopLayoutKeptTest, AGroupBesideOutputComesBackBesideItPinnedOrNotAcro
             SCOPED_TRACE("docked, before and after a restart");
             ExpectSameLayout(folder, "docked.txt", "restarted.txt");
         }
-        ExpectSnippetsCaptionAsDocked("pinned.xwd");
-        {
-            SCOPED_TRACE("unpinned in the same run");
-            ExpectSameLayout(folder, "docked.txt", "back.txt");
-        }
+        ExpectPinnedThenBack("pinned.xwd", "unpinned in the same run");
         fs::copy_file(folder / "back.txt", folder / "back-same-run.txt", fs::copy_options::overwrite_existing);
         fs::copy_file(folder / "back.xwd", folder / "back-same-run.xwd", fs::copy_options::overwrite_existing);
         ForgetRun();
@@ -873,11 +874,7 @@ TEST_F(DesktopLayoutKeptTest, AGroupBesideOutputComesBackBesideItPinnedOrNotAcro
             SCOPED_TRACE("pinned, before and after a restart");
             ExpectSameLayout(folder, "pinned.txt", "started.txt");
         }
-        ExpectSnippetsCaptionAsDocked("started.xwd");
-        {
-            SCOPED_TRACE("unpinned after a restart");
-            ExpectSameLayout(folder, "docked.txt", "back.txt");
-        }
+        ExpectPinnedThenBack("started.xwd", "unpinned after a restart");
         KeepShots(folder, name);
     }
 }
