@@ -909,3 +909,77 @@ TEST_F(DesktopLayoutKeptTest, AGroupFloatedAfterARestartIsAsLargeAsOnTheFirstRun
 }
 
 }  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+
+// On a screen of 1400 x 900 the Object group, made wider, dropped on the
+// right end of Output docks beside it in the bottom row, below the Snippets
+// column. That layout comes back after a restart; pinned, Output takes the
+// row and the others keep their places, nothing over Snippets' caption;
+// unpinned, in the same run and after a restart, the group is back beside
+// Output as it was. Pinned at once and across a restart likewise.
+TEST_F(DesktopLayoutKeptTest, AGroupBesideOutputComesBackBesideItPinnedOrNotAcrossRestarts)
+{
+    // Pinned (as the shot named shows), Snippets' caption as it was while
+    // docked; unpinned, the panes and the documents as they were.
+    const auto ExpectPinnedThenBack = [this](const char* pinnedShot, const char* unpinned) {
+        const DesktopShot docked = DesktopShot::Read(folder / "docked.xwd");
+        EXPECT_TRUE(DesktopShot::Read(folder / pinnedShot).Area(1290, 90, 1400, 112) ==
+                    docked.Area(1290, 90, 1400, 112))
+            << pinnedShot << ": Snippets' caption as it was docked";
+        SCOPED_TRACE(unpinned);
+        ExpectSameLayout(folder, "docked.txt", "back.txt");
+    };
+    const std::vector<std::string> besideOutput = {
+        "drag 197 400 250 400 320 400 329 400 330 400",  // the left column's split, wider
+        "drag 20 101 200 300 500 600 900 800 1200 830 1385 830 1386 830",  // the Object group onto Output's right end
+    };
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookVS", "APPLookOff2003"})
+        ExpectTheArrangementBackAfterAPinnedRestart({(std::string(look ? look : "classic") + "-pinned-at-once").c_str(),
+                                                     look, besideOutput, "Object", "1375 789", "40 870", "1375 767"});
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookVS", "APPLookOff2003"}) {
+        const std::string name = std::string(look ? look : "classic") + "-beside-output";
+        SCOPED_TRACE(name);
+        ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
+        HomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        const DesktopRun arranged = Run(Steps({look ? kLogOnAgain : kLogOn, besideOutput,
+                                               {"click 640 300", "shot docked.xwd", "save docked.txt", "key alt+f",
+                                                "key x", "end"}}));
+        ASSERT_EQ("0\n", arranged.exit) << Report(arranged);
+        ForgetRun();
+        const DesktopRun pinned = Run(Steps({kLogOnAgain,
+                                             {"click 640 300", "shot restarted.xwd", "save restarted.txt"},
+                                             PinnedSteps("Object", "1375 789", "640 300"),
+                                             {"save pinned.txt"},
+                                             UnpinnedSteps("Object", "40 870", "1375 767", "640 300", "out-same-run.xwd"),
+                                             PinnedSteps("Object", "1375 789", "640 300"),
+                                             {"key alt+f", "key x", "end"}}));
+        ASSERT_EQ("0\n", pinned.exit) << Report(pinned);
+        ExpectPaintClean(pinned);
+        {
+            SCOPED_TRACE("docked, before and after a restart");
+            ExpectSameLayout(folder, "docked.txt", "restarted.txt");
+        }
+        ExpectPinnedThenBack("pinned.xwd", "unpinned in the same run");
+        fs::copy_file(folder / "back.txt", folder / "back-same-run.txt", fs::copy_options::overwrite_existing);
+        fs::copy_file(folder / "back.xwd", folder / "back-same-run.xwd", fs::copy_options::overwrite_existing);
+        ForgetRun();
+        const DesktopRun again = Run(Steps({kLogOnAgain,
+                                            {"see auto-hidden pane: Object in", "click 640 300", "shot started.xwd",
+                                             "save started.txt"},
+                                            UnpinnedSteps("Object", "40 870", "1375 767", "640 300", "out.xwd"),
+                                            {"close", "end"}}));
+        ASSERT_EQ("0\n", again.exit) << Report(again);
+        ExpectPaintClean(again);
+        {
+            SCOPED_TRACE("pinned, before and after a restart");
+            ExpectSameLayout(folder, "pinned.txt", "started.txt");
+        }
+        ExpectPinnedThenBack("started.xwd", "unpinned after a restart");
+        KeepShots(folder, name);
+    }
+}
+
+}  // namespace tw::desktoptest
