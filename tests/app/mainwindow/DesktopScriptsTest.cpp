@@ -192,6 +192,46 @@ TEST_F(DesktopScriptsTest, SaveAsIntoAFolderThatTakesNoFilesSaysWhyNamingTheFile
     ExpectPaintClean(run);
 }
 
+// Save As over a file that is there, here the editors' settings file in the
+// program's own data folder: the dialog asks first; No goes back to it, and
+// Cancel leaves the file as it was and the window's text with it.
+TEST_F(DesktopScriptsTest, SaveAsOverAFileThatIsThereAsksAndNoLeavesItAsItWas)
+{
+    const fs::path settings = folder / "home" / "data" / "DazoRer.dat";
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type select 1",
+        "see text: select 1",
+        "key alt+f",
+        "key a",
+        "see active: Save As",
+        "key alt+n",
+        "type " + settings.string(),
+        "key Return",
+        "see   DazoRer.dat already exists. Do you want to replace it?",
+        "shot replace.xwd",
+        "key n",
+        "gone   DazoRer.dat already exists. Do you want to replace it?",
+        "see active: Save As",
+        "key Escape",
+        "gone active: Save As",
+        "see active: Tarnwick - [(embedded) - Untitled_1 - (New Query)]",
+        "see text: select 1",
+        "shot back.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (New Query)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string kept = DesktopFileText(settings);
+    EXPECT_NE(std::string::npos, kept.find("<SETTINGS>")) << "the settings file was replaced:\n" << kept;
+    EXPECT_EQ(std::string::npos, kept.find("select 1")) << kept;
+    ExpectOnScreen("replace.xwd");
+    ExpectOnScreen("back.xwd");
+    ExpectPaintClean(run);
+}
+
 // The Script File Executor on a list whose only file is not there: the run
 // is not told complete; the box says nothing ran and where the reason is.
 TEST_F(DesktopScriptsTest, TheScriptFileExecutorSaysNoScriptRanWhenEveryFileWasSkipped)
