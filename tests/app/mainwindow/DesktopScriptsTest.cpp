@@ -159,32 +159,39 @@ TEST_F(DesktopScriptsTest, AScriptOfOneTenMegabyteLineShowsItsEndAndTakesTyping)
     ExpectPaintClean(run);
 }
 
+// The Save As of a query window holding "select 1", its name box taken.
+const std::vector<std::string> kSaveAsOfSelectOne = {
+    "click 640 300",
+    "type select 1",
+    "see text: select 1",
+    "key alt+f",
+    "key a",
+    "see active: Save As",
+    "key alt+n",
+};
+// Back in that window, its text there; closed without keeping it.
+const std::vector<std::string> kBackToSelectOneAndClose = {
+    "see active: Tarnwick - [(embedded) - Untitled_1 - (New Query)]",
+    "see text: select 1",
+    "shot back.xwd",
+    "close",
+    "see   Save changes to (embedded) - Untitled_1 - (New Query)?",
+    "key n",
+    "end",
+};
+
 // Save As into a folder that takes no files: the box names the file chosen
 // and why, and the window stays as it was, its text not lost.
 TEST_F(DesktopScriptsTest, SaveAsIntoAFolderThatTakesNoFilesSaysWhyNamingTheFile)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "click 640 300",
-        "type select 1",
-        "see text: select 1",
-        "key alt+f",
-        "key a",
-        "see active: Save As",
-        "key alt+n",
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kSaveAsOfSelectOne), Steps({
         "type /proc/x.sql",
         "key Return",
         "see   Access to /proc/x.sql was denied.",
         "shot refused.xwd",
         "key Return",
         "gone   Access to /proc/x.sql was denied.",
-        "see active: Tarnwick - [(embedded) - Untitled_1 - (New Query)]",
-        "see text: select 1",
-        "shot back.xwd",
-        "close",
-        "see   Save changes to (embedded) - Untitled_1 - (New Query)?",
-        "key n",
-        "end",
-    }));
+    }, kBackToSelectOneAndClose)));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     EXPECT_EQ(std::string::npos, run.texts.find(".tw-")) << Report(run);
     ExpectOnScreen("refused.xwd");
@@ -198,14 +205,7 @@ TEST_F(DesktopScriptsTest, SaveAsIntoAFolderThatTakesNoFilesSaysWhyNamingTheFile
 TEST_F(DesktopScriptsTest, SaveAsOverAFileThatIsThereAsksAndNoLeavesItAsItWas)
 {
     const fs::path settings = folder / "home" / "data" / "DazoRer.dat";
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "click 640 300",
-        "type select 1",
-        "see text: select 1",
-        "key alt+f",
-        "key a",
-        "see active: Save As",
-        "key alt+n",
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kSaveAsOfSelectOne), Steps({
         "type " + settings.string(),
         "key Return",
         "see   DazoRer.dat already exists. Do you want to replace it?",
@@ -215,14 +215,7 @@ TEST_F(DesktopScriptsTest, SaveAsOverAFileThatIsThereAsksAndNoLeavesItAsItWas)
         "see active: Save As",
         "key Escape",
         "gone active: Save As",
-        "see active: Tarnwick - [(embedded) - Untitled_1 - (New Query)]",
-        "see text: select 1",
-        "shot back.xwd",
-        "close",
-        "see   Save changes to (embedded) - Untitled_1 - (New Query)?",
-        "key n",
-        "end",
-    }));
+    }, kBackToSelectOneAndClose)));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     const std::string kept = DesktopFileText(settings);
     EXPECT_NE(std::string::npos, kept.find("<SETTINGS>")) << "the settings file was replaced:\n" << kept;
