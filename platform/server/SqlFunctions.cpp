@@ -327,11 +327,40 @@ bool CatalogFor(SessionState* s, const std::string& database, std::string* schem
     return true;
 }
 
+// A session's temporary tables are tables of its own connection, outside every
+// catalogue: each is numbered by its place there, below zero, where no
+// catalogued object is, and keeps its number while it lives.
+constexpr int64_t kTemporaryIdBase = 1000000000;
+
+int64_t TemporaryTableId(SessionState* s, const std::string& name)
+{
+    SqliteStatement q(s->db, "SELECT rowid FROM temp.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+    q.Bind(1, name);
+    return q.Step() ? -(kTemporaryIdBase + q.Int(0)) : 0;
+}
+
+// The temporary table an id names, empty when it names none.
+std::string TemporaryTableName(SessionState* s, int64_t id)
+{
+    if (id >= -kTemporaryIdBase)
+        return "";
+    SqliteStatement q(s->db, "SELECT name FROM temp.sqlite_master WHERE type = 'table' AND rowid = ?");
+    q.Bind(1, -id - kTemporaryIdBase);
+    return q.Step() ? q.Text(0) : "";
+}
+
 int64_t LookupObjectId(SessionState* s, const std::string& text, const std::string& types = "")
 {
     const ObjectName n = ObjectName::Parse(text);
     if (!n.valid || n.name.empty() || !n.server.empty())
         return 0;
+    // A temporary table is tempdb's: named with it, or from tempdb.
+    if (n.name[0] == '#') {
+        const std::string database = n.database.empty() ? (s ? s->database : "") : n.database;
+        if (!s || Lower(database) != "tempdb" || (!types.empty() && types.find("U ") == std::string::npos))
+            return 0;
+        return TemporaryTableId(s, n.name);
+    }
     std::string schema;
     if (!CatalogFor(s, n.database, &schema))
         return 0;
@@ -2136,6 +2165,34 @@ void RowCount(sqlite3_context* ctx, int, Args argv)
     }
 }
 
+// COLUMNPROPERTY of a temporary table's column, read from the table itself:
+// its identity column is the table's AUTOINCREMENT key.
+void TemporaryColumnProperty(sqlite3_context* ctx, SessionState* s, const std::string& table, const std::string& column,
+                             const std::string& p)
+{
+    SqliteStatement q(s->db, "SELECT cid, type, \"notnull\", pk FROM pragma_table_info(?, 'temp') "
+                             "WHERE name = ? COLLATE NOCASE");
+    q.Bind(1, table).Bind(2, column);
+    if (!q.Step()) return sqlite3_result_null(ctx);
+    const std::string declared = q.Text(1);
+    bool identity = false;
+    if (declared == "INTEGER" && q.Int(3) == 1) {
+        SqliteStatement made(s->db, "SELECT sql FROM temp.sqlite_master WHERE type = 'table' AND name = ?");
+        made.Bind(1, table);
+        identity = made.Step() && made.Text(0).find("AUTOINCREMENT") != std::string::npos;
+    }
+    const TypeSpec type = identity ? TypeSpec{"int"} : TypeSpec::FromDeclared(declared);
+    if (p == "columnid") return sqlite3_result_int64(ctx, q.Int(0) + 1);
+    if (p == "allowsnull") return sqlite3_result_int(ctx, !identity && q.Int(2) == 0);
+    if (p == "isidentity") return sqlite3_result_int(ctx, identity);
+    if (p == "precision") return sqlite3_result_int(ctx, type.Precision());
+    if (p == "scale") return sqlite3_result_int(ctx, type.Scale());
+    if (p == "iscomputed" || p == "isrowguidcol" || p == "isfulltextindexed" || p == "isoutparam" ||
+        p == "isidnotforrepl")
+        return sqlite3_result_int(ctx, 0);
+    sqlite3_result_null(ctx);
+}
+
 void ColumnProperty(sqlite3_context* ctx, int, Args argv)
 {
     SessionState* s = Session(ctx);
@@ -2143,6 +2200,9 @@ void ColumnProperty(sqlite3_context* ctx, int, Args argv)
     if (!s || IsNull(argv[0]) || IsNull(argv[1]) || IsNull(argv[2]) || !CatalogFor(s, "", &schema))
         return sqlite3_result_null(ctx);
     try {
+        const std::string temporary = TemporaryTableName(s, sqlite3_value_int64(argv[0]));
+        if (!temporary.empty())
+            return TemporaryColumnProperty(ctx, s, temporary, Text(argv[1]), Lower(Text(argv[2])));
         Catalog catalog(s->db, schema);
         SqliteStatement q(s->db, "SELECT colid, isnullable, colstat, prec, scale, isoutparam, length FROM " +
                                      catalog.Table("tw_columns") + " WHERE id = ? AND name = ?");
