@@ -286,6 +286,9 @@ Translation Translator::Statement(size_t begin)
             };
         if (context_)
             out_.itemType = [context = context_, items = queryItems_](size_t index) {
+                // A column made of NULL alone is an int.
+                if (index < items.size() && items[index].bareNull)
+                    return TypeSpec{"int"};
                 return index < items.size() ? ItemTypeIn(context, items[index]) : TypeSpec{};
             };
     } else if (t.Is("INSERT")) {
@@ -2734,6 +2737,29 @@ std::string AdditiveStep(const std::string& left, const std::string& right, char
     }
 }
 
+// The type of COALESCE over strings alone: nvarchar when any of them is
+// Unicode, as long as the longest; unknown when any other type takes part.
+TypeSpec WidestString(const std::vector<std::pair<std::string, TypeSpec>>& arguments)
+{
+    TypeSpec widest;
+    bool unicode = false;
+    for (const auto& argument : arguments) {
+        const TypeSpec& t = argument.second;
+        if (!t.IsKnown())
+            continue;
+        if (!t.IsCharacter() || t.name == "text" || t.name == "ntext")
+            return {};
+        unicode = unicode || t.IsUnicode();
+        if (!widest.IsKnown() || t.length == TypeSpec::kMax ||
+            (widest.length != TypeSpec::kMax && t.length > widest.length))
+            widest.length = t.length;
+        widest.name = "varchar";
+    }
+    if (unicode)
+        widest.name = "nvarchar";
+    return widest;
+}
+
 // text, ntext and the (max) types hold values past 8,000 bytes.
 bool IsLargeString(const TypeSpec& t)
 {
@@ -3498,9 +3524,7 @@ std::string Translator::FunctionCall(const std::string& spelled)
             ++argumentCount;
             std::string next = Expr();
             // ISNULL's result has its first argument's type.
-            if (name == "isnull" && firstType.IsCharacter())
-                next = "tw_convert(" + next + ", " + Literal(firstType.Spelling()) + ", NULL)";
-            else if (name == "isnull" && firstOperand.IsDateTime())
+            if (name == "isnull" && (firstOperand.IsCharacter() || firstOperand.IsDateTime()))
                 next = "tw_convert(" + next + ", " + Literal(firstOperand.Spelling()) + ", NULL)";
             if (name == "coalesce") {
                 coalesced.emplace_back(next, OperandType(CurrentOperand()));
@@ -3513,13 +3537,15 @@ std::string Translator::FunctionCall(const std::string& spelled)
     ExpectOp(")");
     lastType_ = {};
     if (name == "isnull")
-        lastType_ = firstOperand.IsDateTime() ? firstOperand : firstType;
+        lastType_ = firstOperand;
     if (name == "coalesce" && dateArgument.IsKnown()) {
         args.clear();
         for (const auto& [sql, type] : coalesced)
             args += (args.empty() ? "" : ", ") +
                     (type.IsDateTime() ? sql : "tw_convert(" + sql + ", " + Literal(dateArgument.Spelling()) + ", NULL)");
         lastType_ = dateArgument;
+    } else if (name == "coalesce") {
+        lastType_ = translator_detail::WidestString(coalesced);
     }
     // Exact values keep their type through these, so that they compare as numbers.
     if ((name == "isnull" || name == "coalesce" || name == "nullif") && firstOperand.IsExactNumeric())

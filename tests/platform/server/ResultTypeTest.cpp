@@ -193,7 +193,40 @@ INSTANTIATE_TEST_SUITE_P(
         TypedQueryCase{"SELECT ISNULL(Made, ''), COALESCE(Made, '') FROM dbo.Gadgets", "datetime datetime",
                        "2024-01-02 00:00:00.000|2024-01-02 00:00:00.000"},
         TypedQueryCase{"UPDATE dbo.Gadgets SET Made = NULL SELECT ISNULL(Made, ''), COALESCE('', Made) FROM dbo.Gadgets",
-                       "datetime datetime", "1900-01-01 00:00:00.000|1900-01-01 00:00:00.000"}));
+                       "datetime datetime", "1900-01-01 00:00:00.000|1900-01-01 00:00:00.000"},
+        // A string replacing a NULL takes the first argument's type: two bytes a character of nvarchar.
+        TypedQueryCase{"UPDATE dbo.Gadgets SET Wide = NULL, Name = NULL "
+                       "SELECT ISNULL(Wide, 'none'), DATALENGTH(ISNULL(Wide, 'none')), ISNULL(Name, N'none'), "
+                       "DATALENGTH(ISNULL(Name, N'none')) FROM dbo.Gadgets",
+                       "nvarchar(20) int varchar(20) int", "none|8|none|4"},
+        TypedQueryCase{"SELECT DATALENGTH(ISNULL(Wide, 'x')), DATALENGTH(COALESCE(Name, N'x')), "
+                       "DATALENGTH(COALESCE(Wide, 'x')) FROM dbo.Gadgets",
+                       "int int int", "14|14|14"}));
+
+// A date becomes a number of days since the first of January 1900: a float or
+// decimal keeps the time of day as a fraction, an int rounds to the nearest day.
+INSTANTIATE_TEST_SUITE_P(
+    DatesAsNumbers, TypedQueryTest,
+    ::testing::Values(
+        TypedQueryCase{"SELECT CAST(Made AS int), CONVERT(int, CAST('20240105' AS datetime)), "
+                       "CAST(CAST('20240105' AS datetime) AS bigint) FROM dbo.Gadgets",
+                       "int int bigint", "45291|45294|45294"},
+        TypedQueryCase{"SELECT CAST(CAST('20240105 12:00' AS datetime) AS int), "
+                       "CAST(CAST('20240105 11:59' AS datetime) AS int), CAST(CAST('18991231 18:00' AS datetime) AS int)",
+                       "int int int", "45295|45294|0"},
+        TypedQueryCase{"SELECT CAST(CAST('20240105 06:00' AS datetime) AS float), "
+                       "CAST(CAST('20240105 18:00' AS datetime) AS decimal(10,2)), CAST(Made AS decimal(10,2)) "
+                       "FROM dbo.Gadgets",
+                       "float decimal(10,2) decimal(10,2)", "45294.25|45294.75|45291.00"},
+        TypedQueryCase{"SELECT CAST(CAST('20240105' AS datetime) - Made AS int), CAST(Made - Made AS float) "
+                       "FROM dbo.Gadgets",
+                       "int float", "3|0"},
+        TypedQueryCase{"SELECT CAST(45294 AS datetime), CAST(45294.5 AS datetime), CAST(CAST(Made AS float) AS datetime) "
+                       "FROM dbo.Gadgets",
+                       "datetime datetime datetime",
+                       "2024-01-05 00:00:00.000|2024-01-05 12:00:00.000|2024-01-02 00:00:00.000"},
+        TypedQueryCase{"DECLARE @now datetime SET @now = getdate() "
+                       "SELECT DATEDIFF(day, 0, @now) - FLOOR(CAST(@now AS float))", "float", "0"}));
 
 // Binary values joined by + make one longer binary value.
 INSTANTIATE_TEST_SUITE_P(
@@ -269,6 +302,14 @@ INSTANTIATE_TEST_SUITE_P(
         CopiedColumnCase{"SELECT Id + 0 AS Id, Label INTO dbo.GadgetCopy FROM dbo.Numbered "
                          "SELECT COLUMNPROPERTY(OBJECT_ID('dbo.GadgetCopy'), 'Id', 'IsIdentity')",
                          "0"},
+        // A bare NULL makes a nullable int column.
+        CopiedColumnCase{"SELECT NULL AS e, Label INTO dbo.GadgetCopy FROM dbo.Numbered "
+                         "SELECT DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, IS_NULLABLE FROM INFORMATION_SCHEMA.COLUMNS "
+                         "WHERE TABLE_NAME = 'GadgetCopy' AND COLUMN_NAME = 'e'",
+                         "int|NULL|YES"},
+        CopiedColumnCase{"SELECT NULL AS e INTO #Copy SELECT DATALENGTH(e), e + 1 FROM #Copy "
+                         "INSERT #Copy VALUES (5) SELECT e * 2 FROM #Copy WHERE e IS NOT NULL",
+                         "NULL|NULL;10"},
         // Through an outer join a copied NOT NULL column may hold NULL: it is kept nullable.
         CopiedColumnCase{"SELECT n.Label INTO dbo.GadgetCopy FROM dbo.Gadgets g LEFT JOIN dbo.Numbered n ON n.Id = 0 "
                          "SELECT IS_NULLABLE FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'GadgetCopy'",
