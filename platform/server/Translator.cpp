@@ -3615,6 +3615,12 @@ std::string Translator::FunctionCall(const std::string& spelled)
             lastType_.scale = 0;
         return "tw_dec" + name + "(" + args + ")";
     }
+    // ABS keeps an integer's type, whose least value has no opposite in it.
+    if (name == "abs" && (firstOperand.name == "smallint" || firstOperand.name == "int" || firstOperand.name == "bigint")) {
+        lastType_ = firstOperand;
+        SetArithmeticResult(firstOperand);
+        return CheckedInteger("abs(" + args + ")", firstOperand);
+    }
     // REPLICATE, REPLACE and STUFF give at most 8,000 bytes (4,000 Unicode characters)
     // unless their string is of a (max) type, whose values grow as long as they need.
     if (name == "stuff" && argumentCount == 4) {

@@ -61,7 +61,14 @@ INSTANTIATE_TEST_SUITE_P(
                       OverflowCase{"-@leastBig", "bigint", ""}, OverflowCase{"@leastBig / -1", "bigint", ""},
                       OverflowCase{"@leastBig % -1", "", "0"}, OverflowCase{"-(@least + 1)", "", "2147483647"},
                       OverflowCase{"@least / 1", "", "-2147483648"},
-                      OverflowCase{"-CAST(@least AS bigint)", "", "2147483648"}));
+                      OverflowCase{"-CAST(@least AS bigint)", "", "2147483648"},
+                      // ABS keeps its argument's type, whose least value has no opposite.
+                      OverflowCase{"ABS(CAST(-32768 AS smallint))", "smallint", ""},
+                      OverflowCase{"ABS(@least)", "int", ""}, OverflowCase{"ABS(@leastBig)", "bigint", ""},
+                      OverflowCase{"ABS(CAST(-32767 AS smallint))", "", "32767"},
+                      OverflowCase{"ABS(@least + 1)", "", "2147483647"},
+                      OverflowCase{"ABS(CAST(255 AS tinyint))", "", "255"},
+                      OverflowCase{"CAST(CAST('99991231' AS datetime) AS smallint)", "smallint", ""}));
 
 TEST_F(ServerTest, OverflowEndsTheBatchOnlyUnderArithabort)
 {
