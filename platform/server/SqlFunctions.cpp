@@ -1004,10 +1004,20 @@ void Convert(sqlite3_context* ctx, int argc, Args argv)
     const int style = argc > 2 && !IsNull(argv[2]) ? sqlite3_value_int(argv[2]) : 0;
     const int kind = sqlite3_value_type(argv[0]);
     const std::string dateFormat = s ? s->options.dateFormat : "mdy";
+    // A date becomes a number of days since 1900-01-01, its time of day a fraction of one.
+    std::optional<double> days;
+    if (kind == SQLITE_TEXT && argc > 3 && !IsNull(argv[3]) && Text(argv[3]) == "datetime" &&
+        (target.IsInteger() || target.IsExactNumeric() || target.IsApproximate())) {
+        if (const auto date = DateTimeValue::Parse(Text(argv[0]), "ymd"))
+            days = static_cast<double>(date->days) + static_cast<double>(date->ms) / 86400000.0;
+    }
 
     if (target.IsInteger()) {
         int64_t v = 0;
-        if (kind == SQLITE_INTEGER) {
+        if (days) {
+            // An integer rounds to the nearest day, noon to the next.
+            v = static_cast<int64_t>(std::floor(*days + 0.5));
+        } else if (kind == SQLITE_INTEGER) {
             v = sqlite3_value_int64(argv[0]);
         } else if (kind == SQLITE_FLOAT) {
             v = static_cast<int64_t>(std::trunc(sqlite3_value_double(argv[0])));
@@ -1070,7 +1080,11 @@ void Convert(sqlite3_context* ctx, int argc, Args argv)
     }
     if (target.IsExactNumeric()) {
         std::optional<Decimal> d;
-        if (kind == SQLITE_INTEGER || kind == SQLITE_FLOAT) {
+        if (days) {
+            d = Decimal::FromDouble(*days);
+            if (!d)
+                return DecimalOverflow(ctx, target.name);
+        } else if (kind == SQLITE_INTEGER || kind == SQLITE_FLOAT) {
             d = DecimalOf(argv[0]);
             if (!d)
                 return DecimalOverflow(ctx, target.name);
@@ -1098,7 +1112,9 @@ void Convert(sqlite3_context* ctx, int argc, Args argv)
     }
     if (target.IsApproximate()) {
         double v = 0;
-        if (kind == SQLITE_INTEGER || kind == SQLITE_FLOAT) {
+        if (days) {
+            v = *days;
+        } else if (kind == SQLITE_INTEGER || kind == SQLITE_FLOAT) {
             v = sqlite3_value_double(argv[0]);
         } else {
             bool integral;
