@@ -75,7 +75,6 @@ namespace {
 
 
 constexpr UINT kChildStatusBarId = 0xE801;
-constexpr DWORD kWorkerWaitMs = 30000;
 const UINT kQueryIndicators[] = {ID_QUERY_PANE_STATUS, ID_QUERY_PANE_EXEC_TIME, ID_QUERY_PANE_RESULT_INFO,
                                  ID_QUERY_PANE_LINE_COLUMN};
 
@@ -94,7 +93,7 @@ void WaitForWorker(CWinThread* pThread)
             return;
         MSG msg;
         ::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
-        if (GetTickCount() - start >= kWorkerWaitMs)
+        if (GetTickCount() - start >= CChildFrame::kWorkerWaitMs)
             return;
     }
 }

@@ -134,7 +134,12 @@ public:
     CVelQryCommandView* m_pConsoleView = nullptr;
     int m_nConsoleMode = 0;
     BOOL m_bTransactionMode = FALSE;
+    // How long a closing window waits for each of its workers, and for a
+    // cancelled batch to end.
+    static constexpr DWORD kWorkerWaitMs = 30000;
     BOOL m_bCloseAfterBatch = FALSE;
+    // A close waits for the batch it has cancelled.
+    BOOL m_bStoppingToClose = FALSE;
     CConnectionEvents* m_pEventsSink = nullptr;
     DWORD m_dwAdviseCookie = 0xFFFFFFFF;
     int m_nCacheSize = 100;
@@ -225,6 +230,9 @@ private:
     // rollback: its messages or its error go to the Output pane.
     BOOL RunStatementNow(const CString& strStatement);
     int AskAboutOpenTransaction(long& nOpen);
+    // The window's session is open on a server where a transaction can be left open.
+    BOOL CanHoldTransaction();
+    void StopBatchToClose();
     BOOL IsLastFrameOf(CDocument* pDocument);
     void EndTransaction(const CString& strStatement);
     // Commit and Rollback while a batch runs: told, and nothing changes.

@@ -37,6 +37,8 @@ constexpr const char* kCanceledByUser = "Query canceled by user.";
 constexpr const char* kStoppedTooLarge = "Query batch stopped: result too large";
 constexpr const char* kNothingBack = "The command(s) completed successfully.";
 constexpr const char* kTransactionPrefix = "BEGIN TRANSACTION ";
+// Beside the elapsed-time timer (1).
+constexpr UINT_PTR kStopToCloseTimerId = 2;
 
 // Blanks, then CR LF, then LF, then tabs, from one end, each pass its own.
 CString TrimConsolePasses(CString text)
@@ -924,6 +926,9 @@ void CChildFrame::OnUpdateQueryPause(CCmdUI* pCmdUI)
 
 void CChildFrame::OnClose()
 {
+    // A close that came while this one waits for the batch to stop: that one goes on.
+    if (m_bStoppingToClose)
+        return;
     if (m_bCancelling) {
         m_bCloseAfterBatch = TRUE;
     } else if (IsIconic()) {
@@ -944,6 +949,14 @@ void CChildFrame::OnClose()
     const int rowsAnswer = AskAboutEditModeRows();
     if (rowsAnswer == IDCANCEL)
         return;
+    // A running batch holds the connection: its transaction can be asked
+    // about only once the batch has stopped.
+    if (m_bExecuting && CanHoldTransaction()) {
+        const HWND hWnd = GetSafeHwnd();
+        StopBatchToClose();
+        if (!::IsWindow(hWnd))
+            return;
+    }
     long nOpen = 0;
     const int transactionAnswer = AskAboutOpenTransaction(nOpen);
     if (transactionAnswer == IDCANCEL)
@@ -982,14 +995,57 @@ BOOL CChildFrame::IsLastFrameOf(CDocument* pDocument)
     return TRUE;
 }
 
+BOOL CChildFrame::CanHoldTransaction()
+{
+    return (m_bTransactionMode || m_bTransactSql) && m_pConnection != nullptr &&
+           m_pConnection->GetState() == adStateOpen;
+}
+
+// Cancels the batch as Query/Cancel does and waits for its end, the program
+// drawn meanwhile and its windows taking no input, as under a message box.
+// A batch the cancel does not end within the workers' wait runs on: the
+// close then goes on without the transaction's question.
+void CChildFrame::StopBatchToClose()
+{
+    CancelBatch();
+    if (!m_bCancelling)
+        return;
+    CWaitCursor wait;
+    const HWND hWnd = GetSafeHwnd();
+    CWnd* pMain = AfxGetMainWnd();
+    const BOOL bMainEnabled = pMain != nullptr && pMain->IsWindowEnabled();
+    if (bMainEnabled)
+        pMain->EnableWindow(FALSE);
+    m_bStoppingToClose = TRUE;
+    // The timer wakes the loop to look at the clock when no message comes.
+    const UINT_PTR nTimer = SetTimer(kStopToCloseTimerId, 100, nullptr);
+    const DWORD start = ::GetTickCount();
+    MSG msg;
+    while (::IsWindow(hWnd) && m_bExecuting && ::GetTickCount() - start < kWorkerWaitMs) {
+        if (!::GetMessage(&msg, nullptr, 0, 0)) {
+            // The quit stays for the program's own loop.
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+    if (!::IsWindow(hWnd))
+        return;
+    if (nTimer != 0)
+        KillTimer(nTimer);
+    m_bStoppingToClose = FALSE;
+    if (bMainEnabled && ::IsWindow(pMain->GetSafeHwnd()))
+        pMain->EnableWindow(TRUE);
+}
+
 // A transaction left open, by transaction mode or by a batch of the user's
 // own, would be rolled back silently by the closing connection. IDIGNORE
 // when there is none to ask about.
 int CChildFrame::AskAboutOpenTransaction(long& nOpen)
 {
     nOpen = 0;
-    if (!(m_bTransactionMode || m_bTransactSql) || m_bExecuting || m_pConnection == nullptr ||
-        m_pConnection->GetState() != adStateOpen)
+    if (m_bExecuting || !CanHoldTransaction())
         return IDIGNORE;
     if (!ActiveTransactionCount(nOpen) || nOpen <= 0)
         return IDIGNORE;

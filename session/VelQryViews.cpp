@@ -266,9 +266,14 @@ void CVelQryTextResultView::ShowText(const CString& strText)
     CKtvPEditCtrl* pEdit = GetEditCtrl();
     if (pEdit == nullptr)
         return;
+    // The result is not the window's text: showing it leaves nothing new to save.
+    CDocument* pDocument = GetDocument();
+    const BOOL bModified = pDocument != nullptr && pDocument->IsModified();
     pEdit->m_bReadOnly = FALSE;
     pEdit->SetText(strText);
     pEdit->m_bReadOnly = TRUE;
+    if (pDocument != nullptr)
+        pDocument->SetModifiedFlag(bModified);
 }
 
 // --- the editor tabs -------------------------------------------------------------------------

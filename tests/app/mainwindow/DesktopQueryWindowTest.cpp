@@ -390,6 +390,62 @@ TEST_F(DesktopQueryWindowTest, CancelAtTheSaveQuestionKeepsTheOpenTransaction)
     ExpectOnScreen("kept.xwd");
 }
 
+// A window whose transaction changed a price, closed with Ctrl+F4 while a
+// long batch runs in it: the batch is stopped and the transaction's question
+// asked. Cancel keeps the window, idle, with its transaction and the changed
+// price; closing it again and Yes commits the price.
+TEST_F(DesktopQueryWindowTest, ClosingWhileABatchRunsStopsItAndAsksAboutTheOpenTransaction)
+{
+    const std::string kTransaction = "  This window has an open transaction. Commit it before closing? Yes commits, No "
+                                     "rolls it back, Cancel keeps the window open.";
+    const DesktopRun run = Run(Steps({kLogOn, {"click 640 300"},
+        PastedText("begin tran update Products set UnitPrice = 9 where ProductID = 4"), {
+        "key F5",
+        "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "key ctrl+a",
+    }, PastedText("while 1 = 1 waitfor delay '00:01:00'"), {
+        "key F5",
+        "see query status: Executing query batch... | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "key ctrl+F4",
+        "see " + kTransaction,
+        "see active: Tarnwick",
+        "see query status: Query batch canceled | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "shot running-question.xwd",
+        "key Escape",
+        "gone " + kTransaction,
+        "see query window: (embedded) - Untitled_1 - (while 1 = 1 wai...)",
+        "click 640 300",
+        "key ctrl+a",
+    }, PastedText("select @@TRANCOUNT, UnitPrice from Products where ProductID = 4"), {
+        "key F5",
+        "see grid: 1 | 9.0000",
+        "shot running-kept.xwd",
+        "key ctrl+F4",
+        "see " + kTransaction,
+        "key y",
+        "gone " + kTransaction,
+        "see   Save changes to (embedded) - Untitled_1 - (select @@TRANCO...)?",
+        "key n",
+        "see connections: Total # of connections: 0",
+        "key ctrl+n",
+        "see   Connect",
+        "key Return",
+        "see query window: (embedded) - Untitled_2 - (New Query)",
+        "click 640 300",
+    }, PastedText("select @@TRANCOUNT, UnitPrice from Products where ProductID = 4"), {
+        "key F5",
+        "see grid: 0 | 9.0000",
+        "shot running-committed.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_2 - (select @@TRANCO...)?",
+        "key n",
+        "end",
+    }}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* shot : {"running-question.xwd", "running-kept.xwd", "running-committed.xwd"})
+        ExpectOnScreen(shot);
+}
+
 // One window holds a transaction that changed a row of Customers; the second
 // window's own temporary table is made, filled and dropped at once (within a
 // lock time-out of three seconds), its money times a decimal shows SQL

@@ -245,6 +245,8 @@ void QueryWindowTest::SendClose(CloseBy how)
         window->SendMessage(WM_CLOSE);
     else if (how == CloseBy::Program)
         frame->SendMessage(WM_CLOSE);
+    else if (how == CloseBy::Disconnect)
+        frame->SendMessage(WM_COMMAND, ID_TW_DISCONNECT);
     else
         frame->SendMessage(WM_COMMAND, ID_TW_DISCONNECT_ALL);
 }

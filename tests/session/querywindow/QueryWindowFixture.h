@@ -106,7 +106,7 @@ protected:
     void RunOnServerOnce(const std::string& batch);
 
     // The ways a user closes a query window.
-    enum class CloseBy { Window, DisconnectAll, Program };
+    enum class CloseBy { Window, Disconnect, DisconnectAll, Program };
     // Sends the close to the window or the main window.
     void SendClose(CloseBy how);
     // Sends the close and pumps until the window has gone (false on the

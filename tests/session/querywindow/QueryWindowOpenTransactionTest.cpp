@@ -198,5 +198,64 @@ TEST_F(QueryWindowOpenTransaction, CancelAtTheSaveQuestionKeepsTheTransaction)
     DropQuitMessages();
 }
 
+// The window is closed while a batch runs in it, its transaction open: the
+// batch is stopped first, then the window asks as an idle one does. Cancel
+// keeps the window, idle, with its transaction; a window with no transaction
+// left after the stop closes without a question.
+TEST_F(QueryWindowOpenTransaction, ClosingWhileABatchRunsStopsItAndAsksAboutTheTransaction)
+{
+    using Close = CloseBy;
+    struct Case {
+        Close close;
+        bool open;  // the transaction is still open when the batch is stopped
+        int answer;
+        long rowsAfter;
+    };
+    const Case cases[] = {
+        {Close::Window, true, IDYES, 1},         {Close::Window, true, IDNO, 0},
+        {Close::Window, true, IDCANCEL, 0},      {Close::Disconnect, true, IDYES, 1},
+        {Close::Disconnect, true, IDCANCEL, 0},  {Close::DisconnectAll, true, IDNO, 0},
+        {Close::DisconnectAll, true, IDCANCEL, 0}, {Close::Program, true, IDYES, 1},
+        {Close::Program, true, IDCANCEL, 0},     {Close::Window, false, 0, 1},
+        {Close::Program, false, 0, 1},
+    };
+    int value = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "close " << static_cast<int>(c.close) << ", open " << c.open
+                                        << ", answer " << c.answer);
+        RestartProgramIfClosed();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string insert = "insert into ClosedWithTransaction values (" + std::to_string(++value) + ")";
+        RunBatchAsIs(window, c.open ? "begin transaction\n" + insert : insert);
+        ExecuteAtOnce("waitfor delay '00:01:00'");
+        ASSERT_TRUE(window->m_bExecuting);
+        NothingToSave();
+        const HWND hWindow = window->GetSafeHwnd();
+        const HWND hMain = frame->GetSafeHwnd();
+        {
+            WindowAnswers answers({c.open ? c.answer : IDCANCEL});
+            SendClose(c.close);
+            PumpApp();
+            EXPECT_EQ(answers.shown, c.open ? 1 : 0) << "the close asks about an open transaction only";
+        }
+        if (c.answer == IDCANCEL) {
+            ASSERT_TRUE(::IsWindow(hWindow)) << "Cancel keeps the window";
+            EXPECT_TRUE(::IsWindow(hMain)) << "Cancel keeps the program";
+            EXPECT_FALSE(window->m_bExecuting) << "the window is idle";
+            EXPECT_EQ(TransactionsOpenIn(window), 1) << "Cancel keeps the transaction";
+            RunBatchAsIs(window, "select count(*) from ClosedWithTransaction where n = " + std::to_string(value));
+            EXPECT_EQ(Cells(ResultGrids(window).at(0)), (std::vector<std::vector<std::string>>{{"1"}}))
+                << "the window still sees its change";
+            RunBatchAsIs(window, "rollback transaction");
+            EXPECT_EQ(RowsWith(value), 0);
+            continue;
+        }
+        ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hWindow); }));
+        ExpectClosed(c.close, hWindow, hMain);
+        EXPECT_EQ(RowsWith(value), c.rowsAfter);
+    }
+    DropQuitMessages();
+}
+
 }  // namespace
 }  // namespace querytest
