@@ -572,6 +572,22 @@ TEST_F(DesktopLayoutKeptTest, APinnedColumnAmongOthersComesBackAtItsPlace)
         }
 }
 
+// A group or a pane docked by its caption at the screen's right edge, a
+// column of its own outside Snippets, pinned across a restart: unpinned, it
+// is back outside Snippets. The Object group came back inside it, between
+// Snippets and the documents.
+TEST_F(DesktopLayoutKeptTest, APinnedColumnOutsideSnippetsComesBackOutsideIt)
+{
+    const std::vector<std::string> objectAtTheRightEdge = {
+        "drag 60 102 300 300 900 300 1300 300 1399 300 1399 301",  // the Object group by its caption
+    };
+    for (const char* look : {"APPLookOff2003", "APPLookVS", static_cast<const char*>(nullptr)}) {
+        const std::string name = std::string(look ? look : "classic") + "-object";
+        ExpectTheArrangementBackAfterAPinnedRestart(
+            {name.c_str(), look, objectAtTheRightEdge, "Object", "1375 102", "1390 135", "1353 102"});
+    }
+}
+
 // The Object group docked on the lower half of Snippets, then the main
 // window restored, made some 700 x 500 by its corner and the program ended
 // so, twice: each start, maximised, shows the panes and the documents as
