@@ -178,6 +178,15 @@ protected:
         Pump();
     }
 
+    // A point on the floating frame's caption, left of its buttons.
+    static CPoint FrameCaptionPoint(CKtvPMiniFrameWnd* pFrame)
+    {
+        CRect rectCaption;
+        pFrame->GetCaptionRect(rectCaption);
+        rectCaption.OffsetRect(Rect(pFrame).TopLeft());
+        return CPoint(rectCaption.left + 8, rectCaption.CenterPoint().y);
+    }
+
     // A point on the pane's caption, left of its buttons.
     static CPoint CaptionPoint(const CKtvPDockingControlBar* pPane)
     {
