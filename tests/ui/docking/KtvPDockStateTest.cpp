@@ -26,8 +26,8 @@
 namespace {
 
 using tw::test::DockingPaneTest;
+using tw::test::ExpectOutsideFixedPane;
 using tw::test::KtvTestDockFrame;
-using tw::test::RectText;
 using tw::test::TestPane;
 
 constexpr UINT kFrameID = 131;
@@ -1110,30 +1110,6 @@ namespace {
 // the fixed pane again. It came back between the fixed pane and the documents.
 class OuterPlaceStateTest : public DockStateTest {
 protected:
-    // The region of the frame's side the bar takes, on the outer side of the fixed pane.
-    static void ExpectOutside(DWORD dwSide, const CRect& rectOuter, const CRect& rectBar, const CRect& rectFixed)
-    {
-        const std::string places = "bar " + RectText(rectBar) + ", fixed " + RectText(rectFixed);
-        switch (dwSide) {
-        case CBRS_ALIGN_LEFT:
-            EXPECT_EQ(rectOuter.left, rectBar.left) << places;
-            EXPECT_LE(rectBar.right, rectFixed.left) << places;
-            break;
-        case CBRS_ALIGN_RIGHT:
-            EXPECT_EQ(rectOuter.right, rectBar.right) << places;
-            EXPECT_GE(rectBar.left, rectFixed.right) << places;
-            break;
-        case CBRS_ALIGN_TOP:
-            EXPECT_EQ(rectOuter.top, rectBar.top) << places;
-            EXPECT_LE(rectBar.bottom, rectFixed.top) << places;
-            break;
-        default:
-            EXPECT_EQ(rectOuter.bottom, rectBar.bottom) << places;
-            EXPECT_GE(rectBar.top, rectFixed.bottom) << places;
-            break;
-        }
-    }
-
     // The frame's panes as the program docks them at each start: the fixed
     // one first, then panes 2, 3 and 4 at the same side.
     TestPane* ProgramsPanes(DWORD dwSide)
@@ -1169,7 +1145,7 @@ TEST_F(OuterPlaceStateTest, APinnedGroupOutsideAPaneThatCannotFloatComesBackOuts
         ASSERT_NE(nullptr, pTabbed);
         m_panes[4]->ShowControlBar(FALSE, FALSE, FALSE);
         Pump();
-        ExpectOutside(dwSide, manager->GetOuterEdgeBounds(), ClientRectOf(pTabbed), ClientRectOf(m_panes[1]));
+        ExpectOutsideFixedPane(dwSide, manager->GetOuterEdgeBounds(), ClientRectOf(pTabbed), ClientRectOf(m_panes[1]));
         ClickCaptionButton(pTabbed, KTVP_HTPIN);
         frame->SetFocus();
         Pump();
@@ -1190,7 +1166,7 @@ TEST_F(OuterPlaceStateTest, APinnedGroupOutsideAPaneThatCannotFloatComesBackOuts
         CKtvPBaseTabbedBar* pBack = m_panes[2]->GetParentTabbedBar();
         ASSERT_NE(nullptr, pBack);
         EXPECT_EQ(pBack, m_panes[3]->GetParentTabbedBar());
-        ExpectOutside(dwSide, manager->GetOuterEdgeBounds(), ClientRectOf(pBack), ClientRectOf(pFixed));
+        ExpectOutsideFixedPane(dwSide, manager->GetOuterEdgeBounds(), ClientRectOf(pBack), ClientRectOf(pFixed));
         NewFrame();
     }
 }
@@ -1206,7 +1182,7 @@ TEST_F(OuterPlaceStateTest, AFloatedPaneFromOutsideAPaneThatCannotFloatDocksBack
         Pump();
         ASSERT_TRUE(pPane->DockToFrameWindow(dwSide, nullptr, KTVP_DT_DOCK_LAST, nullptr, -1, TRUE));
         Pump();
-        ExpectOutside(dwSide, manager->GetOuterEdgeBounds(), ClientRectOf(pPane), ClientRectOf(m_panes[1]));
+        ExpectOutsideFixedPane(dwSide, manager->GetOuterEdgeBounds(), ClientRectOf(pPane), ClientRectOf(m_panes[1]));
         DoubleClickAt(CaptionPoint(pPane));
         ASSERT_TRUE(pPane->IsFloating());
         ASSERT_TRUE(manager->SaveState("FloatedOutside", kFrameID));
@@ -1221,7 +1197,7 @@ TEST_F(OuterPlaceStateTest, AFloatedPaneFromOutsideAPaneThatCannotFloatDocksBack
         ASSERT_TRUE(pPane->IsFloating());
         DoubleClickAt(FrameCaptionPoint(pPane->GetParentMiniFrame()));
         ASSERT_FALSE(pPane->IsFloating());
-        ExpectOutside(dwSide, manager->GetOuterEdgeBounds(), ClientRectOf(pPane), ClientRectOf(pFixed));
+        ExpectOutsideFixedPane(dwSide, manager->GetOuterEdgeBounds(), ClientRectOf(pPane), ClientRectOf(pFixed));
         NewFrame();
     }
 }
