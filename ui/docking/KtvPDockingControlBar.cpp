@@ -1175,11 +1175,15 @@ BOOL CKtvPDockingControlBar::DockToRecentPlace(LPCRECT lpRect, int dockMethod)
     if (pSlider == nullptr) {
         ShowWindow(SW_SHOW);
         CRect rectDocked = m_recentDockInfo.m_dockedLayout.m_rectBar;
+        // Its split is gone (the layout was read anew since): a pane that stood
+        // at the frame's edge, outside the columns of panes that cannot float,
+        // goes back there, not between them and the documents.
+        const BOOL bOuterEdge = WasDockedAtOuterEdge(rectDocked);
         if (CFrameWnd* pFrame = GetDockSiteFrameWnd()) {
             pFrame->ClientToScreen(rectDocked);
         }
         return DockToFrameWindow(m_recentDockInfo.m_dwLastAlignment, lpRect != nullptr ? lpRect : &rectDocked,
-                                 KTVP_DT_DOCK_LAST, nullptr, -1, FALSE);
+                                 KTVP_DT_DOCK_LAST, nullptr, -1, bOuterEdge);
     }
     ShowCaption(TRUE);
     // Back at the size it had there, not at the floating frame's inner size.
@@ -1200,6 +1204,29 @@ BOOL CKtvPDockingControlBar::DockToRecentPlace(LPCRECT lpRect, int dockMethod)
     pAdjusted->AdjustDockingLayout(nullptr);
     // Docked also when the place held another bar and this one became its tab.
     return TRUE;
+}
+
+// Whether a docked place (in the frame's client coordinates) reached the
+// outer edge of the frame's dock area at the pane's recent side.
+BOOL CKtvPDockingControlBar::WasDockedAtOuterEdge(const CRect& rectDocked) const
+{
+    CKtvPDockManager* pDockManager = GetDockManager();
+    if (pDockManager == nullptr || rectDocked.IsRectEmpty()) {
+        return FALSE;
+    }
+    const CRect rectOuter = pDockManager->GetOuterEdgeBounds();
+    switch (m_recentDockInfo.m_dwLastAlignment & CBRS_ALIGN_ANY) {
+    case CBRS_ALIGN_LEFT:
+        return rectDocked.left <= rectOuter.left;
+    case CBRS_ALIGN_RIGHT:
+        return rectDocked.right >= rectOuter.right;
+    case CBRS_ALIGN_TOP:
+        return rectDocked.top <= rectOuter.top;
+    case CBRS_ALIGN_BOTTOM:
+        return rectDocked.bottom >= rectOuter.bottom;
+    default:
+        return FALSE;
+    }
 }
 
 // A tab that comes back to its tabbed bar takes its old place among the tabs,

@@ -211,6 +211,8 @@ protected:
 public:
     // The bar's share of its split-layout node in percent; the containers keep it.
     int m_nLastPercent;
+    // Whether a docked place reached the frame dock area's outer edge at the recent side.
+    BOOL WasDockedAtOuterEdge(const CRect& rectDocked) const;
     // A tab that comes back to its tabbed bar takes that place among the
     // tabs, not the end of the row.
     void ReturnToRecentTab(int nTabIndex);

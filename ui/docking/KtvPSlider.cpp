@@ -344,7 +344,27 @@ BOOL CKtvPSlider::HoldsPinnedPlace() const
     }
     CObList lstPinned;
     m_pContainerManager->GetRootContainer()->GetPinnedBars(lstPinned);
-    return !lstPinned.IsEmpty();
+    if (!lstPinned.IsEmpty()) {
+        return TRUE;
+    }
+    // A group whose tabs are pinned stays here, hidden, and holds their place.
+    CKtvPDockManager* pManager = globalUtils.GetDockManager(m_pDockSite);
+    if (pManager == nullptr) {
+        return FALSE;
+    }
+    auto* pThis = const_cast<CKtvPSlider*>(this);
+    const CObList& lstSliders = pManager->GetAutoHideSliders();
+    for (POSITION pos = lstSliders.GetHeadPosition(); pos != nullptr;) {
+        auto* pBar = dynamic_cast<CKtvPDockingControlBar*>(
+            static_cast<CKtvPSlider*>(lstSliders.GetNext(pos))->GetFirstControlBar());
+        CKtvPDockingControlBar* pGroup =
+            pBar != nullptr && pBar->IsAutoHideMode() ? pBar->GetRecentDockInfo().GetRecord(TRUE).GetTabbedBar() : nullptr;
+        BOOL bLeft = FALSE;
+        if (pGroup != nullptr && pThis->FindContainer(pGroup, bLeft) != nullptr) {
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 void CKtvPSlider::CalcExpectedDockedRect(CWnd* pWndToDock, CPoint ptMouse, CRect& rectResult, BOOL& bDrawTab,

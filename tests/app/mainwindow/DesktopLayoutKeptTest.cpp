@@ -572,6 +572,65 @@ TEST_F(DesktopLayoutKeptTest, APinnedColumnAmongOthersComesBackAtItsPlace)
         }
 }
 
+// A group or a pane docked by its caption at the screen's right edge, a
+// column of its own outside Snippets, pinned across a restart: unpinned, it
+// is back outside Snippets. The Object group came back inside it, between
+// Snippets and the documents.
+TEST_F(DesktopLayoutKeptTest, APinnedColumnOutsideSnippetsComesBackOutsideIt)
+{
+    const std::vector<std::string> objectAtTheRightEdge = {
+        "drag 60 102 300 300 900 300 1300 300 1399 300 1399 301",  // the Object group by its caption
+    };
+    for (const char* look : {"APPLookOff2003", "APPLookVS", static_cast<const char*>(nullptr)}) {
+        const std::string name = std::string(look ? look : "classic") + "-object";
+        ExpectTheArrangementBackAfterAPinnedRestart(
+            {name.c_str(), look, objectAtTheRightEdge, "Object", "1375 102", "1390 135", "1353 102"});
+    }
+}
+
+// Output docked by its caption at the screen's right edge, a column of its
+// own outside Snippets, floated by a double click on its caption and the
+// program ended so: after a restart a double click on the floating caption
+// docks it back outside Snippets as it was, the other panes as they were.
+// It docked inside Snippets, between it and the documents.
+TEST_F(DesktopLayoutKeptTest, AFloatedColumnDocksBackOutsideSnippetsAfterARestart)
+{
+    ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
+    for (const char* look : {"APPLookVS", "APPLookOff2003", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(look ? look : "classic");
+        HomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        const DesktopRun arranged = Run(Steps({look ? kLogOnAgain : kLogOn, {
+            "drag 300 789 600 600 1200 300 1390 300 1399 300 1399 301",  // Output by its caption, to the right edge
+            "click 640 300",
+            "shot docked.xwd",
+            "save docked.txt",
+            "dblclick 1350 102",  // its caption: it floats where it was
+            "click 640 300",
+            "shot floated.xwd",
+            "key alt+f",
+            "key x",
+            "end",
+        }}));
+        ASSERT_EQ("0\n", arranged.exit) << Report(arranged);
+        ForgetRun();
+        const DesktopRun again = Run(Steps({kLogOnAgain, {
+            "click 640 300",
+            "shot started.xwd",
+            "dblclick 1350 102",  // the floating caption
+            "click 640 300",
+        }, ShotAndEnd("back")}));
+        ASSERT_EQ("0\n", again.exit) << Report(again);
+        ExpectPaintClean(again);
+        const DesktopShot back = DesktopShot::Read(folder / "back.xwd");
+        EXPECT_EQ(1400, back.width) << "the whole screen";
+        EXPECT_GT(back.Count(kActiveCaption), 20) << "our active window on it";
+        ExpectSameLayout(folder, "docked.txt", "back.txt");
+        KeepShots(folder, look ? look : "classic");
+    }
+}
+
 // The Object group docked on the lower half of Snippets, then the main
 // window restored, made some 700 x 500 by its corner and the program ended
 // so, twice: each start, maximised, shows the panes and the documents as

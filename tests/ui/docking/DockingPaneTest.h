@@ -34,6 +34,31 @@ inline std::string RectText(const CRect& rect)
            "," + std::to_string(rect.bottom) + ")";
 }
 
+// A pane (in the frame's client coordinates) docked at the frame's edge of
+// that side, outside a pane that cannot float standing there.
+inline void ExpectOutsideFixedPane(DWORD dwSide, const CRect& rectOuter, const CRect& rectPane, const CRect& rectFixed)
+{
+    const std::string places = "pane " + RectText(rectPane) + ", fixed " + RectText(rectFixed);
+    switch (dwSide) {
+    case CBRS_ALIGN_LEFT:
+        EXPECT_EQ(rectOuter.left, rectPane.left) << places;
+        EXPECT_LE(rectPane.right, rectFixed.left) << places;
+        break;
+    case CBRS_ALIGN_RIGHT:
+        EXPECT_EQ(rectOuter.right, rectPane.right) << places;
+        EXPECT_GE(rectPane.left, rectFixed.right) << places;
+        break;
+    case CBRS_ALIGN_TOP:
+        EXPECT_EQ(rectOuter.top, rectPane.top) << places;
+        EXPECT_LE(rectPane.bottom, rectFixed.top) << places;
+        break;
+    default:
+        EXPECT_EQ(rectOuter.bottom, rectPane.bottom) << places;
+        EXPECT_GE(rectPane.top, rectFixed.bottom) << places;
+        break;
+    }
+}
+
 // Every pixel of the screen, to compare before and after.
 inline std::vector<uint32_t> ScreenPixels()
 {
@@ -176,6 +201,15 @@ protected:
         input.Click(tw::display::MouseButton::Left, pt.x, pt.y);
         input.Click(tw::display::MouseButton::Left, pt.x, pt.y);
         Pump();
+    }
+
+    // A point on the floating frame's caption, left of its buttons.
+    static CPoint FrameCaptionPoint(CKtvPMiniFrameWnd* pFrame)
+    {
+        CRect rectCaption;
+        pFrame->GetCaptionRect(rectCaption);
+        rectCaption.OffsetRect(Rect(pFrame).TopLeft());
+        return CPoint(rectCaption.left + 8, rectCaption.CenterPoint().y);
     }
 
     // A point on the pane's caption, left of its buttons.

@@ -26,6 +26,7 @@
 namespace {
 
 using tw::test::DockingPaneTest;
+using tw::test::ExpectOutsideFixedPane;
 using tw::test::KtvTestDockFrame;
 using tw::test::TestPane;
 
@@ -1094,6 +1095,110 @@ TEST_F(DockStateTest, AGroupThatNeverFloatedFloatsAsLargeAfterARestore)
         Pump();
         ASSERT_EQ(m_panes[1]->GetParentTabbedBar(), m_panes[2]->GetParentTabbedBar());
         EXPECT_EQ(sizeBefore, floatedSize());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A pane that cannot float stands at a side; a pane docked outside it at the
+// frame's edge is floated, or a group docked there (a hidden tab keeps the
+// group in its place) pinned; the
+// layout saved and read into a new frame. Unpinned, or docked back by a
+// double click on its floating caption, it is at the frame's edge outside
+// the fixed pane again. It came back between the fixed pane and the documents.
+class OuterPlaceStateTest : public DockStateTest {
+protected:
+    // The frame's panes as the program docks them at each start: the fixed
+    // one first, then panes 2, 3 and 4 at the same side.
+    TestPane* ProgramsPanes(DWORD dwSide)
+    {
+        TestPane* pFixed = AddPane(1, 80, 60, RGB(255, 0, 0), KTVP_CBRS_RESIZE, "Fixed");
+        EXPECT_TRUE(pFixed->DockToFrameWindow(dwSide));
+        Pump();
+        m_panes[1] = pFixed;
+        for (UINT nID : {2u, 3u, 4u})
+            Pane(nID, dwSide);
+        return pFixed;
+    }
+};
+
+const DWORD kSides[] = {CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT, CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM};
+
+TEST_F(OuterPlaceStateTest, APinnedGroupOutsideAPaneThatCannotFloatComesBackOutsideItAfterARestore)
+{
+    for (const DWORD dwSide : kSides) {
+        SCOPED_TRACE("side " + std::to_string(dwSide));
+        ProgramsPanes(dwSide);
+        // Panes 2, 3 and 4 a group at the frame's edge outside the fixed pane, 4 hidden.
+        for (UINT nID : {2u, 3u, 4u})
+            m_panes[nID]->UndockControlBar(FALSE);
+        ASSERT_TRUE(m_panes[2]->FloatControlBar(CRect(200, 120, 360, 230), KTVP_DM_DBL_CLICK, TRUE));
+        Pump();
+        ASSERT_TRUE(m_panes[2]->DockToFrameWindow(dwSide, nullptr, KTVP_DT_DOCK_LAST, nullptr, -1, TRUE));
+        Pump();
+        for (UINT nID : {3u, 4u})
+            ASSERT_NE(nullptr, m_panes[nID]->AttachToTabbedBar(m_panes[2], KTVP_DM_MOUSE, TRUE));
+        Pump();
+        CKtvPBaseTabbedBar* pTabbed = m_panes[2]->GetParentTabbedBar();
+        ASSERT_NE(nullptr, pTabbed);
+        m_panes[4]->ShowControlBar(FALSE, FALSE, FALSE);
+        Pump();
+        ExpectOutsideFixedPane(dwSide, manager->GetOuterEdgeBounds(), ClientRectOf(pTabbed), ClientRectOf(m_panes[1]));
+        ClickCaptionButton(pTabbed, KTVP_HTPIN);
+        frame->SetFocus();
+        Pump();
+        ASSERT_TRUE(m_panes[2]->IsAutoHideMode());
+        ASSERT_TRUE(manager->SaveState("PinnedOutside", kFrameID));
+
+        NewFrame();
+        TestPane* pFixed = ProgramsPanes(dwSide);
+        ASSERT_TRUE(manager->LoadState("PinnedOutside", kFrameID));
+        manager->SetDockState();
+        frame->SetFocus();
+        Pump();
+        ASSERT_TRUE(m_panes[2]->IsAutoHideMode());
+        auto* pStrip = dynamic_cast<CKtvPAutoHideDockBar*>(manager->FindDockBar(dwSide, FALSE));
+        ASSERT_NE(nullptr, pStrip);
+        pStrip->UnSetAutoHideMode(nullptr);
+        Pump();
+        CKtvPBaseTabbedBar* pBack = m_panes[2]->GetParentTabbedBar();
+        ASSERT_NE(nullptr, pBack);
+        EXPECT_EQ(pBack, m_panes[3]->GetParentTabbedBar());
+        ExpectOutsideFixedPane(dwSide, manager->GetOuterEdgeBounds(), ClientRectOf(pBack), ClientRectOf(pFixed));
+        NewFrame();
+    }
+}
+
+TEST_F(OuterPlaceStateTest, AFloatedPaneFromOutsideAPaneThatCannotFloatDocksBackOutsideItAfterARestore)
+{
+    for (const DWORD dwSide : kSides) {
+        SCOPED_TRACE("side " + std::to_string(dwSide));
+        ProgramsPanes(dwSide);
+        TestPane* pPane = m_panes[2];
+        pPane->UndockControlBar(FALSE);
+        ASSERT_TRUE(pPane->FloatControlBar(CRect(200, 120, 360, 230), KTVP_DM_DBL_CLICK, TRUE));
+        Pump();
+        ASSERT_TRUE(pPane->DockToFrameWindow(dwSide, nullptr, KTVP_DT_DOCK_LAST, nullptr, -1, TRUE));
+        Pump();
+        ExpectOutsideFixedPane(dwSide, manager->GetOuterEdgeBounds(), ClientRectOf(pPane), ClientRectOf(m_panes[1]));
+        DoubleClickAt(CaptionPoint(pPane));
+        ASSERT_TRUE(pPane->IsFloating());
+        ASSERT_TRUE(manager->SaveState("FloatedOutside", kFrameID));
+
+        NewFrame();
+        TestPane* pFixed = ProgramsPanes(dwSide);
+        ASSERT_TRUE(manager->LoadState("FloatedOutside", kFrameID));
+        manager->SetDockState();
+        frame->SetFocus();
+        Pump();
+        pPane = m_panes[2];
+        ASSERT_TRUE(pPane->IsFloating());
+        DoubleClickAt(FrameCaptionPoint(pPane->GetParentMiniFrame()));
+        ASSERT_FALSE(pPane->IsFloating());
+        ExpectOutsideFixedPane(dwSide, manager->GetOuterEdgeBounds(), ClientRectOf(pPane), ClientRectOf(pFixed));
+        NewFrame();
     }
 }
 

@@ -23,15 +23,6 @@ using tw::test::TestPane;
 
 class DockingFloatTest : public DockingPaneTest {
 protected:
-    // A point on the floating frame's caption, left of its buttons.
-    static CPoint FrameCaptionPoint(CKtvPMiniFrameWnd* pFrame)
-    {
-        CRect rectCaption;
-        pFrame->GetCaptionRect(rectCaption);
-        rectCaption.OffsetRect(Rect(pFrame).TopLeft());
-        return CPoint(rectCaption.left + 8, rectCaption.CenterPoint().y);
-    }
-
     TestPane* FloatingPane(UINT nID, int nDockMode, CRect rectFloat = CRect(300, 200, 460, 320))
     {
         TestPane* pPane = DockedPane(nID, CBRS_ALIGN_RIGHT, 120, 100);

@@ -6,6 +6,7 @@
 namespace {
 
 using tw::test::DockingPaneTest;
+using tw::test::ExpectOutsideFixedPane;
 using tw::test::RectText;
 using tw::test::TestPane;
 
@@ -164,27 +165,7 @@ TEST_F(FrameResizeTest, APaneDockedAtTheOuterEdgeLiesOutsideAPaneThatCannotFloat
         Pump();
         ASSERT_TRUE(pPane->DockToFrameWindow(drop.dwSide, nullptr, KTVP_DT_DOCK_LAST, nullptr, -1, TRUE));
         Pump();
-        const CRect rectOuter = manager->GetOuterEdgeBounds();
-        const CRect rectPane = ClientRectOf(pPane), rectFixed = ClientRectOf(pFixed);
-        const std::string places = "pane " + RectText(rectPane) + ", fixed " + RectText(rectFixed);
-        switch (drop.dwSide) {
-        case CBRS_ALIGN_LEFT:
-            EXPECT_EQ(rectOuter.left, rectPane.left) << places;
-            EXPECT_LE(rectPane.right, rectFixed.left) << places;
-            break;
-        case CBRS_ALIGN_RIGHT:
-            EXPECT_EQ(rectOuter.right, rectPane.right) << places;
-            EXPECT_GE(rectPane.left, rectFixed.right) << places;
-            break;
-        case CBRS_ALIGN_TOP:
-            EXPECT_EQ(rectOuter.top, rectPane.top) << places;
-            EXPECT_LE(rectPane.bottom, rectFixed.top) << places;
-            break;
-        default:
-            EXPECT_EQ(rectOuter.bottom, rectPane.bottom) << places;
-            EXPECT_GE(rectPane.top, rectFixed.bottom) << places;
-            break;
-        }
+        ExpectOutsideFixedPane(drop.dwSide, manager->GetOuterEdgeBounds(), ClientRectOf(pPane), ClientRectOf(pFixed));
         pPane->DestroyWindow();
         pFixed->DestroyWindow();
         Pump();
