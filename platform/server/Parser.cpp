@@ -700,13 +700,20 @@ void Parser::ParseCreate(ParsedStatement& s, bool firstInBatch)
         s.exprBegin = pos_;
         // The module body runs to the end of the batch; procedures and
         // triggers are parsed now so that a syntax error stops the CREATE.
-        if (word == "PROCEDURE" || word == "TRIGGER") {
+        // A view is one query and a default or rule one expression: what
+        // follows it is refused, never kept as part of the object's text.
+        const bool single = word == "VIEW" || word == "DEFAULT" || word == "RULE";
+        if (word == "PROCEDURE" || word == "TRIGGER" || single) {
             size_t asPos = pos_;
             while (tokens_[asPos].kind != TokenKind::End && !tokens_[asPos].Is("AS"))
                 ++asPos;
             if (tokens_[asPos].kind == TokenKind::End) {
                 pos_ = asPos;
                 Fail();
+            }
+            if (single) {
+                ParseSingleBody(word, asPos + 1);
+                return;
             }
             Parser body(tokens_, batch_);
             body.ParseFrom(asPos + 1);
@@ -761,6 +768,28 @@ void Parser::ParseCreate(ParsedStatement& s, bool firstInBatch)
     s.kind = StatementKind::Unsupported;
     s.message = "CREATE " + parser_detail::Upper(kind.text);
     SkipToStatementEnd();
+}
+
+void Parser::ParseSingleBody(const std::string& word, size_t bodyBegin)
+{
+    if (word == "VIEW") {
+        Translator translator(tokens_, batch_, nullptr);
+        pos_ = translator.Statement(bodyBegin).end;
+        if (Peek().Is("WITH") && Peek(1).Is("CHECK") && Peek(2).Is("OPTION")) {
+            Next();
+            Next();
+            Next();
+        }
+    } else {
+        pos_ = SkipExpression(bodyBegin);
+    }
+    while (Peek().IsOp(";"))
+        Next();
+    if (StartsStatement(Peek()))
+        throw SqlError(111, 15, "'CREATE " + word + "' must be the first statement in a query batch.",
+                       SqlError::Scope::Batch);
+    if (Peek().kind != TokenKind::End)
+        Fail();
 }
 
 void Parser::ParseAlter(ParsedStatement& s, bool firstInBatch)

@@ -77,6 +77,8 @@ private:
     void ParseRaiserror(ParsedStatement& s);
     void ParseExec(ParsedStatement& s, bool keyword);
     void ParseCreate(ParsedStatement& s, bool firstInBatch);
+    // A view's query or a default's or rule's expression, and nothing after it.
+    void ParseSingleBody(const std::string& word, size_t bodyBegin);
     void ParseDrop(ParsedStatement& s);
     // GRANT/REVOKE/DENY on an object: words = verb, with grant option ("1"/"0"),
     // grant option for ("1"/"0"), the actions, "TO", the users.

@@ -527,6 +527,45 @@ TEST_F(DesktopQueryWindowTest, EditModesKeysGoBackToTheEditorAfterARefusalAndToT
     ExpectPaintClean(run);
 }
 
+// A script of several batches pasted into the Edit-Mode editor is one query
+// to the server, which refuses it: the box says why, and after OK the keys
+// are back in the editor with the script, nothing of it made.
+TEST_F(DesktopQueryWindowTest, AScriptOfSeveralBatchesInEditModeIsRefusedInABox)
+{
+    const fs::path script = folder / "script.sql";
+    std::ofstream(script, std::ios::binary) << "create default dfZero as 0\ngo\n"
+                                                "create table Gadgets (id int, n int)\ngo\n"
+                                                "exec sp_bindefault 'dfZero', 'Gadgets.n'\n"
+                                                "insert Gadgets (id) values (1)\nselect * from Gadgets";
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "hover 458 496",  // the Edit-Mode tab
+        "click 458 496",
+        "clipfile " + script.string(),
+        "key ctrl+v",
+        "see text: insert Gadgets (id) values (1)",
+        "key F5",
+        "see   Incorrect syntax near 'go'.",
+        "shot refused.xwd",
+        "key Return",
+        "gone   Incorrect syntax near 'go'.",
+        "see text: insert Gadgets (id) values (1)",
+        "click 280 496",  // the Batch tab: the script made nothing
+        "click 640 300",
+        "clip select count(*) from sysobjects where name in ('dfZero', 'Gadgets')",
+        "key ctrl+v",
+        "key F5",
+        "see grid: 0",
+        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
+        "shot nothing-made.xwd",
+        "close",
+        "see   &No",  // the typed batch is not kept
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
 // The Edit-Mode grid stays in the result pane while the user goes to the
 // Batch tab and back, and its toolbar stays live: its buttons keep their
 // colours though the keyboard is in an editor.

@@ -498,6 +498,36 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"SELECT * INTO #Copied FROM dbo.Orders WHERE OrderID < 3 SELECT COUNT(*) FROM #Copied", "2"}),
     StatementCaseName);
 
+// A script's separator line is the client's word: the server reads "go" as a
+// name, so a default, rule or view with more text after its body is refused
+// whole, and nothing of it is kept.
+INSTANTIATE_TEST_SUITE_P(
+    TextAfterTheBody, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"create default dfY as 1\ngo\nselect 2", "102 15 Incorrect syntax near 'go'."},
+        StatementCase{"create rule rY as @v > 0\ngo\nselect 3", "102 15 Incorrect syntax near 'go'."},
+        StatementCase{"create view vY as select 1 a\ngo\nselect 4", "102 15 Incorrect syntax near 'go'."},
+        StatementCase{"exec('create default dfY as 1 go select 2')", "102 15 Incorrect syntax near 'go'."},
+        StatementCase{"create default dfZero as 0\ngo\ncreate table Gadgets (id int, n int)\ngo\n"
+                      "exec sp_bindefault 'dfZero', 'Gadgets.n'\ninsert Gadgets (id) values (1)\n"
+                      "select * from Gadgets",
+                      "102 15 Incorrect syntax near 'go'."},
+        StatementCase{"create default dfY as 1 select 2",
+                      "111 15 'CREATE DEFAULT' must be the first statement in a query batch."},
+        StatementCase{"create rule rY as @v > 0 select 3",
+                      "111 15 'CREATE RULE' must be the first statement in a query batch."},
+        StatementCase{"create view vY as select 1 a select 4",
+                      "111 15 'CREATE VIEW' must be the first statement in a query batch."},
+        StatementCase{"create default dfY as 1 + 2)", "102 15 Incorrect syntax near ')'."},
+        // Still run:
+        StatementCase{"exec('create default dfY as 1;') exec('create rule rY as @v > 0') "
+                      "exec('create view vY as select 1 a where 1 = 1;') "
+                      "select count(*) from sysobjects where name in ('dfY', 'rY', 'vY') "
+                      "drop default dfY drop rule rY drop view vY",
+                      "3"},
+        StatementCase{"exec('create procedure pY as select 1 go select 2') exec pY drop procedure pY", "1;2"}),
+    StatementCaseName);
+
 // One datetime less (or plus) another is a datetime: the span counted from
 // 1900-01-01; a string beside a datetime is read as one.
 INSTANTIATE_TEST_SUITE_P(

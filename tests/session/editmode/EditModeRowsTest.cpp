@@ -330,6 +330,26 @@ TEST_F(EditModeTest, AQueryWithNothingToEditIsToldInABoxAndLeavesTheGridEmpty)
     }
 }
 
+// The Edit-Mode tab opens one query on its text: a script of several batches
+// typed there is refused by the server, whose words are told, and nothing of
+// the script is made.
+TEST_F(EditModeTest, AScriptOfSeveralBatchesIsRefusedWithTheServersWordsAndMakesNothing)
+{
+    const std::string zero = table + "_zero";
+    const std::string gadgets = table + "_gadgets";
+    Then(Press(IDOK));
+    CVelQryEditModeView* pView = ExecuteEditMode("create default " + zero + " as 0\ngo\ncreate table " + gadgets +
+                                                 " (id int, n int)\ngo\nexec sp_bindefault '" + zero + "', '" +
+                                                 gadgets + ".n'\ninsert " + gadgets + " (id) values (1)\nselect * from " +
+                                                 gadgets + "\n");
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Incorrect syntax near 'go'."});
+    EXPECT_TRUE(GridRows(pView).empty());
+    RunBatchAsIs(window, "select count(*) from sysobjects where name in ('" + zero + "', '" + gadgets + "')");
+    ASSERT_EQ(ResultGrids(window).size(), 1u);
+    EXPECT_EQ(Cells(ResultGrids(window)[0]), (EditRows{{"0"}}));
+}
+
 // Another session holds the table, or, writing to another table, the
 // database (the store has one writer) until it ends its transaction: Save
 // waits for it no longer than a moment, names that session in the words the
