@@ -203,6 +203,10 @@ private:
     // The name of the first key, index or foreign key (of this table or one
     // referring to it) that uses the column; empty when none does.
     std::string KeyOnColumn(Catalog& catalog, int64_t id, int colid);
+    std::vector<std::string> KeysOnColumn(Catalog& catalog, int64_t id, int colid);
+    // Every object that holds the column as it is: its keys and indexes, the
+    // foreign keys on it or onto it, its default and the checks that name it.
+    std::vector<std::string> ObjectsOnColumn(Catalog& catalog, int64_t id, int colid, bool firstOnly = false);
     void RunCreateIndex(const ParsedStatement& s);
     void RunDrop(const ParsedStatement& s);
     void RunCreateDatabase(const ParsedStatement& s);

@@ -586,9 +586,30 @@ INSTANTIATE_TEST_SUITE_P(
                       "4902 16 Cannot find the object \"#Nowhere\" because it does not exist or you do not have "
                       "permissions."},
         StatementCase{"CREATE TABLE #Alt (a int, b int) CREATE INDEX IX_Alt ON #Alt (b) ALTER TABLE #Alt DROP COLUMN b",
-                      "5074 16 The object 'IX_Alt' is dependent on column 'b'."},
+                      "5074 16 The object 'IX_Alt' is dependent on column 'b'. / 4922 16 ALTER TABLE DROP COLUMN b "
+                      "failed because one or more objects access this column."},
         StatementCase{"CREATE TABLE #Alt (a int, CONSTRAINT CK_Alt CHECK (a > 0)) ALTER TABLE #Alt DROP COLUMN a",
-                      "5074 16 The object 'CK_Alt' is dependent on column 'a'."},
+                      "5074 16 The object 'CK_Alt' is dependent on column 'a'. / 4922 16 ALTER TABLE DROP COLUMN a "
+                      "failed because one or more objects access this column."},
+        StatementCase{"CREATE TABLE #Alt (a int, b int CONSTRAINT CK_Alt_b CHECK (b > 0)) INSERT #Alt VALUES (1, 2) "
+                      "ALTER TABLE #Alt DROP COLUMN b",
+                      "5074 16 The object 'CK_Alt_b' is dependent on column 'b'. / 4922 16 ALTER TABLE DROP COLUMN b "
+                      "failed because one or more objects access this column."},
+        StatementCase{"CREATE TABLE #Alt (a int, b int CONSTRAINT DF_Alt_b DEFAULT 0 CONSTRAINT CK_Alt_b CHECK (b > 0)) "
+                      "ALTER TABLE #Alt DROP COLUMN b",
+                      "5074 16 The object 'DF_Alt_b' is dependent on column 'b'. / 5074 16 The object 'CK_Alt_b' is "
+                      "dependent on column 'b'. / 4922 16 ALTER TABLE DROP COLUMN b failed because one or more objects "
+                      "access this column."},
+        StatementCase{"CREATE TABLE #Alt (a int, b int CONSTRAINT DF_Alt_b DEFAULT 0) ALTER TABLE #Alt DROP COLUMN a, COLUMN b",
+                      "5074 16 The object 'DF_Alt_b' is dependent on column 'b'. / 4922 16 ALTER TABLE DROP COLUMN b "
+                      "failed because one or more objects access this column."},
+        StatementCase{"ALTER TABLE dbo.Products DROP COLUMN Discontinued",
+                      "5074 16 The object 'DF_Products_Discontinued' is dependent on column 'Discontinued'. / 4922 16 "
+                      "ALTER TABLE DROP COLUMN Discontinued failed because one or more objects access this column."},
+        StatementCase{"ALTER TABLE dbo.Products DROP COLUMN UnitPrice",
+                      "5074 16 The object 'DF_Products_UnitPrice' is dependent on column 'UnitPrice'. / 5074 16 The "
+                      "object 'CK_Products_UnitPrice' is dependent on column 'UnitPrice'. / 4922 16 ALTER TABLE DROP "
+                      "COLUMN UnitPrice failed because one or more objects access this column."},
         StatementCase{"CREATE TABLE #Alt (a int) ALTER TABLE #Alt DROP CONSTRAINT CK_None",
                       "3728 16 'CK_None' is not a constraint."},
         StatementCase{"CREATE TABLE #Alt (a int) CREATE UNIQUE INDEX IX_Alt ON #Alt (a) INSERT #Alt VALUES (1) "
