@@ -1104,7 +1104,21 @@ std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> Executor::PrepareBound(con
 // The new table's columns have the types the query's columns have, as a
 // client reads them (int, money, decimal(p,s), varchar(n), datetime, ...), so
 // that what is read and stored there later goes by those types.
+// A SELECT INTO that fails once its table is made takes the table back with
+// it: the statement changes nothing and the name stays free.
 void Executor::RunSelectInto(const Translation& t)
+{
+    SqliteStatement::Exec(s_.db, "SAVEPOINT tw_into");
+    try {
+        MakeSelectInto(t);
+    } catch (...) {
+        sqlite3_exec(s_.db, "ROLLBACK TO tw_into; RELEASE tw_into", nullptr, nullptr, nullptr);
+        throw;
+    }
+    SqliteStatement::Exec(s_.db, "RELEASE tw_into");
+}
+
+void Executor::MakeSelectInto(const Translation& t)
 {
     auto prepare = [this, &t](const std::string& sql) { return PrepareBound(sql, t.variables); };
     auto run = [this](sqlite3_stmt* stmt) {
@@ -1128,6 +1142,9 @@ void Executor::RunSelectInto(const Translation& t)
     if (!temporary && Catalog(s_.db, schema).ObjectId(name))
         throw SqlError(2714, 16, "There is already an object named '" + name + "' in the database.",
                        SqlError::Scope::Statement, 6);
+    if (t.identityItems > 1)
+        throw SqlError(2744, 16, "Multiple identity columns specified for table '" + name +
+                                     "'. Only one identity column per table is allowed.");
 
     std::vector<TypeSpec> types;
     // Each column's nullability where the query tells it (a column read as it

@@ -259,6 +259,7 @@ private:
                                                                      const std::vector<std::string>& variables);
     // SELECT ... INTO: a new table of the query's columns, holding its rows.
     void RunSelectInto(const Translation& t);
+    void MakeSelectInto(const Translation& t);
     bool IsTemporaryIdentity(const std::string& table, const std::string& column);
     // The type column `i` of a prepared query's result has, and whether it takes
     // NULL: a UNION's column's combined type, the catalogue's of a table's column,
