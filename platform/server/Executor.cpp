@@ -1104,7 +1104,21 @@ std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> Executor::PrepareBound(con
 // The new table's columns have the types the query's columns have, as a
 // client reads them (int, money, decimal(p,s), varchar(n), datetime, ...), so
 // that what is read and stored there later goes by those types.
+// A SELECT INTO that fails once its table is made takes the table back with
+// it: the statement changes nothing and the name stays free.
 void Executor::RunSelectInto(const Translation& t)
+{
+    SqliteStatement::Exec(s_.db, "SAVEPOINT tw_into");
+    try {
+        MakeSelectInto(t);
+    } catch (...) {
+        sqlite3_exec(s_.db, "ROLLBACK TO tw_into; RELEASE tw_into", nullptr, nullptr, nullptr);
+        throw;
+    }
+    SqliteStatement::Exec(s_.db, "RELEASE tw_into");
+}
+
+void Executor::MakeSelectInto(const Translation& t)
 {
     auto prepare = [this, &t](const std::string& sql) { return PrepareBound(sql, t.variables); };
     auto run = [this](sqlite3_stmt* stmt) {
@@ -1128,6 +1142,9 @@ void Executor::RunSelectInto(const Translation& t)
     if (!temporary && Catalog(s_.db, schema).ObjectId(name))
         throw SqlError(2714, 16, "There is already an object named '" + name + "' in the database.",
                        SqlError::Scope::Statement, 6);
+    if (t.identityItems > 1)
+        throw SqlError(2744, 16, "Multiple identity columns specified for table '" + name +
+                                     "'. Only one identity column per table is allowed.");
 
     std::vector<TypeSpec> types;
     // Each column's nullability where the query tells it (a column read as it
@@ -2956,6 +2973,22 @@ void TakeBaseColumns(sqlite3* db, const std::string& database, const std::string
     sqlite3_finalize(stmt);
 }
 
+// A column that objects depend on is not dropped: one 5074 names each of
+// them, and 4922 ends the statement.
+[[noreturn]] void RefuseDroppingColumn(const std::string& column, const std::vector<std::string>& objects)
+{
+    std::shared_ptr<const SqlError> preceding;
+    for (const std::string& object : objects) {
+        SqlError dependent(5074, 16, "The object '" + object + "' is dependent on column '" + column + "'.");
+        dependent.preceding = preceding;
+        preceding = std::make_shared<const SqlError>(dependent);
+    }
+    SqlError refused(4922, 16, "ALTER TABLE DROP COLUMN " + column +
+                                   " failed because one or more objects access this column.");
+    refused.preceding = preceding;
+    throw refused;
+}
+
 } // namespace executor_detail
 
 void Executor::RunCreateModule(const ParsedStatement& st)
@@ -3317,10 +3350,10 @@ void Executor::RunAlterTable(const ParsedStatement& st)
                 if (!colid)
                     throw SqlError(4924, 16, "ALTER TABLE DROP COLUMN failed because column '" + column +
                                                  "' does not exist in table '" + name.name + "'.");
-                // A key, index or foreign key on the column keeps it, as the server does.
-                const std::string key = KeyOnColumn(catalog, id, colid);
-                if (!key.empty())
-                    throw SqlError(5074, 16, "The object '" + key + "' is dependent on column '" + column + "'.");
+                // A key, index, foreign key, default or check on the column keeps it, as the server does.
+                const std::vector<std::string> dependents = ObjectsOnColumn(catalog, id, colid);
+                if (!dependents.empty())
+                    executor_detail::RefuseDroppingColumn(catalog.Columns(id)[size_t(colid - 1)].name, dependents);
                 for (const char* suffix : {"_i", "_u"})
                     SqliteStatement::Exec(s_.db, "DROP TRIGGER IF EXISTS " + Translator::Quote(db) + "." +
                                                      Translator::Quote("tw_date_" + storage + "_" + column + suffix));
@@ -4389,15 +4422,20 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
     others.Reset();
     // A column that is gone or retyped takes its date triggers with it; an index on it keeps it.
     std::vector<std::string> changedColumns;
-    auto release = [&](const std::string& column) {
+    auto holders = [&](const std::string& column) {
+        std::vector<std::string> objects;
         for (size_t i = 0; i < items.size(); ++i)
             if (executor_detail::IsConstraintItem(items[i]) && executor_detail::NamesColumn(items[i], column))
-                throw SqlError(5074, 16, "The object '" + Lexer(items[i], true).Tokenize()[1].text +
-                                             "' is dependent on column '" + column + "'.");
+                objects.push_back(Lexer(items[i], true).Tokenize()[1].text);
         for (const auto& [name, text] : dependents)
             if (text.rfind("CREATE TRIGGER", 0) != 0 && executor_detail::NamesColumn(text.substr(text.find(" ON ")), column))
-                throw SqlError(5074, 16, "The object '" + name.substr(name.find('$') + 1) +
-                                             "' is dependent on column '" + column + "'.");
+                objects.push_back(name.substr(name.find('$') + 1));
+        return objects;
+    };
+    auto release = [&](const std::string& column) {
+        const std::vector<std::string> objects = holders(column);
+        if (!objects.empty())
+            throw SqlError(5074, 16, "The object '" + objects[0] + "' is dependent on column '" + column + "'.");
         changedColumns.push_back(LowerText(column));
     };
     std::vector<CatalogColumn> datesAdded;
@@ -4435,8 +4473,18 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
             if (at == items.size())
                 throw SqlError(4924, 16, "ALTER TABLE DROP COLUMN failed because column '" + column +
                                              "' does not exist in table '" + table + "'.");
+            // The column's own default is named in its text.
+            std::vector<std::string> objects;
+            const std::vector<Token> written = Lexer(items[at], true).Tokenize();
+            for (size_t k = 0; k + 2 < written.size(); ++k)
+                if (written[k].Is("CONSTRAINT") && written[k + 2].Is("DEFAULT"))
+                    objects.push_back(written[k + 1].text);
             items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
-            release(column);
+            for (const std::string& object : holders(column))
+                objects.push_back(object);
+            if (!objects.empty())
+                executor_detail::RefuseDroppingColumn(column, objects);
+            changedColumns.push_back(LowerText(column));
             if (!tokens_[i + 1].IsOp(","))
                 break;
             i += tokens_[i + 2].Is("COLUMN") ? 2 : 1;
@@ -4981,7 +5029,33 @@ void Executor::DropConstraint(Catalog& catalog, int64_t id, const std::string& t
     catalog.DropObject(constraintId);
 }
 
+std::vector<std::string> Executor::ObjectsOnColumn(Catalog& catalog, int64_t id, int colid, bool firstOnly)
+{
+    std::vector<std::string> objects = KeysOnColumn(catalog, id, colid);
+    const CatalogColumn target = catalog.Columns(id)[size_t(colid - 1)];
+    if (target.defaultId && !(firstOnly && !objects.empty()))
+        objects.push_back(catalog.ObjectName(target.defaultId));
+    // A check holds the column when its expression names it: a longer name
+    // that starts alike, or the name inside a literal, does not.
+    SqliteStatement checks(s_.db, "SELECT o.id, o.name FROM " + catalog.Table("tw_objects") +
+                                      " AS o WHERE o.parent_obj = ? AND o.xtype = 'C ' ORDER BY o.id");
+    checks.Bind(1, id);
+    while (!(firstOnly && !objects.empty()) && checks.Step())
+        for (const Token& token : Lexer(catalog.Text(checks.Int(0)), true).Tokenize())
+            if (token.IsName() && executor_detail::LowerText(token.text) == executor_detail::LowerText(target.name)) {
+                objects.push_back(checks.Text(1));
+                break;
+            }
+    return objects;
+}
+
 std::string Executor::KeyOnColumn(Catalog& catalog, int64_t id, int colid)
+{
+    const std::vector<std::string> keys = KeysOnColumn(catalog, id, colid);
+    return keys.empty() ? std::string() : keys[0];
+}
+
+std::vector<std::string> Executor::KeysOnColumn(Catalog& catalog, int64_t id, int colid)
 {
     SqliteStatement key(s_.db,
         "SELECT i.name FROM " + catalog.Table("tw_indexkeys") + " AS k JOIN " + catalog.Table("tw_indexes") +
@@ -4989,7 +5063,11 @@ std::string Executor::KeyOnColumn(Catalog& catalog, int64_t id, int colid)
         "UNION ALL SELECT (SELECT o.name FROM " + catalog.Table("tw_objects") + " AS o WHERE o.id = constid) FROM " +
         catalog.Table("tw_references") + " WHERE (fkeyid = ?1 AND ?2 IN (fkey1, fkey2, fkey3, fkey4)) OR (rkeyid = ?1 AND ?2 IN (rkey1, rkey2, rkey3, rkey4))");
     key.Bind(1, id).Bind(2, int64_t{colid});
-    return key.Step() ? key.Text(0) : std::string();
+    std::vector<std::string> keys;
+    while (key.Step())
+        if (std::find(keys.begin(), keys.end(), key.Text(0)) == keys.end())
+            keys.push_back(key.Text(0));
+    return keys;
 }
 
 void Executor::AlterColumn(Catalog& catalog, int64_t id, const std::string& tableName, size_t at)
@@ -5004,22 +5082,9 @@ void Executor::AlterColumn(Catalog& catalog, int64_t id, const std::string& tabl
     if (target.identity)
         throw SqlError::NotSupported("ALTER COLUMN of an IDENTITY column");
     // Keys, indexes, checks and defaults on the column keep it as it is, as the server does.
-    std::string key = KeyOnColumn(catalog, id, colid);
-    if (key.empty() && target.defaultId)
-        key = catalog.ObjectName(target.defaultId);
-    // A check holds the column when its expression names it: a longer name
-    // that starts alike, or the name inside a literal, does not.
-    if (key.empty()) {
-        SqliteStatement checks(s_.db, "SELECT o.id, o.name FROM " + catalog.Table("tw_objects") +
-                                          " AS o WHERE o.parent_obj = ? AND o.xtype = 'C ' ORDER BY o.id");
-        checks.Bind(1, id);
-        while (key.empty() && checks.Step())
-            for (const Token& token : Lexer(catalog.Text(checks.Int(0)), true).Tokenize())
-                if (token.IsName() && executor_detail::LowerText(token.text) == executor_detail::LowerText(target.name))
-                    key = checks.Text(1);
-    }
-    if (!key.empty())
-        throw SqlError(5074, 16, "The object '" + key + "' is dependent on column '" + target.name + "'.");
+    const std::vector<std::string> dependents = ObjectsOnColumn(catalog, id, colid, true);
+    if (!dependents.empty())
+        throw SqlError(5074, 16, "The object '" + dependents[0] + "' is dependent on column '" + target.name + "'.");
 
     size_t end = at + 1;
     Translator types(tokens_, text_, nullptr);

@@ -203,6 +203,10 @@ private:
     // The name of the first key, index or foreign key (of this table or one
     // referring to it) that uses the column; empty when none does.
     std::string KeyOnColumn(Catalog& catalog, int64_t id, int colid);
+    std::vector<std::string> KeysOnColumn(Catalog& catalog, int64_t id, int colid);
+    // Every object that holds the column as it is: its keys and indexes, the
+    // foreign keys on it or onto it, its default and the checks that name it.
+    std::vector<std::string> ObjectsOnColumn(Catalog& catalog, int64_t id, int colid, bool firstOnly = false);
     void RunCreateIndex(const ParsedStatement& s);
     void RunDrop(const ParsedStatement& s);
     void RunCreateDatabase(const ParsedStatement& s);
@@ -255,6 +259,7 @@ private:
                                                                      const std::vector<std::string>& variables);
     // SELECT ... INTO: a new table of the query's columns, holding its rows.
     void RunSelectInto(const Translation& t);
+    void MakeSelectInto(const Translation& t);
     bool IsTemporaryIdentity(const std::string& table, const std::string& column);
     // The type column `i` of a prepared query's result has, and whether it takes
     // NULL: a UNION's column's combined type, the catalogue's of a table's column,

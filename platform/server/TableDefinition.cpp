@@ -391,11 +391,14 @@ std::string TableDefinition::SqliteColumn(const ColumnDefinition& c) const
         sql += " COLLATE TWCI";
     if (!c.column.nullable && !rowidKey)
         sql += " NOT NULL";
-    // A decimal or money default is kept as the column keeps any value.
+    // A decimal or money default is kept as the column keeps any value. Its
+    // name goes with it: a temporary table keeps no catalogue to tell it.
+    const std::string defaultHead =
+        c.defaultName.empty() ? " DEFAULT (" : " CONSTRAINT " + Translator::Quote(c.defaultName) + " DEFAULT (";
     if (!c.defaultSql.empty() && t.IsExactNumeric() && !rowidKey)
-        sql += " DEFAULT (tw_decstore(" + c.defaultSql + ", " + Translator::Literal(t.Spelling()) + "))";
+        sql += defaultHead + "tw_decstore(" + c.defaultSql + ", " + Translator::Literal(t.Spelling()) + "))";
     else if (!c.defaultSql.empty())
-        sql += " DEFAULT (" + c.defaultSql + ")";
+        sql += defaultHead + c.defaultSql + ")";
     if ((t.IsCharacter() || t.IsBinary()) && t.length > 0 && t.name != "text" && t.name != "ntext" && t.name != "image")
         sql += " CONSTRAINT " + Translator::Quote("tw_length_" + c.column.name) + " CHECK (length(" + name +
                ") <= " + std::to_string(t.length) + ")";

@@ -1237,6 +1237,7 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
         out_.identityItem = static_cast<int>(identityItem_->index);
         out_.identitySeed = identityItem_->seed;
         out_.identityIncrement = identityItem_->increment;
+        out_.identityItems = identityItem_->count;
     }
     std::string from;
     if (Accept("FROM"))
@@ -1570,6 +1571,8 @@ bool Translator::IdentityFunction(size_t index, std::string& value)
         item.increment = whole();
     }
     ExpectOp(")");
+    if (identityItem_)
+        item.count = identityItem_->count + 1;
     identityItem_ = item;
     SetArithmeticResult({});
     lastType_ = type;

@@ -155,6 +155,7 @@ struct Translation {
     int identityItem = -1;
     int64_t identitySeed = 1;
     int64_t identityIncrement = 1;
+    int identityItems = 0; // how many items are IDENTITY functions
     int starItem = -1;                    // the select item that is the list's only * (or t.*), if any
     // The catalogue type of a result column, by its name, as a column of the
     // tables and views the query reads; for columns SQLite knows no origin of.
@@ -213,6 +214,7 @@ private:
         size_t index = 0;
         int64_t seed = 1;
         int64_t increment = 1;
+        int count = 1; // the IDENTITY functions of the list so far
     };
     std::optional<IdentityItem> identityItem_;
     // The expression of tokens [from, to) is never NULL: a literal other than

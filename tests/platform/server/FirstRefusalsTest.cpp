@@ -616,9 +616,30 @@ INSTANTIATE_TEST_SUITE_P(
                       "4902 16 Cannot find the object \"#Nowhere\" because it does not exist or you do not have "
                       "permissions."},
         StatementCase{"CREATE TABLE #Alt (a int, b int) CREATE INDEX IX_Alt ON #Alt (b) ALTER TABLE #Alt DROP COLUMN b",
-                      "5074 16 The object 'IX_Alt' is dependent on column 'b'."},
+                      "5074 16 The object 'IX_Alt' is dependent on column 'b'. / 4922 16 ALTER TABLE DROP COLUMN b "
+                      "failed because one or more objects access this column."},
         StatementCase{"CREATE TABLE #Alt (a int, CONSTRAINT CK_Alt CHECK (a > 0)) ALTER TABLE #Alt DROP COLUMN a",
-                      "5074 16 The object 'CK_Alt' is dependent on column 'a'."},
+                      "5074 16 The object 'CK_Alt' is dependent on column 'a'. / 4922 16 ALTER TABLE DROP COLUMN a "
+                      "failed because one or more objects access this column."},
+        StatementCase{"CREATE TABLE #Alt (a int, b int CONSTRAINT CK_Alt_b CHECK (b > 0)) INSERT #Alt VALUES (1, 2) "
+                      "ALTER TABLE #Alt DROP COLUMN b",
+                      "5074 16 The object 'CK_Alt_b' is dependent on column 'b'. / 4922 16 ALTER TABLE DROP COLUMN b "
+                      "failed because one or more objects access this column."},
+        StatementCase{"CREATE TABLE #Alt (a int, b int CONSTRAINT DF_Alt_b DEFAULT 0 CONSTRAINT CK_Alt_b CHECK (b > 0)) "
+                      "ALTER TABLE #Alt DROP COLUMN b",
+                      "5074 16 The object 'DF_Alt_b' is dependent on column 'b'. / 5074 16 The object 'CK_Alt_b' is "
+                      "dependent on column 'b'. / 4922 16 ALTER TABLE DROP COLUMN b failed because one or more objects "
+                      "access this column."},
+        StatementCase{"CREATE TABLE #Alt (a int, b int CONSTRAINT DF_Alt_b DEFAULT 0) ALTER TABLE #Alt DROP COLUMN a, COLUMN b",
+                      "5074 16 The object 'DF_Alt_b' is dependent on column 'b'. / 4922 16 ALTER TABLE DROP COLUMN b "
+                      "failed because one or more objects access this column."},
+        StatementCase{"ALTER TABLE dbo.Products DROP COLUMN Discontinued",
+                      "5074 16 The object 'DF_Products_Discontinued' is dependent on column 'Discontinued'. / 4922 16 "
+                      "ALTER TABLE DROP COLUMN Discontinued failed because one or more objects access this column."},
+        StatementCase{"ALTER TABLE dbo.Products DROP COLUMN UnitPrice",
+                      "5074 16 The object 'DF_Products_UnitPrice' is dependent on column 'UnitPrice'. / 5074 16 The "
+                      "object 'CK_Products_UnitPrice' is dependent on column 'UnitPrice'. / 4922 16 ALTER TABLE DROP "
+                      "COLUMN UnitPrice failed because one or more objects access this column."},
         StatementCase{"CREATE TABLE #Alt (a int) ALTER TABLE #Alt DROP CONSTRAINT CK_None",
                       "3728 16 'CK_None' is not a constraint."},
         StatementCase{"CREATE TABLE #Alt (a int) CREATE UNIQUE INDEX IX_Alt ON #Alt (a) INSERT #Alt VALUES (1) "
@@ -1099,6 +1120,37 @@ INSTANTIATE_TEST_SUITE_P(
                       "ROLLBACK", "1"},
         StatementCase{"SELECT XACT_STATE(1)", "174 The xact_state function requires 0 argument(s)."}),
     StatementCaseName);
+
+// A SELECT INTO that fails leaves no table behind: the name stays free for the next one.
+TEST_F(ServerTest, ARefusedSelectIntoLeavesNoTable)
+{
+    const struct {
+        const char* statement;
+        const char* table;
+        const char* answer;
+    } cases[] = {
+        {"SELECT IDENTITY(int, 1, 1) AS n, IDENTITY(int, 1, 1) AS n2 INTO #n3 FROM Customers", "#n3",
+         "2744 16 Multiple identity columns specified for table '#n3'. Only one identity column per table is allowed."},
+        {"SELECT IDENTITY(int, 1, 1) AS n, CompanyName, IDENTITY(bigint, 5, 5) AS n2 INTO dbo.Numbered FROM Customers",
+         "dbo.Numbered",
+         "2744 16 Multiple identity columns specified for table 'Numbered'. Only one identity column per table is "
+         "allowed."},
+        {"SELECT CAST(CompanyName AS int) AS n INTO #Converted FROM Customers", "#Converted",
+         "245 16 Conversion failed when converting the nvarchar value 'Company 1' to data type int."},
+        {"SELECT CAST(CompanyName AS int) AS n INTO dbo.Converted FROM Customers", "dbo.Converted",
+         "245 16 Conversion failed when converting the nvarchar value 'Company 1' to data type int."},
+        {"SELECT CustomerID + 2147483647 AS n INTO #Overflowed FROM dbo.Orders", "#Overflowed",
+         "8115 16 Arithmetic overflow error converting expression to data type int."},
+        {"SELECT CAST(1000 + 0 * OrderID AS tinyint) AS n INTO dbo.Overflowed FROM dbo.Orders", "dbo.Overflowed",
+         "220 16 Arithmetic overflow error for data type tinyint, value = 1000."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Answer(Run(c.statement)), c.answer) << c.statement;
+        const BufferedSink again = Run(std::string("SELECT 1 AS a INTO ") + c.table + " SELECT a FROM " + c.table);
+        EXPECT_EQ(Answer(again), "1") << c.statement << "\n" << Describe(again);
+        Run(std::string("DROP TABLE ") + c.table);
+    }
+}
 
 // A procedure naming a table not made yet is made: its statement compiles when it runs.
 TEST_F(ServerTest, AProcedureOnATableNotYetMadeIsCreated)

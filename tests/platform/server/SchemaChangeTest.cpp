@@ -427,6 +427,9 @@ TEST_F(AlterTableTest, DroppingAColumnAKeyUsesIsRefusedNamingTheKey)
         EXPECT_EQ(refused.FirstError()->number, 5074) << c.column;
         EXPECT_EQ(refused.FirstError()->text,
                   std::string("The object '") + c.object + "' is dependent on column '" + c.column + "'.");
+        EXPECT_EQ(refused.messages.back().number, 4922) << c.column;
+        EXPECT_EQ(refused.messages.back().text, std::string("ALTER TABLE DROP COLUMN ") + c.column +
+                                                    " failed because one or more objects access this column.");
         EXPECT_EQ(Cell(Run(std::string("SELECT COUNT(*) FROM syscolumns WHERE id = object_id('") + c.table +
                            "') AND name = '" + c.column + "'")),
                   "1")
