@@ -1237,6 +1237,13 @@ void CKtvPBarContainer::CollapseInto()
     delete this;
 }
 
+void CKtvPBarContainer::GiveLonePaneToParent()
+{
+    if (m_pSlider == nullptr && m_pLeftContainer == nullptr && m_pRightContainer == nullptr && CountParts() == 1) {
+        CollapseInto();
+    }
+}
+
 void CKtvPBarContainer::ReleaseEmptyContainers()
 {
     if (m_pLeftContainer != nullptr) {

@@ -117,6 +117,11 @@ public:
     CRect m_rectSaved;
     DWORD m_dwReserved;
 
+    // A node that holds one pane alone, with no split, gives the pane to its
+    // parent and goes: the pane lies in the layout as one docked beside
+    // another does. Deletes the node when it goes.
+    void GiveLonePaneToParent();
+
 private:
     CWnd* DockSite() const;
     // In an auto-hide layout every part counts as visible.

@@ -191,6 +191,10 @@ BOOL CKtvPBarContainerManager::AddContainerManagerToBar(CKtvPDockingControlBar* 
         }
         return FALSE;
     }
+    // A floating frame of one pane (or one group) docks that pane beside the
+    // target, as a pane docked there straight does: in a node of its own it
+    // is laid out apart from the row when it comes back from a pin.
+    pSrcTree->GiveLonePaneToParent();
     const BOOL bBefore = dwAlignment == CBRS_ALIGN_LEFT || dwAlignment == CBRS_ALIGN_TOP;
     for (POSITION pos = lstBars.GetHeadPosition(); pos != nullptr;) {
         CObject* pBar = lstBars.GetNext(pos);

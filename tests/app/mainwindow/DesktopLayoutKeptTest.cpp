@@ -1041,4 +1041,60 @@ TEST_F(DesktopLayoutKeptTest, AGroupBesideOutputComesBackBesideItPinnedOrNotAcro
     }
 }
 
+// The Object group floated (by a double click on its caption, or dragged
+// off its column) and dragged onto Output's right end, then pinned and
+// unpinned round after round in one run, and once more across a restart:
+// each time it comes back beside Output as wide as it was docked, and the
+// bottom row and the documents keep their room.
+TEST_F(DesktopLayoutKeptTest, AGroupFloatedAndDockedBesideOutputComesBackAtItsSizeRoundAfterRound)
+{
+    struct Floated {
+        const char* name;
+        std::vector<std::string> floating;  // the group floated, its caption then under the mouse at 600 400
+    };
+    const Floated ways[] = {
+        {"double-click", {"dblclick 60 102", "drag 100 104 300 250 590 395 600 400"}},
+        {"drag", {"drag 60 102 200 200 400 300 590 395 600 400"}},
+    };
+    const std::vector<std::string> roundTrip = Steps(PinnedSteps("Object", "1375 790", "640 300"),
+                                                     UnpinnedSteps("Object", "45 871", "1375 767", "640 300"));
+    for (const Floated& way : ways) {
+        for (const char* look : {static_cast<const char*>(nullptr), "APPLookVS", "APPLookOff2003"}) {
+            const std::string name = std::string(look ? look : "classic") + "-floated-by-" + way.name;
+            SCOPED_TRACE(name);
+            ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
+            HomeInLook(look);
+            if (HasFatalFailure())
+                return;
+            std::vector<std::string> steps = Steps({look ? kLogOnAgain : kLogOn, way.floating,
+                                                    {"drag 600 400 900 600 1200 800 1390 828 1396 830",
+                                                     "click 640 300", "shot docked.xwd", "save docked.txt"}});
+            for (int round = 1; round <= 3; round++) {
+                steps = Steps(steps, roundTrip);
+                steps.push_back("save back" + std::to_string(round) + ".txt");
+            }
+            steps = Steps(steps, PinnedSteps("Object", "1375 790", "640 300"));
+            steps = Steps(steps, {"key alt+f", "key x", "end"});
+            const DesktopRun arranged = Run(steps);
+            ASSERT_EQ("0\n", arranged.exit) << Report(arranged);
+            ExpectPaintClean(arranged);
+            for (int round = 1; round <= 3; round++) {
+                SCOPED_TRACE("round " + std::to_string(round));
+                ExpectSameLayout(folder, "docked.txt", ("back" + std::to_string(round) + ".txt").c_str());
+            }
+            ForgetRun();
+            const DesktopRun again = Run(Steps({kLogOnAgain, {"see auto-hidden pane: Object in"},
+                                                UnpinnedSteps("Object", "45 871", "1375 767", "640 300", "out.xwd"),
+                                                {"close", "end"}}));
+            ASSERT_EQ("0\n", again.exit) << Report(again);
+            ExpectPaintClean(again);
+            {
+                SCOPED_TRACE("unpinned after a restart");
+                ExpectSameLayout(folder, "docked.txt", "back.txt");
+            }
+            KeepShots(folder, name);
+        }
+    }
+}
+
 }  // namespace tw::desktoptest

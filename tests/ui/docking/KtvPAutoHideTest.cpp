@@ -693,3 +693,93 @@ TEST_F(AutoHideTest, AnUnpinnedGroupBringsBackTheTabThatWasInFront)
 }
 
 }  // namespace
+
+namespace {
+
+// A group floated, then docked beside another pane of a side, pinned and
+// unpinned again round after round: it comes back beside that pane at its
+// size, and the side's row keeps its depth, as when it was docked there
+// straight from another side.
+TEST_F(AutoHideTest, AFloatedGroupDockedBesideAnotherComesBackAtItsSizeRoundAfterRound)
+{
+    struct Beside {
+        const char* name;
+        DWORD dwSide;     // the side of the pane it docks beside
+        DWORD dwBeside;   // where it goes beside that pane
+        bool bFloatFirst; // floated before docking beside, as a user's drag does
+    };
+    const Beside cases[] = {
+        {"bottom, floated", CBRS_ALIGN_BOTTOM, CBRS_ALIGN_RIGHT, true},
+        {"bottom, straight", CBRS_ALIGN_BOTTOM, CBRS_ALIGN_RIGHT, false},
+        {"top, floated", CBRS_ALIGN_TOP, CBRS_ALIGN_LEFT, true},
+        {"left, floated", CBRS_ALIGN_LEFT, CBRS_ALIGN_BOTTOM, true},
+        {"right, floated", CBRS_ALIGN_RIGHT, CBRS_ALIGN_BOTTOM, true},
+    };
+    UINT nID = 1;
+    for (const Beside& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPane* pOutput = AddPane(nID++, 160, 110, RGB(0, 0, 255), tw::test::kPaneStyle, "Output");
+        ASSERT_TRUE(pOutput->DockToFrameWindow(c.dwSide));
+        TestPane* tabs[2] = {};
+        for (TestPane*& pTab : tabs) {
+            pTab = AddPane(nID++, 150, 120, RGB(0, 128, 0), tw::test::kPaneStyle, "Object");
+        }
+        const DWORD dwOther = (c.dwSide & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0 ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT;
+        ASSERT_TRUE(tabs[0]->DockToFrameWindow(dwOther));
+        ASSERT_NE(nullptr, tabs[1]->AttachToTabbedBar(tabs[0], KTVP_DM_MOUSE, FALSE));
+        Pump();
+        CKtvPBaseTabbedBar* pGroup = tabs[0]->GetParentTabbedBar();
+        ASSERT_NE(nullptr, pGroup);
+        // Dragged by its caption (the floating frame's when floated) to the
+        // target's edge on the side it goes to.
+        CPoint ptFrom = CaptionPoint(pGroup);
+        if (c.bFloatFirst) {
+            DoubleClickAt(ptFrom);
+            CKtvPMiniFrameWnd* pFloating = pGroup->GetParentMiniFrame(TRUE);
+            ASSERT_NE(nullptr, pFloating);
+            CRect rectClient;
+            pFloating->GetClientRect(rectClient);
+            pFloating->ClientToScreen(rectClient);
+            ptFrom = CPoint(rectClient.left + 20, (Rect(pFloating).top + rectClient.top) / 2);
+        }
+        const CRect rectTarget = Rect(pOutput);
+        const CPoint ptTo = c.dwBeside == CBRS_ALIGN_RIGHT  ? CPoint(rectTarget.right - 3, rectTarget.CenterPoint().y)
+                            : c.dwBeside == CBRS_ALIGN_LEFT ? CPoint(rectTarget.left + 3, rectTarget.CenterPoint().y)
+                            : c.dwBeside == CBRS_ALIGN_TOP  ? CPoint(rectTarget.CenterPoint().x, rectTarget.top + 30)
+                                                            : CPoint(rectTarget.CenterPoint().x, rectTarget.bottom - 3);
+        Drag(ptFrom, {CPoint(20, 20), ptTo - ptFrom - CPoint(21, 21), CPoint(1, 1)});
+        pGroup = tabs[0]->GetParentTabbedBar();
+        ASSERT_NE(nullptr, pGroup);
+        ASSERT_FALSE(pGroup->IsFloating());
+        BOOL bLeft = FALSE;
+        ASSERT_NE(nullptr, pOutput->GetDefaultSlider());
+        ASSERT_NE(nullptr, pOutput->GetDefaultSlider()->FindContainer(pGroup, bLeft)) << "docked beside Output";
+        frame->SetFocus();
+        const CRect rectGroup = ClientRectOf(pGroup);
+        const CRect rectOutput = ClientRectOf(pOutput);
+        for (int round = 1; round <= 3; round++) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            ClickCaptionButton(tabs[0]->GetParentTabbedBar(), KTVP_HTPIN);
+            ASSERT_TRUE(tabs[0]->IsAutoHideMode());
+            frame->SetFocus();
+            MoveAway();
+            for (TestPane* pTab : tabs) {
+                FinishSlide(pTab);
+            }
+            SlideOut(tabs[0]);
+            ASSERT_TRUE(tabs[0]->IsWindowVisible());
+            ClickPin(tabs[0]);
+            ASSERT_FALSE(tabs[0]->IsAutoHideMode());
+            Pump();
+            frame->SetFocus();
+            ASSERT_NE(nullptr, tabs[0]->GetParentTabbedBar());
+            EXPECT_EQ(tw::test::RectText(rectGroup), tw::test::RectText(ClientRectOf(tabs[0]->GetParentTabbedBar())));
+            EXPECT_EQ(tw::test::RectText(rectOutput), tw::test::RectText(ClientRectOf(pOutput)));
+        }
+        tabs[0]->GetParentTabbedBar()->DestroyWindow();
+        pOutput->DestroyWindow();
+        Pump();
+    }
+}
+
+}  // namespace
