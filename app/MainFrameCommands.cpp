@@ -166,12 +166,18 @@ BOOL CMainFrame::OnViewPane(UINT nID)
     if (pPane == nullptr)
         return FALSE;
     auto* pDocking = dynamic_cast<CKtvPDockingControlBar*>(pPane);
+    // A pinned pane out from its strip is shown (its item is checked): the
+    // command slides it back and the keys go back where they were.
+    if (pDocking != nullptr && pDocking->IsAutoHideMode() && IsPaneShown(pPane) && pDocking->IsNotSlidingOut()) {
+        pDocking->SlideBackAndGiveKeysBack();
+        return TRUE;
+    }
     // A pane closed out of a pinned group comes back pinned with it.
     if (pDocking != nullptr && !pPane->IsVisible())
         pDocking->RejoinPinnedGroup();
     const BOOL bAutoHidden = pDocking != nullptr && pDocking->IsAutoHideMode();
-    // A pinned pane counts as hidden: the command slides it out, again if it
-    // is out already.
+    // A pinned pane in behind its button counts as hidden: the command slides
+    // it out.
     const BOOL bShow = !pPane->IsVisible();
     // The object tree takes the focus when it comes back; the other panes do
     // not, unless pinned: a pinned pane slid out stays out while it has the keys.

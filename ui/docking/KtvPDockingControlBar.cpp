@@ -86,6 +86,7 @@ CKtvPDockingControlBar::CKtvPDockingControlBar()
       m_nCaptionHeight(0),
       m_bHasGripper(FALSE),
       m_bActive(FALSE),
+      m_hWndKeysBefore(nullptr),
       m_nLastPercent(100),
       m_bEnableAutoHideAll(FALSE),
       m_bAutoHideMode(FALSE),
@@ -611,6 +612,14 @@ BOOL CKtvPDockingControlBar::PreTranslateMessage(MSG* pMsg)
                 return TRUE;
             }
         }
+        // Esc in a pinned pane that is out slides it back with the keys. A
+        // window deeper inside (an edit over a tree item) keeps its own Esc.
+        const HWND hWndFocus = ::GetFocus();
+        if (m_bAutoHideMode && IsWindowVisible() && IsNotSlidingOut() && HasKeys() &&
+            (hWndFocus == m_hWnd || ::GetParent(hWndFocus) == m_hWnd)) {
+            SlideBackAndGiveKeysBack();
+            return TRUE;
+        }
     }
     return CKtvPControlBar::PreTranslateMessage(pMsg);
 }
@@ -902,6 +911,7 @@ LRESULT CKtvPDockingControlBar::OnSetText(WPARAM, LPARAM lParam)
 
 void CKtvPDockingControlBar::OnSetFocus(CWnd* pOldWnd)
 {
+    RememberKeysBefore(pOldWnd != nullptr ? pOldWnd->GetSafeHwnd() : nullptr);
     CKtvPControlBar::OnSetFocus(pOldWnd);
     if (CKtvPMiniFrameWnd* pMiniFrame = GetParentMiniFrame(TRUE);
         pMiniFrame != nullptr && pMiniFrame->IsKindOf(RUNTIME_CLASS(CKtvPMultiMiniFrameWnd))) {
@@ -1734,6 +1744,48 @@ BOOL CKtvPDockingControlBar::IsVisible() const
     return CKtvPControlBar::IsVisible();
 }
 
+BOOL CKtvPDockingControlBar::HasKeys() const
+{
+    const HWND hWndFocus = ::GetFocus();
+    return hWndFocus != nullptr && (hWndFocus == m_hWnd || ::IsChild(m_hWnd, hWndFocus));
+}
+
+void CKtvPDockingControlBar::RememberKeysBefore(HWND hWndFocus)
+{
+    if (m_bAutoHideMode && hWndFocus != nullptr && hWndFocus != m_hWnd && !::IsChild(m_hWnd, hWndFocus)) {
+        m_hWndKeysBefore = hWndFocus;
+    }
+}
+
+void CKtvPDockingControlBar::SlideBackAndGiveKeysBack()
+{
+    if (!m_bAutoHideMode) {
+        return;
+    }
+    const BOOL bHadKeys = HasKeys();
+    const HWND hWndBefore = m_hWndKeysBefore;
+    m_hWndKeysBefore = nullptr;
+    m_bActive = FALSE;
+    // Back as when the mouse leaves it: its button keeps its label.
+    if (IsWindowVisible()) {
+        Slide(FALSE, TRUE);
+    }
+    if (!bHadKeys) {
+        return;
+    }
+    // Typed keys must land somewhere the user sees: the window that had them,
+    // or, that gone, the frame's active document.
+    if (hWndBefore != nullptr && ::IsWindow(hWndBefore) && ::IsWindowVisible(hWndBefore) &&
+        ::IsWindowEnabled(hWndBefore)) {
+        ::SetFocus(hWndBefore);
+        return;
+    }
+    if (CFrameWnd* pFrame = GetTopLevelFrame()) {
+        CFrameWnd* pActive = pFrame->GetActiveFrame();
+        (pActive != nullptr ? pActive : pFrame)->SetFocus();
+    }
+}
+
 void CKtvPDockingControlBar::ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActivate)
 {
     if (m_bAutoHideMode) {
@@ -1752,6 +1804,7 @@ void CKtvPDockingControlBar::ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActiv
             m_pAutoHideButton->ShowAttachedWindow(TRUE);
         }
         if (bShow && bActivate) {
+            RememberKeysBefore(::GetFocus());
             SetFocus();
             m_bActive = TRUE;
         }

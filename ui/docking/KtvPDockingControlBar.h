@@ -138,6 +138,10 @@ public:
     void SetTabbedControlBarRTC(CRuntimeClass* pClass) { m_pTabbedControlBarRTC = pClass; }
     void EnableAutoHideAll(BOOL bEnable = TRUE) { m_bEnableAutoHideAll = bEnable; }
     BOOL IsActive() const { return m_bActive; }
+    // Pinned and out: slides back and, when it has the keys, gives them back
+    // to the window that had them before it took them.
+    void SlideBackAndGiveKeysBack();
+    BOOL HasKeys() const;
     BOOL IsHiding() const { return m_bIsHiding; }
     BOOL IsPreparingToFloat() const { return m_bPrepareToFloat; }
     BOOL IsSliding() const { return m_bIsSliding; }
@@ -207,6 +211,9 @@ protected:
     BOOL m_bHasGripper;
     BOOL m_bActive;
     CRect m_rectRedraw;
+    // Pinned: the window that had the keys before this pane took them.
+    HWND m_hWndKeysBefore;
+    void RememberKeysBefore(HWND hWndFocus);
 
 public:
     // The bar's share of its split-layout node in percent; the containers keep it.

@@ -143,46 +143,66 @@ TEST_F(DesktopPaneStateTest, AGroupDockedBackBelowOutputMovesUpUnderItsOwnCaptio
     }
 }
 
-// The Output pane pinned to its strip: Alt+2 slides it out and it stays out,
-// holding the keys, as F8 does with the Object pane. Alt+2 again shows it
-// again: it stays out (it slid back in before), and a click on the document
-// slides it back and gives the document the keys.
-TEST_F(DesktopPaneStateTest, AltTwoSlidesAPinnedOutputPaneOutAndAgainKeepsItOut)
+// The Output pane pinned to its strip, the keys in the editor, in each look:
+// Alt+2 slides it out with the keys, Alt+2 again slides it back and gives the
+// editor its keys, a third Alt+2 slides it out again and Esc there slides it
+// back: the letters typed next reach the editor. Output stayed out and kept
+// the keys: Alt+2 never hid it, Esc did nothing and the letters were lost.
+TEST_F(DesktopPaneStateTest, AltTwoAndEscSlideAPinnedOutputPaneBackAndTheEditorGetsTheKeys)
 {
-    const DesktopRun run = Run(Steps({kLogOn, {
-        "click 1255 913",  // Output's pin
-        "click 100 600",   // the object tree, where no caret blinks: Output slides in
-        "see auto-hidden pane: Output in",
-        "shot pinned.xwd",
-        "save pinned.txt",
-        "key alt+2",
-        "see auto-hidden pane: Output out",
-        "shot shown.xwd",
-        "save shown.txt",
-        "key alt+2",
-        "shot again.xwd",
-        "save again.txt",
-        "click 640 300",       // the editor
-        "none pane: Output ",  // slid back in: the keys are the document's, its caret blinks
-    }, ShotAndEnd("hidden")}));
-    ASSERT_EQ("0\n", run.exit) << Report(run);
-    ExpectPaintClean(run);
-    struct Seen {
-        const char* texts;
-        bool shown;
-    };
-    for (const Seen& seen : {Seen{"pinned.txt", false}, Seen{"shown.txt", true}, Seen{"again.txt", true},
-                             Seen{"hidden.txt", false}}) {
-        const std::string texts = DesktopFileText(folder / seen.texts);
-        EXPECT_EQ(seen.shown, DesktopHasLine(texts, "auto-hidden pane: Output out")) << seen.texts << "\n" << texts;
-        EXPECT_EQ(seen.shown, texts.find("\npane: Output ") != std::string::npos) << seen.texts << "\n" << texts;
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookVS", "APPLookOff2003"}) {
+        SCOPED_TRACE(look != nullptr ? look : "classic look");
+        if (look != nullptr) {
+            FreshHomeInLook(look);
+            if (HasFatalFailure())
+                return;
+        }
+        const DesktopRun run = Run(Steps({look != nullptr ? kLogOnAgain : kLogOn, {
+            "click 1255 913",  // Output's pin
+            "click 640 300",   // the editor: Output slides in
+            "see auto-hidden pane: Output in",
+            "shot pinned.xwd",
+            "key alt+2",
+            "see auto-hidden pane: Output out",
+            "shot out.xwd",
+            "save out.txt",
+            "key alt+2",
+            "see auto-hidden pane: Output in",
+            "shot back.xwd",
+            "save back.txt",
+            "key alt+2",
+            "see auto-hidden pane: Output out",
+            "shot again.xwd",
+            "key Escape",
+            "see auto-hidden pane: Output in",
+            "shot escaped.xwd",
+            "type zz",
+            "see text: zz",
+            "shot typed.xwd",
+            "save typed.txt",
+        }, kCloseUnsaved}));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        struct Seen {
+            const char* texts;
+            bool shown;
+        };
+        for (const Seen& seen : {Seen{"out.txt", true}, Seen{"back.txt", false}, Seen{"typed.txt", false}}) {
+            const std::string texts = DesktopFileText(folder / seen.texts);
+            EXPECT_EQ(seen.shown, DesktopHasLine(texts, "auto-hidden pane: Output out")) << seen.texts << "\n" << texts;
+            EXPECT_EQ(!seen.shown, texts.find("\ncaret after: ") != std::string::npos)
+                << seen.texts << ": the editor has the keys while Output is back\n" << texts;
+        }
+        for (const char* shot : {"pinned.xwd", "out.xwd", "back.xwd", "again.xwd", "escaped.xwd", "typed.xwd"})
+            ExpectOnScreen(shot);
+        // Its button on the strip as it was before Output first slid out.
+        auto button = [&](const char* name) { return DesktopShot::Read(folder / name).Area(0, 990, 200, 1024); };
+        EXPECT_TRUE(button("pinned.xwd") == button("typed.xwd")) << "the button as it was";
+        if (look == nullptr)
+            for (const char* shot : {"pinned", "out", "back", "again", "escaped", "typed"})
+                fs::copy_file(folder / (std::string(shot) + ".xwd"), folder / (std::string("classic-") + shot + ".xwd"),
+                              fs::copy_options::overwrite_existing);
     }
-    EXPECT_NE(std::string::npos, DesktopFileText(folder / "hidden.txt").find("\ncaret after: ")) << "the editor has the keys";
-    for (const char* shot : {"pinned.xwd", "shown.xwd", "again.xwd", "hidden.xwd"})
-        ExpectOnScreen(shot);
-    // Its button on the strip shows its whole label again.
-    auto button = [&](const char* name) { return DesktopShot::Read(folder / name).Area(0, 990, 200, 1024); };
-    EXPECT_TRUE(button("pinned.xwd") == button("hidden.xwd")) << "the button as it was";
 }
 
 // The Output pane pinned, a batch run that prints: Output slides out to show

@@ -52,6 +52,19 @@ protected:
 
     void ClickPin(TestPane* pPane) { ClickCaptionButton(pPane, KTVP_HTPIN); }
 
+    // Pumps through the pre-translation the program's message loop does.
+    static void PumpFiltered()
+    {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (CWnd::WalkPreTranslateTree(nullptr, &msg)) {
+                continue;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    }
+
     // Pinned, then left alone with the mouse far away until it has slid away.
     TestPane* PinnedPane(UINT nID, DWORD dwSide, LPCTSTR lpszCaption = "Pane")
     {
@@ -568,6 +581,52 @@ TEST_F(AutoHideTest, ShowingAndHidingAnAutoHiddenPaneSlidesIt)
         EXPECT_EQ(c.bVisibleAfter, pPane->IsWindowVisible() != FALSE);
         EXPECT_TRUE(pPane->IsAutoHideMode());
         EXPECT_NE(nullptr, pPane->GetAutoHideButton());
+        pPane->SetAutoHideMode(FALSE, CBRS_ALIGN_BOTTOM, nullptr, FALSE);
+        Pump();
+    }
+}
+
+// A pinned pane shown with the keys (as the View menu shows it) holds them
+// while it is out. Esc there, or asking it away, slides it back and gives
+// the keys back to the window that had them; typed keys went nowhere before.
+TEST_F(AutoHideTest, EscOrHidingAPinnedPaneThatHasTheKeysGivesThemBack)
+{
+    enum class Away { Esc, Hide };
+    struct Case {
+        Away away;
+        bool bEditorGone;  // the window that had the keys is gone meanwhile
+    };
+    const Case cases[] = {{Away::Esc, false}, {Away::Hide, false}, {Away::Esc, true}};
+    UINT nID = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.away == Away::Esc ? "Esc" : "hide") << (c.bEditorGone ? ", gone" : ""));
+        TestPane* pEditor = AddPane(nID++, 150, 120, RGB(0, 0, 128), tw::test::kPaneStyle, "Editor");
+        ASSERT_TRUE(pEditor->DockToFrameWindow(CBRS_ALIGN_LEFT));
+        TestPane* pPane = PinnedPane(nID++, CBRS_ALIGN_BOTTOM, "Output");
+        pEditor->SetFocus();
+        Pump();
+        pPane->ShowControlBar(TRUE, FALSE, TRUE);
+        FinishSlide(pPane);
+        ASSERT_TRUE(pPane->IsWindowVisible());
+        ASSERT_EQ(pPane->GetSafeHwnd(), ::GetFocus());
+        Advance(CKtvPDockingControlBar::m_nAutoHideConditionDelay + 10);
+        EXPECT_TRUE(pPane->IsWindowVisible()) << "out while it has the keys";
+        if (c.bEditorGone) {
+            pEditor->ShowControlBar(FALSE, FALSE, FALSE);
+            Pump();
+        }
+        if (c.away == Away::Esc) {
+            input.KeyStroke(VK_ESCAPE);
+            PumpFiltered();
+        } else {
+            pPane->SlideBackAndGiveKeysBack();
+            Pump();
+        }
+        FinishSlide(pPane);
+        EXPECT_FALSE(pPane->IsWindowVisible()) << "slid back";
+        EXPECT_TRUE(pPane->IsAutoHideMode());
+        const HWND hWndKeys = c.bEditorGone ? frame->GetSafeHwnd() : pEditor->GetSafeHwnd();
+        EXPECT_EQ(hWndKeys, ::GetFocus()) << "the keys are back";
         pPane->SetAutoHideMode(FALSE, CBRS_ALIGN_BOTTOM, nullptr, FALSE);
         Pump();
     }
