@@ -654,7 +654,7 @@ struct TypedValueCase {
     const char* name;
     const char* stored;  // the value on the server before the editor opens; null: a new row
     const char* typed;   // typed at the end of the value in its cell
-    const char* leave;   // "Tab", "Enter", "OtherRow", "ButtonOk", "ButtonCancel"
+    const char* leave;   // "Tab", "Enter", "OtherRow", "ButtonOk", "ButtonCancel", "CtrlEnterCancel"
     const char* shown;   // what the "..." editor opens on; null: not opened
     const char* value;   // the row's value afterwards, and on the server after Save
 };
@@ -694,6 +694,7 @@ TEST_P(ExtPropTypedValueTest, TypedTextIsKeptAndTheValueEditorOpensOnIt)
         HWND button = ValueCellButton();
         ASSERT_NE(button, nullptr);
         const bool ok = leave == "ButtonOk";
+        const bool byKey = leave == "CtrlEnterCancel";
         dialogs.push_back({"Editor", [&shown, ok](HWND hwnd) {
                                char text[256] = {};
                                ::GetDlgItemText(hwnd, IDC_TW_PROPVALUE_EDITOR, text, sizeof text);
@@ -701,9 +702,15 @@ TEST_P(ExtPropTypedValueTest, TypedTextIsKeptAndTheValueEditorOpensOnIt)
                                ::SetDlgItemText(hwnd, IDC_TW_PROPVALUE_EDITOR, (shown + " edited").c_str());
                                ::PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(ok ? IDOK : IDCANCEL, BN_CLICKED), 0);
                            }});
-        CRect rect;
-        ::GetClientRect(button, rect);
-        Click(button, rect.CenterPoint().x, rect.CenterPoint().y);
+        if (byKey) {
+            input.KeyDown(VK_CONTROL);
+            input.KeyStroke(VK_RETURN);
+            input.KeyUp(VK_CONTROL);
+        } else {
+            CRect rect;
+            ::GetClientRect(button, rect);
+            Click(button, rect.CenterPoint().x, rect.CenterPoint().y);
+        }
     }
     Pump();
     EXPECT_EQ(shown, c.shown != nullptr ? c.shown : "(not opened)");
@@ -727,6 +734,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedValueCase{"NewRowOtherRow", nullptr, "typed", "OtherRow", nullptr, "typed"},
                       TypedValueCase{"NewRowButtonOk", nullptr, "typed", "ButtonOk", "typed", "typed edited"},
                       TypedValueCase{"NewRowButtonCancel", nullptr, "typed", "ButtonCancel", "typed", "typed"},
+                      TypedValueCase{"NewRowCtrlEnterCancel", nullptr, "typed", "CtrlEnterCancel", "typed", "typed"},
                       TypedValueCase{"SavedButtonOk", "old", " more", "ButtonOk", "old more", "old more edited"},
                       TypedValueCase{"SavedButtonCancel", "old", " more", "ButtonCancel", "old more", "old more"}),
     [](const ::testing::TestParamInfo<TypedValueCase>& info) { return std::string(info.param.name); });
