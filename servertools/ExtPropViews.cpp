@@ -489,6 +489,11 @@ void CToolExtendProGridView::OnGridCellEdit(LPDISPATCH pColumn, LPDISPATCH pNode
         }
         if (strCaption != "Describe")
             return;
+        // The button is pressed with the cell's own editor still open: what
+        // was typed there is stored first, so that the value editor opens on
+        // it and Cancel there keeps it. A text the cell refuses is reported
+        // and the value editor stays shut.
+        m_Grid.GetDataset().Post();
         CPropertyValueEditorDlg dlg;
         dlg.m_Text = ExtPropCellText(pNode, 1);
         if (dlg.DoModal() != IDOK)

@@ -78,6 +78,23 @@ protected:
         ASSERT_NE(view->Editor(), nullptr);
     }
 
+    // The "..." button of the value cell whose editor is open.
+    HWND ValueCellButton()
+    {
+        HWND button = nullptr;
+        ::EnumChildWindows(
+            grid->m_Grid.GetSafeHwnd(),
+            [](HWND child, LPARAM found) {
+                char name[32] = {};
+                ::GetClassName(child, name, sizeof name);
+                if (std::string(name) == "Button" && ::IsWindowVisible(child))
+                    *reinterpret_cast<HWND*>(found) = child;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&button));
+        return button;
+    }
+
     // As EditRow, with a value that may hold a NUL.
     void EditRowWhole(int row, const char* name, const std::string& value)
     {
@@ -604,17 +621,7 @@ TEST_F(ExtPropEditorTest, TheValueCellsButtonEditsTheValueInTheValueEditor)
     // The value cell of the first row: the first click makes it current, the second opens its editor.
     Click(grid->m_Grid.GetSafeHwnd(), 260, 30);
     Click(grid->m_Grid.GetSafeHwnd(), 260, 30);
-    HWND button = nullptr;
-    ::EnumChildWindows(
-        grid->m_Grid.GetSafeHwnd(),
-        [](HWND child, LPARAM found) {
-            char name[32] = {};
-            ::GetClassName(child, name, sizeof name);
-            if (std::string(name) == "Button" && ::IsWindowVisible(child))
-                *reinterpret_cast<HWND*>(found) = child;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&button));
+    HWND button = ValueCellButton();
     ASSERT_NE(button, nullptr);
     std::string shown;
     dialogs.push_back({"Editor", [&](HWND hwnd) {
@@ -638,6 +645,99 @@ TEST_F(ExtPropEditorTest, TheValueCellsButtonEditsTheValueInTheValueEditor)
     Pump();
     EXPECT_EQ(Rows(), std::vector<std::string>{"Note=new value"});
 }
+
+// Text typed into a value cell and not yet stored is the cell's value for
+// every way the user leaves it: Tab, Enter, a click on another row, and the
+// cell's "..." button, whose editor opens on it; Cancel there keeps it and OK
+// puts the edited text in its place. Save sends what the row then holds.
+struct TypedValueCase {
+    const char* name;
+    const char* stored;  // the value on the server before the editor opens; null: a new row
+    const char* typed;   // typed at the end of the value in its cell
+    const char* leave;   // "Tab", "Enter", "OtherRow", "ButtonOk", "ButtonCancel", "CtrlEnterCancel"
+    const char* shown;   // what the "..." editor opens on; null: not opened
+    const char* value;   // the row's value afterwards, and on the server after Save
+};
+
+void PrintTo(const TypedValueCase& c, std::ostream* os) { *os << c.name; }
+
+class ExtPropTypedValueTest : public ExtPropEditorTest, public ::testing::WithParamInterface<TypedValueCase> {};
+
+TEST_P(ExtPropTypedValueTest, TypedTextIsKeptAndTheValueEditorOpensOnIt)
+{
+    const TypedValueCase& c = GetParam();
+    const std::string L = kSampleLevels;
+    RunOnServer("IF EXISTS (SELECT * FROM ::fn_listextendedproperty('Second'," + L +
+                ",DEFAULT,DEFAULT)) EXEC sp_dropextendedproperty 'Second'," + L);
+    if (c.stored != nullptr)
+        RunOnServer("EXEC sp_addextendedproperty 'Note','" + std::string(c.stored) + "'," + L);
+    OpenEditor();
+    OpenSample();
+    if (c.stored == nullptr)
+        EditRow(0, "Note", "");
+    EditRow(1, "Second", "2");
+    tw::grid::GridView* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenFirstValueInItsCell(view));
+    input.KeyDown(VK_CONTROL);
+    input.KeyStroke(VK_END);
+    input.KeyUp(VK_CONTROL);
+    TypeKeys(c.typed);
+    Pump();
+    const std::string leave = c.leave;
+    const RECT other = view->CellRect(1, 0);
+    std::string shown = "(not opened)";
+    if (leave == "Tab" || leave == "Enter") {
+        Key(leave == "Tab" ? VK_TAB : VK_RETURN);
+    } else if (leave == "OtherRow") {
+        Click(grid->m_Grid.GetSafeHwnd(), other.left + 10, (other.top + other.bottom) / 2);
+    } else {
+        HWND button = ValueCellButton();
+        ASSERT_NE(button, nullptr);
+        const bool ok = leave == "ButtonOk";
+        const bool byKey = leave == "CtrlEnterCancel";
+        dialogs.push_back({"Editor", [&shown, ok](HWND hwnd) {
+                               char text[256] = {};
+                               ::GetDlgItemText(hwnd, IDC_TW_PROPVALUE_EDITOR, text, sizeof text);
+                               shown = text;
+                               ::SetDlgItemText(hwnd, IDC_TW_PROPVALUE_EDITOR, (shown + " edited").c_str());
+                               ::PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(ok ? IDOK : IDCANCEL, BN_CLICKED), 0);
+                           }});
+        if (byKey) {
+            input.KeyDown(VK_CONTROL);
+            input.KeyStroke(VK_RETURN);
+            input.KeyUp(VK_CONTROL);
+        } else {
+            CRect rect;
+            ::GetClientRect(button, rect);
+            Click(button, rect.CenterPoint().x, rect.CenterPoint().y);
+        }
+    }
+    Pump();
+    EXPECT_EQ(shown, c.shown != nullptr ? c.shown : "(not opened)");
+    // The user moves on to the other row: an edit still open there ends.
+    Click(grid->m_Grid.GetSafeHwnd(), other.left + 10, (other.top + other.bottom) / 2);
+    Pump();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Note=" + std::string(c.value), "Second=2"}));
+    Command(ID_TW_EXTPROP_SAVE);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "Save complete.");
+    EXPECT_EQ(ServerProperties(L + ",DEFAULT,DEFAULT"),
+              (std::vector<std::string>{"Note=" + std::string(c.value), "Second=2"}));
+    RunOnServer("EXEC sp_dropextendedproperty 'Note'," + L);
+    RunOnServer("EXEC sp_dropextendedproperty 'Second'," + L);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leaving, ExtPropTypedValueTest,
+    ::testing::Values(TypedValueCase{"NewRowTab", nullptr, "typed", "Tab", nullptr, "typed"},
+                      TypedValueCase{"NewRowEnter", nullptr, "typed", "Enter", nullptr, "typed"},
+                      TypedValueCase{"NewRowOtherRow", nullptr, "typed", "OtherRow", nullptr, "typed"},
+                      TypedValueCase{"NewRowButtonOk", nullptr, "typed", "ButtonOk", "typed", "typed edited"},
+                      TypedValueCase{"NewRowButtonCancel", nullptr, "typed", "ButtonCancel", "typed", "typed"},
+                      TypedValueCase{"NewRowCtrlEnterCancel", nullptr, "typed", "CtrlEnterCancel", "typed", "typed"},
+                      TypedValueCase{"SavedButtonOk", "old", " more", "ButtonOk", "old more", "old more edited"},
+                      TypedValueCase{"SavedButtonCancel", "old", " more", "ButtonCancel", "old more", "old more"}),
+    [](const ::testing::TestParamInfo<TypedValueCase>& info) { return std::string(info.param.name); });
 
 // A value of several lines opens in its cell on all its lines, takes typing
 // at its end and is saved with its line breaks as they were.

@@ -350,6 +350,51 @@ TEST_F(DesktopToolsTest, TheExtendedPropertyEditorSavesAValueHoldingANulWhole)
         ExpectOnScreen(shot);
 }
 
+// A new property typed on dbo.Customers: the text typed into its value cell
+// is what the cell's "..." button opens the value editor on; what OK gives
+// back is the value Save sends, and the server holds it.
+TEST_F(DesktopToolsTest, TheExtendedPropertyEditorsValueEditorOpensOnTheTextTypedInANewRow)
+{
+    std::vector<std::string> steps = Steps(Steps(kLogOn, kCustomersMenu), {
+        "key Escape",
+        "click 304 27",  // Tools
+        "click 330 92",  // Extended Property Editor
+        "see main: Tarnwick - [Extended Property Editor]",
+        "click 221 159",  // Add: a new row
+        "click 240 217",  // its name: one click opens the cell's editor
+        "type Owner",
+        "key Tab",
+        "type Ann Smith",
+        "shot typed.xwd",
+        "click 578 217",  // the value cell's "..." button
+        "see active: Editor",
+        "shot opened.xwd",
+        "save opened.txt",
+        "key ctrl+End",
+        "type  of Sales",
+        "click 720 685",  // OK
+        "gone active: Editor",
+        "shot back.xwd",
+        "click 265 159",  // Save
+        "see   Save complete.",
+        "key Return",
+        "gone   Save complete.",
+        "key ctrl+F4",
+        "gone main: Tarnwick - [Extended Property Editor]",
+        "click 640 300",
+    });
+    steps = Steps(Steps(Steps(steps, PastedText("select cast(value as nvarchar(100)) from ::fn_listextendedproperty("
+                                                "'Owner', 'user', 'dbo', 'table', 'Customers', default, default)")),
+                        {"key F5", "see grid: Ann Smith of Sales"}),
+                  kCloseUnsaved);
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_NE(DesktopFileText(folder / "opened.txt").find("Ann Smith"), std::string::npos)
+        << DesktopFileText(folder / "opened.txt");
+    for (const char* shot : {"typed.xwd", "opened.xwd", "back.xwd"})
+        ExpectOnScreen(shot);
+}
+
 // The Extended Property Editor opened on dbo.Customers scripts its property
 // at once; the row deleted from the toolbar leaves the script tabs at once;
 // dbo.Orders chosen next (the deletion not saved) scripts its own.
