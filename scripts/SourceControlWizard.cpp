@@ -1035,7 +1035,8 @@ BOOL CSourceControlWizardDlg::PutUnderSourceControl()
         const sc::Result commit = sc::Run(settings, sc::Operation::Commit, toCommit, comment);
         if (!commit.Succeeded())
             return fail(commit);
-        summary.Format("%d scripts put under source control in \"%s\".", nScriptsCommitted,
+        summary.Format("%d %s put under source control in \"%s\".", nScriptsCommitted,
+                       nScriptsCommitted == 1 ? "script" : "scripts",
                        static_cast<LPCTSTR>(sc::ProjectFolder(settings, project)));
     }
     CString more;

@@ -391,7 +391,7 @@ TEST_F(SourceControlWizardTest, ASecondRunAsksBeforeReplacingOrRemovingAFileEdit
     const Case cases[] = {
         {"Yes", IDYES, false, {"", "", "", "2 scripts put under source control in \"$\". 2 script(s) of objects no longer "
                                            "in the database removed."}, "Scripts of (embedded)"},
-        {"No", IDNO, true, {"", "", "", "1 scripts put under source control in \"$\". 2 script(s) changed since Put "
+        {"No", IDNO, true, {"", "", "", "1 script put under source control in \"$\". 2 script(s) changed since Put "
                                          "Scripts last wrote them kept as they are. 1 script(s) of objects no longer in "
                                          "the database kept."}, "Scripts of (embedded)"},
         {"Cancel", IDCANCEL, true, {""}, "by hand"},
