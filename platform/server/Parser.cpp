@@ -676,7 +676,7 @@ void Parser::ParseExec(ParsedStatement& s, bool keyword)
     } while (Peek().IsOp(",") && (Next(), true));
 }
 
-void Parser::ParseCreate(ParsedStatement& s, bool firstInBatch)
+void Parser::ParseCreate(ParsedStatement& s, bool firstInBatch, const char* verb)
 {
     bool unique = false;
     if (Accept("UNIQUE"))
@@ -692,7 +692,7 @@ void Parser::ParseCreate(ParsedStatement& s, bool firstInBatch)
         if (word == "PROC")
             word = "PROCEDURE";
         if (!firstInBatch)
-            throw SqlError(111, 15, "'CREATE " + word + "' must be the first statement in a query batch.",
+            throw SqlError(111, 15, "'" + std::string(verb) + " " + word + "' must be the first statement in a query batch.",
                            SqlError::Scope::Batch);
         s.kind = StatementKind::CreateModule;
         s.words.push_back(word);
@@ -712,7 +712,7 @@ void Parser::ParseCreate(ParsedStatement& s, bool firstInBatch)
                 Fail();
             }
             if (single) {
-                ParseSingleBody(word, asPos + 1);
+                ParseSingleBody(verb, word, asPos + 1);
                 return;
             }
             Parser body(tokens_, batch_);
@@ -770,7 +770,7 @@ void Parser::ParseCreate(ParsedStatement& s, bool firstInBatch)
     SkipToStatementEnd();
 }
 
-void Parser::ParseSingleBody(const std::string& word, size_t bodyBegin)
+void Parser::ParseSingleBody(const std::string& verb, const std::string& word, size_t bodyBegin)
 {
     if (word == "VIEW") {
         Translator translator(tokens_, batch_, nullptr);
@@ -786,7 +786,7 @@ void Parser::ParseSingleBody(const std::string& word, size_t bodyBegin)
     while (Peek().IsOp(";"))
         Next();
     if (StartsStatement(Peek()))
-        throw SqlError(111, 15, "'CREATE " + word + "' must be the first statement in a query batch.",
+        throw SqlError(111, 15, "'" + verb + " " + word + "' must be the first statement in a query batch.",
                        SqlError::Scope::Batch);
     if (Peek().kind != TokenKind::End)
         Fail();
@@ -857,7 +857,7 @@ void Parser::ParseAlter(ParsedStatement& s, bool firstInBatch)
     }
     if (Peek().Is("PROCEDURE") || Peek().Is("PROC") || Peek().Is("VIEW") || Peek().Is("FUNCTION") ||
         Peek().Is("TRIGGER")) {
-        ParseCreate(s, firstInBatch);
+        ParseCreate(s, firstInBatch, "ALTER");
         if (!s.words.empty())
             s.words.push_back("ALTER");
         return;

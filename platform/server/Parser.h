@@ -76,9 +76,10 @@ private:
     void ParseSet(ParsedStatement& s);
     void ParseRaiserror(ParsedStatement& s);
     void ParseExec(ParsedStatement& s, bool keyword);
-    void ParseCreate(ParsedStatement& s, bool firstInBatch);
+    // `verb` is the statement's first word as its refusals name it: CREATE or ALTER.
+    void ParseCreate(ParsedStatement& s, bool firstInBatch, const char* verb = "CREATE");
     // A view's query or a default's or rule's expression, and nothing after it.
-    void ParseSingleBody(const std::string& word, size_t bodyBegin);
+    void ParseSingleBody(const std::string& verb, const std::string& word, size_t bodyBegin);
     void ParseDrop(ParsedStatement& s);
     // GRANT/REVOKE/DENY on an object: words = verb, with grant option ("1"/"0"),
     // grant option for ("1"/"0"), the actions, "TO", the users.

@@ -519,6 +519,10 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"create view vY as select 1 a select 4",
                       "111 15 'CREATE VIEW' must be the first statement in a query batch."},
         StatementCase{"create default dfY as 1 + 2)", "102 15 Incorrect syntax near ')'."},
+        StatementCase{"alter view vY as select 1 a select 4",
+                      "111 15 'ALTER VIEW' must be the first statement in a query batch."},
+        StatementCase{"select 1 alter procedure pY as select 1",
+                      "111 15 'ALTER PROCEDURE' must be the first statement in a query batch."},
         // Still run:
         StatementCase{"exec('create default dfY as 1;') exec('create rule rY as @v > 0') "
                       "exec('create view vY as select 1 a where 1 = 1;') "
