@@ -1013,9 +1013,10 @@ void CChildFrame::StopBatchToClose()
     CWaitCursor wait;
     const HWND hWnd = GetSafeHwnd();
     CWnd* pMain = AfxGetMainWnd();
-    const BOOL bMainEnabled = pMain != nullptr && pMain->IsWindowEnabled();
+    const HWND hMain = pMain != nullptr ? pMain->GetSafeHwnd() : nullptr;
+    const BOOL bMainEnabled = hMain != nullptr && ::IsWindowEnabled(hMain);
     if (bMainEnabled)
-        pMain->EnableWindow(FALSE);
+        ::EnableWindow(hMain, FALSE);
     m_bStoppingToClose = TRUE;
     // The timer wakes the loop to look at the clock when no message comes.
     const UINT_PTR nTimer = SetTimer(kStopToCloseTimerId, 100, nullptr);
@@ -1030,13 +1031,14 @@ void CChildFrame::StopBatchToClose()
         ::TranslateMessage(&msg);
         ::DispatchMessage(&msg);
     }
+    // The main window takes input again even when this window went meanwhile.
+    if (bMainEnabled && ::IsWindow(hMain))
+        ::EnableWindow(hMain, TRUE);
     if (!::IsWindow(hWnd))
         return;
     if (nTimer != 0)
         KillTimer(nTimer);
     m_bStoppingToClose = FALSE;
-    if (bMainEnabled && ::IsWindow(pMain->GetSafeHwnd()))
-        pMain->EnableWindow(TRUE);
 }
 
 // A transaction left open, by transaction mode or by a batch of the user's
