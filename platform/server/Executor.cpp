@@ -4550,10 +4550,12 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
         SqliteStatement::Exec(s_.db, "DROP TABLE " + quoted);
         SqliteStatement::Exec(s_.db, "ALTER TABLE temp." + Translator::Quote(rebuilt) + " RENAME TO " +
                                          Translator::Quote(table));
-        for (const auto& [name, text] : dependents) {
+        for (const auto& dependent : dependents) {
+            const std::string& text = dependent.second;
+            const std::string lowerName = LowerText(dependent.first);
             const bool dateTrigger = text.rfind("CREATE TRIGGER", 0) == 0;
             const bool gone = std::any_of(changedColumns.begin(), changedColumns.end(), [&](const std::string& c) {
-                return dateTrigger && LowerText(name).find("_" + c + "_") != std::string::npos;
+                return dateTrigger && lowerName.find("_" + c + "_") != std::string::npos;
             });
             if (!gone)
                 SqliteStatement::Exec(s_.db, text);
