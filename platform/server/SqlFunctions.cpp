@@ -1963,7 +1963,13 @@ void ObjectNameFn(sqlite3_context* ctx, int argc, Args argv)
     bool found = argc > 1 && !IsNull(argv[1])
                      ? s->server->FindDatabase(static_cast<int>(sqlite3_value_int64(argv[1])), &info)
                      : s->server->FindDatabase(s->database, &info);
-    if (!found || !s->attached.UseIfRoom(s->db, info)) return sqlite3_result_null(ctx);
+    if (!found) return sqlite3_result_null(ctx);
+    // A session's temporary table is tempdb's: its number names it there.
+    if (Lower(info.name) == "tempdb") {
+        const std::string temporary = TemporaryTableName(s, sqlite3_value_int64(argv[0]));
+        if (!temporary.empty()) return ResultText(ctx, temporary);
+    }
+    if (!s->attached.UseIfRoom(s->db, info)) return sqlite3_result_null(ctx);
     try {
         const std::string name = Catalog(s->db, info.name).ObjectName(sqlite3_value_int64(argv[0]));
         if (name.empty()) return sqlite3_result_null(ctx);

@@ -49,6 +49,16 @@ INSTANTIATE_TEST_SUITE_P(
                         "COLUMNPROPERTY(@id, 'b', 'ColumnId'), COLUMNPROPERTY(@id, 'c', 'IsIdentity'), "
                         "COLUMNPROPERTY(@id, 'a', 'IsIdentity'), COLUMNPROPERTY(@id, 'd', 'Precision'), "
                         "COLUMNPROPERTY(@id, 'd', 'Scale'), COLUMNPROPERTY(@id, 'none', 'AllowsNull')",
-                        "0|1|2|1|0|7|2|NULL"}));
+                        "0|1|2|1|0|7|2|NULL"},
+        // Its name is tempdb's: given there, or with tempdb's number; elsewhere no object has the number.
+        TemporaryIdCase{"CREATE TABLE #oi (a int) SELECT OBJECT_NAME(OBJECT_ID('tempdb..#OI'), DB_ID('tempdb')), "
+                        "OBJECT_NAME(OBJECT_ID('tempdb..#oi'))",
+                        "#oi|NULL"},
+        TemporaryIdCase{"CREATE TABLE #oi (a int) USE tempdb SELECT OBJECT_NAME(OBJECT_ID('#oi')), "
+                        "OBJECT_NAME(OBJECT_ID('tempdb..#oi'), DB_ID()) USE TarnSample",
+                        "#oi|#oi"},
+        TemporaryIdCase{"CREATE TABLE #oi (a int) DECLARE @id int SET @id = OBJECT_ID('tempdb..#oi') DROP TABLE #oi "
+                        "SELECT OBJECT_NAME(@id, DB_ID('tempdb'))",
+                        "NULL"}));
 
 } // namespace tw::server::test
