@@ -464,7 +464,7 @@ int SystemProcedures::Rename(const Args& args)
             throw notFound();
         WholeOrNothing(s.db, [&] { RenameIndex(s.db, catalog, table, name.name, newName); });
         caution();
-        x_.Inform("The index was renamed to '" + newName + "'.");
+        x_.Inform("The index was renamed to '" + newName + "'.", 15503, 10);
         return 0;
     }
     if (!type.empty() && type != "object")

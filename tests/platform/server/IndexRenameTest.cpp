@@ -18,7 +18,7 @@ std::string Transcript(const BufferedSink& sink)
 }
 
 #define CAUTION "15477 Caution: Changing any part of an object name could break scripts and stored procedures."
-#define RENAMED CAUTION " / The index was renamed to 'IX_New'."
+#define RENAMED CAUTION " / 15503 The index was renamed to 'IX_New'."
 #define TERMINATED " / 3621 The statement has been terminated."
 #define INDEXES " SELECT name FROM sysindexes WHERE id = OBJECT_ID('dbo.Parts') AND indid > 0 ORDER BY name"
 
