@@ -2973,9 +2973,10 @@ void TakeBaseColumns(sqlite3* db, const std::string& database, const std::string
     sqlite3_finalize(stmt);
 }
 
-// A column that objects depend on is not dropped: one 5074 names each of
-// them, and 4922 ends the statement.
-[[noreturn]] void RefuseDroppingColumn(const std::string& column, const std::vector<std::string>& objects)
+// A column that objects depend on is neither dropped nor changed: one 5074
+// names each of them, and 4922 ends the statement ("DROP COLUMN" or "ALTER COLUMN").
+[[noreturn]] void RefuseChangingColumn(const std::string& clause, const std::string& column,
+                                       const std::vector<std::string>& objects)
 {
     std::shared_ptr<const SqlError> preceding;
     for (const std::string& object : objects) {
@@ -2983,10 +2984,83 @@ void TakeBaseColumns(sqlite3* db, const std::string& database, const std::string
         dependent.preceding = preceding;
         preceding = std::make_shared<const SqlError>(dependent);
     }
-    SqlError refused(4922, 16, "ALTER TABLE DROP COLUMN " + column +
+    SqlError refused(4922, 16, "ALTER TABLE " + clause + " " + column +
                                    " failed because one or more objects access this column.");
     refused.preceding = preceding;
     throw refused;
+}
+
+// A default is given to a column that has none and is no identity; the
+// statement is refused as one that could not make its constraint.
+void CheckDefaultTarget(const std::string& table, const std::string& column, bool exists, bool identity,
+                        bool hasDefault)
+{
+    if (!exists)
+        throw SqlError(1911, 16, "Column name '" + column + "' does not exist in the target table or view.");
+    if (identity)
+        throw SqlError::ConstraintNotCreated(
+            SqlError(1754, 16, "Defaults cannot be created on columns with an IDENTITY attribute. Table '" + table +
+                                   "', column '" + column + "'."));
+    if (hasDefault)
+        throw SqlError::ConstraintNotCreated(SqlError(1781, 16, "Column already has a DEFAULT bound to it."));
+}
+
+// An identity column added to a table that has rows: the table has no other
+// identity, no key on other columns (the identity is SQLite's row id), and the
+// last number the rows take fits the column's type.
+void CheckIdentityAdded(const std::string& table, bool hasIdentity, const std::vector<std::string>& items,
+                        const ColumnDefinition& added, int64_t rows)
+{
+    if (hasIdentity)
+        throw TableDefinition::MultipleIdentities(table);
+    for (const std::string& item : items)
+        if (item.find(" PRIMARY KEY ") != std::string::npos)
+            throw SqlError::NotSupported("An IDENTITY column beside a PRIMARY KEY on other columns");
+    if (rows <= 0)
+        return;
+    const TypeSpec& type = added.column.type;
+    const long double last = static_cast<long double>(added.identitySeed) +
+                             static_cast<long double>(rows - 1) * static_cast<long double>(added.identityIncrement);
+    long double low = -9223372036854775808.0L, high = 9223372036854775807.0L;
+    if (type.name == "tinyint")
+        low = 0, high = 255;
+    else if (type.name == "smallint")
+        low = -32768, high = 32767;
+    else if (type.name == "int")
+        low = -2147483648.0L, high = 2147483647;
+    else if (type.IsExactNumeric() && type.Precision() > 0 && type.Precision() < 19)
+        high = std::pow(10.0L, type.Precision()) - 1, low = -high;
+    if (last < low || last > high)
+        throw SqlError(8115, 16, "Arithmetic overflow error converting IDENTITY to data type " + type.name + ".");
+}
+
+// The numbers an identity column added to a table gives its rows: in the
+// order they were put in, from the seed by the increment.
+std::string IdentityNumbers(const ColumnDefinition& added)
+{
+    return std::to_string(added.identitySeed) + " + (row_number() OVER (ORDER BY rowid) - 1) * " +
+           std::to_string(added.identityIncrement);
+}
+
+// After an identity column is added, later rows go on from the last number
+// given, whichever way the numbers run; with no rows the first takes the seed
+// (SQLite leaves a sequence of 0 even after an empty copy).
+void ContinueIdentity(sqlite3* db, const std::string& schema, const std::string& storage, const ColumnDefinition& added,
+                      int64_t rows)
+{
+    const std::string sequence = Translator::Quote(schema) + ".sqlite_sequence";
+    if (rows > 0) {
+        SqliteStatement seq(db, "UPDATE " + sequence + " SET seq = ? WHERE name = ?");
+        seq.Bind(1, added.identitySeed + (rows - 1) * added.identityIncrement).Bind(2, storage).Step();
+    } else {
+        SqliteStatement seq(db, "DELETE FROM " + sequence + " WHERE name = ?");
+        seq.Bind(1, storage).Step();
+    }
+}
+
+SqlError NoSuchConstraint(const std::string& name)
+{
+    return SqlError(4917, 16, "Constraint '" + name + "' does not exist.");
 }
 
 } // namespace executor_detail
@@ -3353,7 +3427,8 @@ void Executor::RunAlterTable(const ParsedStatement& st)
                 // A key, index, foreign key, default or check on the column keeps it, as the server does.
                 const std::vector<std::string> dependents = ObjectsOnColumn(catalog, id, colid);
                 if (!dependents.empty())
-                    executor_detail::RefuseDroppingColumn(catalog.Columns(id)[size_t(colid - 1)].name, dependents);
+                    executor_detail::RefuseChangingColumn("DROP COLUMN", catalog.Columns(id)[size_t(colid - 1)].name,
+                                                         dependents);
                 for (const char* suffix : {"_i", "_u"})
                     SqliteStatement::Exec(s_.db, "DROP TRIGGER IF EXISTS " + Translator::Quote(db) + "." +
                                                      Translator::Quote("tw_date_" + storage + "_" + column + suffix));
@@ -3993,41 +4068,43 @@ void Executor::AddConstraints(Catalog& catalog, int64_t id, const std::string& t
                         .value_or(ErrorMapper::FromSqlite(s_.db, "UNIQUE constraint failed")));
 }
 
-void Executor::AddDefaultFor(Catalog& catalog, int64_t id, const std::string& tableName, size_t at)
+Executor::DefaultFor Executor::ReadDefaultFor(size_t at)
 {
-    std::string defaultName;
+    DefaultFor d;
     if (tokens_[at].Is("CONSTRAINT")) {
-        defaultName = tokens_[at + 1].text;
+        d.name = tokens_[at + 1].text;
         at += 2;
     }
     ++at; // DEFAULT
     Translator translator(tokens_, text_, this);
     const Translation value = translator.Expression(at);
     const size_t textEnd = value.end < tokens_.size() ? tokens_[value.end].offset : text_.size();
-    std::string written = text_.substr(tokens_[at].offset, textEnd - tokens_[at].offset);
-    while (!written.empty() && (written.back() == ' ' || written.back() == '\n' || written.back() == '\r'))
-        written.pop_back();
+    d.written = text_.substr(tokens_[at].offset, textEnd - tokens_[at].offset);
+    while (!d.written.empty() && (d.written.back() == ' ' || d.written.back() == '\n' || d.written.back() == '\r'))
+        d.written.pop_back();
     if (!tokens_[value.end].Is("FOR") || !tokens_[value.end + 1].IsName())
         throw SqlError::Syntax(tokens_[value.end].text);
-    const std::string column = tokens_[value.end + 1].text;
-    const int colid = catalog.ColumnId(id, column);
-    if (!colid)
-        throw SqlError(1911, 16, "Column name '" + column + "' does not exist in the target table or view.");
-    std::vector<CatalogColumn> columns = catalog.Columns(id);
-    CatalogColumn& target = columns[colid - 1];
-    if (target.identity)
-        throw SqlError(1754, 16, "Defaults cannot be created on columns with an IDENTITY attribute. Table '" +
-                                     tableName + "', column '" + target.name + "'.");
-    if (target.defaultId)
-        throw SqlError(1781, 16, "Column already has a DEFAULT bound to it.");
-    if (defaultName.empty())
-        defaultName = TableDefinition::GeneratedName("DF", tableName, target.name);
-    if (catalog.ObjectId(defaultName))
-        throw SqlError(2714, 16, "There is already an object named '" + defaultName + "' in the database.");
+    d.sql = value.sql;
+    d.column = tokens_[value.end + 1].text;
+    return d;
+}
 
-    const int64_t defaultId = catalog.AddObject(defaultName, Catalog::kDefault, id, catalog.ObjectUid(id));
-    catalog.SetText(defaultId, "(" + written + ")");
-    SetColumnDefault(catalog, id, colid, value.sql, defaultId);
+void Executor::AddDefaultFor(Catalog& catalog, int64_t id, const std::string& tableName, size_t at)
+{
+    DefaultFor d = ReadDefaultFor(at);
+    const int colid = catalog.ColumnId(id, d.column);
+    std::vector<CatalogColumn> columns = catalog.Columns(id);
+    const CatalogColumn* target = colid ? &columns[colid - 1] : nullptr;
+    executor_detail::CheckDefaultTarget(tableName, target ? target->name : d.column, target != nullptr,
+                                        target && target->identity, target && target->defaultId);
+    if (d.name.empty())
+        d.name = TableDefinition::GeneratedName("DF", tableName, target->name);
+    if (catalog.ObjectId(d.name))
+        throw SqlError(2714, 16, "There is already an object named '" + d.name + "' in the database.");
+
+    const int64_t defaultId = catalog.AddObject(d.name, Catalog::kDefault, id, catalog.ObjectUid(id));
+    catalog.SetText(defaultId, "(" + d.written + ")");
+    SetColumnDefault(catalog, id, colid, d.sql, defaultId);
 }
 
 void Executor::SetColumnDefault(Catalog& catalog, int64_t id, int colid, const std::string& defaultSql,
@@ -4100,17 +4177,13 @@ void Executor::AddIdentityColumn(Catalog& catalog, int64_t id, const std::string
                                  const TableDefinition& def, ColumnDefinition& added, int colid)
 {
     const std::vector<CatalogColumn> columns = catalog.Columns(id);
-    for (const CatalogColumn& c : columns)
-        if (c.identity)
-            throw SqlError(2744, 16, "Multiple identity columns specified for table '" + tableName +
-                                         "'. Only one identity column per table is allowed.");
     added.column.nullable = false;
     const std::string storage = catalog.StorageName(id);
     TableRebuild rebuild(s_.db, catalog.Schema(), storage);
-    // The identity column is SQLite's row id, which a key on other columns cannot share.
-    for (const std::string& item : rebuild.items)
-        if (item.find(" PRIMARY KEY ") != std::string::npos)
-            throw SqlError::NotSupported("An IDENTITY column beside a PRIMARY KEY on other columns");
+    const int64_t rows = SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + catalog.Table(Translator::Quote(storage)));
+    executor_detail::CheckIdentityAdded(
+        tableName, std::any_of(columns.begin(), columns.end(), [](const CatalogColumn& c) { return c.identity; }),
+        rebuild.items, added, rows);
     int last = -1;
     for (const CatalogColumn& c : columns)
         last = std::max(last, rebuild.ColumnItem(c.name));
@@ -4118,39 +4191,10 @@ void Executor::AddIdentityColumn(Catalog& catalog, int64_t id, const std::string
     // The rows are numbered in the order they were put in.
     std::vector<std::string> names = executor_detail::ColumnNames(columns);
     std::vector<std::string> sources = executor_detail::QuotedNames(names);
-    const std::string seed = std::to_string(added.identitySeed);
-    const std::string increment = std::to_string(added.identityIncrement);
     names.push_back(added.column.name);
-    sources.push_back(seed + " + (row_number() OVER (ORDER BY rowid) - 1) * " + increment);
-    const int64_t rows = SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + catalog.Table(Translator::Quote(storage)));
-    // Every row takes a number: the last one given must fit the column's type.
-    if (rows > 0) {
-        const TypeSpec& type = added.column.type;
-        const long double last = static_cast<long double>(added.identitySeed) +
-                                 static_cast<long double>(rows - 1) * static_cast<long double>(added.identityIncrement);
-        long double low = -9223372036854775808.0L, high = 9223372036854775807.0L;
-        if (type.name == "tinyint")
-            low = 0, high = 255;
-        else if (type.name == "smallint")
-            low = -32768, high = 32767;
-        else if (type.name == "int")
-            low = -2147483648.0L, high = 2147483647;
-        else if (type.IsExactNumeric() && type.Precision() > 0 && type.Precision() < 19)
-            high = std::pow(10.0L, type.Precision()) - 1, low = -high;
-        if (last < low || last > high)
-            throw SqlError(8115, 16, "Arithmetic overflow error converting IDENTITY to data type " + type.name + ".");
-    }
+    sources.push_back(executor_detail::IdentityNumbers(added));
     rebuild.Apply(names, sources, false);
-    // Later rows go on from the last number given, whichever way the numbers run; with no
-    // rows the first takes the seed (SQLite leaves a sequence of 0 even after an empty copy).
-    const std::string sequence = Translator::Quote(catalog.Schema()) + ".sqlite_sequence";
-    if (rows > 0) {
-        SqliteStatement seq(s_.db, "UPDATE " + sequence + " SET seq = ? WHERE name = ?");
-        seq.Bind(1, added.identitySeed + (rows - 1) * added.identityIncrement).Bind(2, storage).Step();
-    } else {
-        SqliteStatement seq(s_.db, "DELETE FROM " + sequence + " WHERE name = ?");
-        seq.Bind(1, storage).Step();
-    }
+    executor_detail::ContinueIdentity(s_.db, catalog.Schema(), storage, added, rows);
     catalog.SetIdentityRule(id, added.identitySeed, added.identityIncrement, added.identityNotForReplication);
     std::vector<CatalogColumn> one{added.column};
     catalog.AddColumns(-id, one);
@@ -4201,7 +4245,7 @@ void Executor::SwitchConstraints(Catalog& catalog, int64_t id, const std::string
             SqliteStatement one(s_.db, query + " AND name = ?");
             one.Bind(1, id).Bind(2, tokens_[i].text);
             if (!one.Step())
-                throw SqlError(4917, 16, "Constraint '" + tokens_[i].text + "' does not exist.");
+                throw executor_detail::NoSuchConstraint(tokens_[i].text);
             chosen.emplace_back(one.Int(0), one.Text(1));
         }
     }
@@ -4379,6 +4423,66 @@ bool IsConstraintItem(const std::string& item)
     return !tokens.empty() && tokens[0].Is("CONSTRAINT");
 }
 
+// A check of a temporary table switched off is kept in its text, made to
+// hold whatever the row: CHECK ('tw_nocheck' IS NOT NULL OR (expression)).
+std::string SwitchedCheck(const std::string& item, bool on)
+{
+    static const std::string kOff = "'tw_nocheck' IS NOT NULL OR (";
+    const std::vector<Token> tokens = Lexer(item, true).Tokenize();
+    const size_t open = tokens[3].offset + 1, close = item.rfind(')');
+    const bool off = item.compare(open, kOff.size(), kOff) == 0;
+    if (on != off)
+        return item;
+    if (!on)
+        return item.substr(0, open) + kOff + item.substr(open, close - open) + "))";
+    return item.substr(0, open) + item.substr(open + kOff.size(), close - 1 - open - kOff.size()) + ")";
+}
+
+// Takes default `name` out of a column's text; false when the column has no such default.
+bool DropColumnDefault(std::string& item, const std::string& name)
+{
+    const std::vector<Token> tokens = Lexer(item, true).Tokenize();
+    for (size_t k = 0; k + 3 < tokens.size(); ++k) {
+        if (!tokens[k].Is("CONSTRAINT") || LowerText(tokens[k + 1].text) != LowerText(name) ||
+            !tokens[k + 2].Is("DEFAULT") || !tokens[k + 3].IsOp("("))
+            continue;
+        size_t end = k + 4;
+        for (int level = 1; end < tokens.size() && tokens[end].kind != TokenKind::End; ++end) {
+            level += tokens[end].IsOp("(") ? 1 : tokens[end].IsOp(")") ? -1 : 0;
+            if (level == 0)
+                break;
+        }
+        if (end >= tokens.size() || tokens[end].kind == TokenKind::End)
+            return false;
+        size_t from = tokens[k].offset;
+        while (from > 0 && item[from - 1] == ' ')
+            --from;
+        item.erase(from, tokens[end].offset + 1 - from);
+        return true;
+    }
+    return false;
+}
+
+// While one lives (when asked), SQLite does not check rows against the checks.
+class ChecksIgnored {
+public:
+    ChecksIgnored(sqlite3* db, bool ignore) : db_(ignore ? db : nullptr)
+    {
+        if (db_)
+            SqliteStatement::Exec(db_, "PRAGMA ignore_check_constraints = ON");
+    }
+    ~ChecksIgnored()
+    {
+        if (db_)
+            sqlite3_exec(db_, "PRAGMA ignore_check_constraints = OFF", nullptr, nullptr, nullptr);
+    }
+    ChecksIgnored(const ChecksIgnored&) = delete;
+    ChecksIgnored& operator=(const ChecksIgnored&) = delete;
+
+private:
+    sqlite3* db_;
+};
+
 // Whether SQLite text names `column` (a quoted name, or one bare).
 bool NamesColumn(const std::string& sql, const std::string& column)
 {
@@ -4391,8 +4495,9 @@ bool NamesColumn(const std::string& sql, const std::string& column)
 } // namespace executor_detail
 
 // A session's temporary table, which has no catalogue, altered in its SQLite
-// text: columns added, dropped or retyped and table constraints added or
-// dropped; the table is made again under that text and its rows copied in.
+// text: columns added (an identity too), dropped or retyped, defaults and
+// table constraints added or dropped, checks switched off and on; the table
+// is made again under that text and its rows copied in.
 void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::string& table)
 {
     using executor_detail::LowerText;
@@ -4420,10 +4525,14 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
     while (others.Step())
         dependents.emplace_back(others.Text(0), others.Text(1));
     others.Reset();
-    // A column that is gone or retyped takes its date triggers with it; an index on it keeps it.
-    std::vector<std::string> changedColumns;
-    auto holders = [&](const std::string& column) {
+    // What holds column `column` (item `at`) as it is: its own default, the
+    // table's constraints that name it, its indexes.
+    auto holders = [&](size_t at, const std::string& column) {
         std::vector<std::string> objects;
+        const std::vector<Token> written = Lexer(items[at], true).Tokenize();
+        for (size_t k = 0; k + 2 < written.size(); ++k)
+            if (written[k].Is("CONSTRAINT") && written[k + 2].Is("DEFAULT"))
+                objects.push_back(written[k + 1].text);
         for (size_t i = 0; i < items.size(); ++i)
             if (executor_detail::IsConstraintItem(items[i]) && executor_detail::NamesColumn(items[i], column))
                 objects.push_back(Lexer(items[i], true).Tokenize()[1].text);
@@ -4432,13 +4541,32 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
                 objects.push_back(name.substr(name.find('$') + 1));
         return objects;
     };
-    auto release = [&](const std::string& column) {
-        const std::vector<std::string> objects = holders(column);
+    // A column that is gone or retyped takes its date triggers with it; what holds it keeps it.
+    std::vector<std::string> changedColumns;
+    auto release = [&](size_t at, const std::string& column, const char* clause) {
+        const std::vector<std::string> objects = holders(at, column);
         if (!objects.empty())
-            throw SqlError(5074, 16, "The object '" + objects[0] + "' is dependent on column '" + column + "'.");
+            executor_detail::RefuseChangingColumn(clause, column, objects);
         changedColumns.push_back(LowerText(column));
     };
+    // Whether a column's default or a table constraint has the name already.
+    auto named = [&](const std::string& name) {
+        for (const std::string& item : items) {
+            const std::vector<Token> written = Lexer(item, true).Tokenize();
+            for (size_t k = 0; k + 1 < written.size(); ++k)
+                if (written[k].Is("CONSTRAINT") && LowerText(written[k + 1].text) == LowerText(name))
+                    return true;
+        }
+        return false;
+    };
+    const std::vector<executor_detail::TemporaryColumn> columns = executor_detail::TemporaryColumns(s_.db, table);
+    const bool hasIdentity = std::any_of(columns.begin(), columns.end(),
+                                         [](const executor_detail::TemporaryColumn& c) { return c.identity; });
     std::vector<CatalogColumn> datesAdded;
+    std::optional<ColumnDefinition> numbered; // an identity column added, its rows numbered
+    // The rows are checked against the table's checks as they are copied, but
+    // for a change that adds none to check (WITH NOCHECK, a check switched).
+    bool validate = true;
     const int64_t rows = SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + quoted);
     const std::string first = st.words.empty() ? std::string() : st.words[0];
     if (first == "ALTER") {
@@ -4447,7 +4575,7 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
         if (at == items.size())
             throw SqlError(4924, 16, "ALTER TABLE ALTER COLUMN failed because column '" + column +
                                          "' does not exist in table '" + table + "'.");
-        release(column);
+        release(at, column, "ALTER COLUMN");
         size_t end = st.exprBegin + 1;
         ColumnDefinition c;
         c.column.name = Lexer(items[at], true).Tokenize()[0].text;
@@ -4463,9 +4591,15 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
     } else if (first == "DROP" && tokens_[st.exprBegin].Is("CONSTRAINT")) {
         const std::string constraint = tokens_[st.exprBegin + 1].text;
         const size_t at = itemOf(constraint, true);
-        if (at == items.size())
+        bool found = at != items.size();
+        if (found)
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
+        // A column's default is named in the column's own text.
+        for (size_t i = 0; !found && i < items.size(); ++i)
+            found = executor_detail::DropColumnDefault(items[i], constraint);
+        if (!found)
             throw SqlError(3728, 16, "'" + constraint + "' is not a constraint.");
-        items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
+        validate = false;
     } else if (first == "DROP") {
         for (size_t i = st.exprBegin;; ++i) {
             const std::string column = tokens_[i].text;
@@ -4473,32 +4607,45 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
             if (at == items.size())
                 throw SqlError(4924, 16, "ALTER TABLE DROP COLUMN failed because column '" + column +
                                              "' does not exist in table '" + table + "'.");
-            // The column's own default is named in its text.
-            std::vector<std::string> objects;
-            const std::vector<Token> written = Lexer(items[at], true).Tokenize();
-            for (size_t k = 0; k + 2 < written.size(); ++k)
-                if (written[k].Is("CONSTRAINT") && written[k + 2].Is("DEFAULT"))
-                    objects.push_back(written[k + 1].text);
+            release(at, column, "DROP COLUMN");
             items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
-            for (const std::string& object : holders(column))
-                objects.push_back(object);
-            if (!objects.empty())
-                executor_detail::RefuseDroppingColumn(column, objects);
-            changedColumns.push_back(LowerText(column));
             if (!tokens_[i + 1].IsOp(","))
                 break;
             i += tokens_[i + 2].Is("COLUMN") ? 2 : 1;
         }
-    } else if (first == "ADD" && !tokens_[st.exprBegin].Is("DEFAULT") &&
-               !(tokens_[st.exprBegin].Is("CONSTRAINT") && tokens_[st.exprBegin + 2].Is("DEFAULT"))) {
+        validate = false;
+    } else if (first == "ADD" && (tokens_[st.exprBegin].Is("DEFAULT") ||
+                                  (tokens_[st.exprBegin].Is("CONSTRAINT") && tokens_[st.exprBegin + 2].Is("DEFAULT")))) {
+        const DefaultFor d = ReadDefaultFor(st.exprBegin);
+        const size_t at = itemOf(d.column, false);
+        const std::vector<Token> written = at < items.size() ? Lexer(items[at], true).Tokenize() : std::vector<Token>{};
+        ColumnDefinition c;
+        c.column.name = written.empty() ? d.column : written[0].text;
+        const auto has = [&written](const char* word) {
+            return std::any_of(written.begin(), written.end(), [word](const Token& t) { return t.Is(word); });
+        };
+        executor_detail::CheckDefaultTarget(table, c.column.name, !written.empty(), has("AUTOINCREMENT"), has("DEFAULT"));
+        c.defaultName = d.name.empty() ? TableDefinition::GeneratedName("DF", table, c.column.name) : d.name;
+        if (named(c.defaultName))
+            throw SqlError(2714, 16, "There is already an object named '" + c.defaultName + "' in the database.");
+        for (const executor_detail::TemporaryColumn& column : columns)
+            if (LowerText(column.name) == LowerText(c.column.name))
+                c.column.type = column.type;
+        c.defaultSql = d.sql;
+        items[at] += TableDefinition::DefaultClause(c);
+        validate = false;
+    } else if (first == "ADD") {
         TableDefinition def =
             TableDefinition::Parse(tokens_, text_, st.exprBegin, this, table, s_.options.ansiNullDefaultOn, true);
         for (const ColumnDefinition& c : def.columns) {
             if (itemOf(c.column.name, false) != items.size())
                 throw SqlError(2705, 16, "Column names in each table must be unique. Column name '" + c.column.name +
                                              "' in table '" + table + "' is specified more than once.");
-            if (c.column.identity)
-                throw SqlError::NotSupported("ALTER TABLE ADD of an IDENTITY column to a temporary table");
+            if (c.column.identity) {
+                executor_detail::CheckIdentityAdded(table, hasIdentity, items, c, rows);
+                numbered = c;
+                continue;
+            }
             if (!c.column.nullable && c.defaultSql.empty() && rows > 0)
                 throw SqlError(4901, 16, "ALTER TABLE only allows columns to be added that can contain nulls or "
                                          "have a DEFAULT definition specified. Column '" + c.column.name +
@@ -4508,19 +4655,62 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
                 datesAdded.push_back(c.column);
         }
         for (const ConstraintDefinition& c : def.constraints)
-            if (itemOf(c.name, true) != items.size())
+            if (named(c.name))
                 throw SqlError(2714, 16, "There is already an object named '" + c.name + "' in the database.");
-        for (const std::string& item : executor_detail::TableItems("(" + def.SqliteBody() + ")"))
-            if (!item.empty())
+        // Columns come before the table's constraints in SQLite's text.
+        size_t columnEnd = 0;
+        while (columnEnd < items.size() && !executor_detail::IsConstraintItem(items[columnEnd]))
+            ++columnEnd;
+        for (const std::string& item : executor_detail::TableItems("(" + def.SqliteBody() + ")")) {
+            if (item.empty())
+                continue;
+            if (executor_detail::IsConstraintItem(item))
                 items.push_back(item);
+            else
+                items.insert(items.begin() + static_cast<std::ptrdiff_t>(columnEnd++), item);
+        }
+        // Only what is added is checked: new constraints, and the defaults new columns take.
+        validate = (st.words.size() < 2 || st.words[1] != "NOCHECK") &&
+                   (!def.constraints.empty() || std::any_of(def.columns.begin(), def.columns.end(),
+                                                            [](const ColumnDefinition& c) { return !c.defaultSql.empty(); }));
+    } else if (first == "CHECK" || first == "NOCHECK") {
+        // Checks switched off stay in the table's text, kept from holding.
+        auto isCheck = [&](size_t at) {
+            const std::vector<Token> written = Lexer(items[at], true).Tokenize();
+            return written.size() > 3 && written[0].Is("CONSTRAINT") && written[2].Is("CHECK") &&
+                   LowerText(written[1].text).rfind("tw_", 0) != 0;
+        };
+        std::vector<size_t> chosen;
+        if (tokens_[st.exprBegin].Is("ALL")) {
+            for (size_t i = 0; i < items.size(); ++i)
+                if (isCheck(i))
+                    chosen.push_back(i);
+        } else {
+            for (size_t i = st.exprBegin; i < st.end; i += 2) {
+                const size_t at = itemOf(tokens_[i].text, true);
+                if (at == items.size() || !isCheck(at))
+                    throw executor_detail::NoSuchConstraint(tokens_[i].text);
+                chosen.push_back(at);
+            }
+        }
+        for (const size_t at : chosen)
+            items[at] = executor_detail::SwitchedCheck(items[at], first == "CHECK");
+        // Switched back on, a check looks at the rows there only when asked (WITH CHECK).
+        validate = first == "CHECK" && st.words[1] == "CHECK";
     } else {
         throw SqlError::NotSupported("this ALTER TABLE of a temporary table");
     }
-    // The columns kept, copied by name into the table made again.
+    // The columns kept, copied by name into the table made again; an identity
+    // column added numbers the rows.
     std::string kept;
-    for (const executor_detail::TemporaryColumn& c : executor_detail::TemporaryColumns(s_.db, table))
+    for (const executor_detail::TemporaryColumn& c : columns)
         if (itemOf(c.name, false) != items.size())
             kept += (kept.empty() ? "" : ", ") + Translator::Quote(c.name);
+    std::string targets = kept, sources = kept;
+    if (numbered) {
+        targets += ", " + Translator::Quote(numbered->column.name);
+        sources += ", " + executor_detail::IdentityNumbers(*numbered);
+    }
     std::string body;
     for (const std::string& item : items)
         body += (body.empty() ? "" : ", ") + item;
@@ -4530,8 +4720,9 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
     try {
         SqliteStatement::Exec(s_.db, "CREATE TABLE temp." + Translator::Quote(rebuilt) + " (" + body + ")");
         try {
-            SqliteStatement::Exec(s_.db, "INSERT INTO temp." + Translator::Quote(rebuilt) + " (" + kept + ") SELECT " +
-                                             kept + " FROM " + quoted);
+            const executor_detail::ChecksIgnored ignored(s_.db, !validate);
+            SqliteStatement::Exec(s_.db, "INSERT INTO temp." + Translator::Quote(rebuilt) + " (" + targets +
+                                             ") SELECT " + sources + " FROM " + quoted);
         } catch (const SqlError& e) {
             const std::string text = e.what();
             const std::string mark = "CHECK constraint \"";
@@ -4562,6 +4753,12 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
         }
         for (const CatalogColumn& c : datesAdded)
             NormaliseDates("temp", table, c);
+        if (numbered) {
+            executor_detail::ContinueIdentity(s_.db, "temp", table, *numbered, rows);
+            if (numbered->identitySeed != 1 || numbered->identityIncrement != 1)
+                s_.options.temporaryIdentities[LowerText(table)] = {numbered->column.name, numbered->identitySeed,
+                                                                    numbered->identityIncrement};
+        }
         NullKeys::Sync(s_.db, "temp", table, TemporaryNullKeys(table));
         SqliteStatement::Exec(s_.db, "RELEASE tw_ddl");
     } catch (...) {
@@ -5031,18 +5228,18 @@ void Executor::DropConstraint(Catalog& catalog, int64_t id, const std::string& t
     catalog.DropObject(constraintId);
 }
 
-std::vector<std::string> Executor::ObjectsOnColumn(Catalog& catalog, int64_t id, int colid, bool firstOnly)
+std::vector<std::string> Executor::ObjectsOnColumn(Catalog& catalog, int64_t id, int colid)
 {
     std::vector<std::string> objects = KeysOnColumn(catalog, id, colid);
     const CatalogColumn target = catalog.Columns(id)[size_t(colid - 1)];
-    if (target.defaultId && !(firstOnly && !objects.empty()))
+    if (target.defaultId)
         objects.push_back(catalog.ObjectName(target.defaultId));
     // A check holds the column when its expression names it: a longer name
     // that starts alike, or the name inside a literal, does not.
     SqliteStatement checks(s_.db, "SELECT o.id, o.name FROM " + catalog.Table("tw_objects") +
                                       " AS o WHERE o.parent_obj = ? AND o.xtype = 'C ' ORDER BY o.id");
     checks.Bind(1, id);
-    while (!(firstOnly && !objects.empty()) && checks.Step())
+    while (checks.Step())
         for (const Token& token : Lexer(catalog.Text(checks.Int(0)), true).Tokenize())
             if (token.IsName() && executor_detail::LowerText(token.text) == executor_detail::LowerText(target.name)) {
                 objects.push_back(checks.Text(1));
@@ -5084,9 +5281,9 @@ void Executor::AlterColumn(Catalog& catalog, int64_t id, const std::string& tabl
     if (target.identity)
         throw SqlError::NotSupported("ALTER COLUMN of an IDENTITY column");
     // Keys, indexes, checks and defaults on the column keep it as it is, as the server does.
-    const std::vector<std::string> dependents = ObjectsOnColumn(catalog, id, colid, true);
+    const std::vector<std::string> dependents = ObjectsOnColumn(catalog, id, colid);
     if (!dependents.empty())
-        throw SqlError(5074, 16, "The object '" + dependents[0] + "' is dependent on column '" + target.name + "'.");
+        executor_detail::RefuseChangingColumn("ALTER COLUMN", target.name, dependents);
 
     size_t end = at + 1;
     Translator types(tokens_, text_, nullptr);

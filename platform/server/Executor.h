@@ -189,6 +189,13 @@ private:
     std::string DuplicateKeyValue(sqlite3_stmt* stmt, const std::string& table, const std::vector<std::string>& columns);
     // "owner.name" of a table.
     std::string OwnedTableName(Catalog& catalog, int64_t table);
+    // ADD [CONSTRAINT name] DEFAULT expression FOR column, read from the token
+    // after ADD: the name (empty when none is given), the expression
+    // translated and as written, and the column named.
+    struct DefaultFor {
+        std::string name, sql, written, column;
+    };
+    DefaultFor ReadDefaultFor(size_t at);
     void AddDefaultFor(Catalog& catalog, int64_t id, const std::string& tableName, size_t at);
     // A default's or rule's expression, translated; a rule's variable stands for `column`.
     std::string BoundExpression(Catalog& catalog, int64_t objectId, const std::string& column);
@@ -206,7 +213,7 @@ private:
     std::vector<std::string> KeysOnColumn(Catalog& catalog, int64_t id, int colid);
     // Every object that holds the column as it is: its keys and indexes, the
     // foreign keys on it or onto it, its default and the checks that name it.
-    std::vector<std::string> ObjectsOnColumn(Catalog& catalog, int64_t id, int colid, bool firstOnly = false);
+    std::vector<std::string> ObjectsOnColumn(Catalog& catalog, int64_t id, int colid);
     void RunCreateIndex(const ParsedStatement& s);
     void RunDrop(const ParsedStatement& s);
     void RunCreateDatabase(const ParsedStatement& s);

@@ -340,8 +340,7 @@ TableDefinition TableDefinition::Parse(const std::vector<Token>& tokens, std::st
                         col.column.nullable = false;
     tabledef_detail::RefuseRepeatedNames(def, table);
     if (std::count_if(def.columns.begin(), def.columns.end(), [](const ColumnDefinition& c) { return c.column.identity; }) > 1)
-        throw SqlError(2744, 16, "Multiple identity columns specified for table '" + table +
-                                     "'. Only one identity column per table is allowed.");
+        throw MultipleIdentities(table);
     def.end = r.pos;
     return def;
 }
@@ -391,14 +390,7 @@ std::string TableDefinition::SqliteColumn(const ColumnDefinition& c) const
         sql += " COLLATE TWCI";
     if (!c.column.nullable && !rowidKey)
         sql += " NOT NULL";
-    // A decimal or money default is kept as the column keeps any value. Its
-    // name goes with it: a temporary table keeps no catalogue to tell it.
-    const std::string defaultHead =
-        c.defaultName.empty() ? " DEFAULT (" : " CONSTRAINT " + Translator::Quote(c.defaultName) + " DEFAULT (";
-    if (!c.defaultSql.empty() && t.IsExactNumeric() && !rowidKey)
-        sql += defaultHead + "tw_decstore(" + c.defaultSql + ", " + Translator::Literal(t.Spelling()) + "))";
-    else if (!c.defaultSql.empty())
-        sql += defaultHead + c.defaultSql + ")";
+    sql += DefaultClause(c);
     if ((t.IsCharacter() || t.IsBinary()) && t.length > 0 && t.name != "text" && t.name != "ntext" && t.name != "image")
         sql += " CONSTRAINT " + Translator::Quote("tw_length_" + c.column.name) + " CHECK (length(" + name +
                ") <= " + std::to_string(t.length) + ")";
@@ -422,6 +414,27 @@ std::string TableDefinition::SqliteColumn(const ColumnDefinition& c) const
     else if (t.IsExactNumeric())
         sql += " CONSTRAINT " + Translator::Quote("tw_type_" + c.column.name) + " CHECK (tw_isdecimal(" + name + "))";
     return sql;
+}
+
+std::string TableDefinition::DefaultClause(const ColumnDefinition& c)
+{
+    if (c.defaultSql.empty())
+        return std::string();
+    // A decimal or money default is kept as the column keeps any value (an
+    // identity column, SQLite's row id, keeps whole numbers). Its name goes
+    // with it: a temporary table keeps no catalogue to tell it.
+    const TypeSpec& t = c.column.type;
+    const std::string head =
+        c.defaultName.empty() ? " DEFAULT (" : " CONSTRAINT " + Translator::Quote(c.defaultName) + " DEFAULT (";
+    if (t.IsExactNumeric() && !c.column.identity)
+        return head + "tw_decstore(" + c.defaultSql + ", " + Translator::Literal(t.Spelling()) + "))";
+    return head + c.defaultSql + ")";
+}
+
+SqlError TableDefinition::MultipleIdentities(const std::string& table)
+{
+    return SqlError(2744, 16, "Multiple identity columns specified for table '" + table +
+                                  "'. Only one identity column per table is allowed.");
 }
 
 std::string TableDefinition::SqliteBody() const

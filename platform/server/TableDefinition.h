@@ -8,6 +8,7 @@
 
 #include "platform/server/Catalog.h"
 #include "platform/server/Lexer.h"
+#include "platform/server/SqlError.h"
 
 namespace tw::server {
 
@@ -47,6 +48,10 @@ public:
 
     std::string SqliteBody() const;                    // the text between CREATE TABLE x ( and )
     std::string SqliteColumn(const ColumnDefinition& c) const;
+    // " [CONSTRAINT name] DEFAULT (...)" of a column, as SqliteColumn writes it; empty without a default.
+    static std::string DefaultClause(const ColumnDefinition& c);
+    // 2744: a table takes one identity column.
+    static SqlError MultipleIdentities(const std::string& table);
 
     std::vector<ColumnDefinition> columns;
     std::vector<ConstraintDefinition> constraints;

@@ -650,7 +650,87 @@ INSTANTIATE_TEST_SUITE_P(
                       "ALTER TABLE #Alt ADD b int INSERT #Alt VALUES (1, 2)",
                       "2601 14 Cannot insert duplicate key row in object 'dbo.#Alt' with unique index 'IX_Alt'. The "
                       "duplicate key value is (1)."},
+        // A column changed in type is held by what depends on it, each named.
+        StatementCase{"CREATE TABLE #Alt (a int, b int) CREATE INDEX IX_Alt ON #Alt (b) ALTER TABLE #Alt ALTER COLUMN b bigint",
+                      "5074 16 The object 'IX_Alt' is dependent on column 'b'. / 4922 16 ALTER TABLE ALTER COLUMN b "
+                      "failed because one or more objects access this column."},
+        StatementCase{"CREATE TABLE #Alt (a int, b int CONSTRAINT DF_Alt_b DEFAULT 0 CONSTRAINT CK_Alt_b CHECK (b > 0)) "
+                      "ALTER TABLE #Alt ALTER COLUMN b bigint",
+                      "5074 16 The object 'DF_Alt_b' is dependent on column 'b'. / 5074 16 The object 'CK_Alt_b' is "
+                      "dependent on column 'b'. / 4922 16 ALTER TABLE ALTER COLUMN b failed because one or more objects "
+                      "access this column."},
+        StatementCase{"ALTER TABLE dbo.Products ALTER COLUMN UnitPrice decimal(12, 2)",
+                      "5074 16 The object 'DF_Products_UnitPrice' is dependent on column 'UnitPrice'. / 5074 16 The "
+                      "object 'CK_Products_UnitPrice' is dependent on column 'UnitPrice'. / 4922 16 ALTER TABLE ALTER "
+                      "COLUMN UnitPrice failed because one or more objects access this column."},
+        // A default given to a column, an identity added, constraints switched off and on.
+        StatementCase{"CREATE TABLE #Alt (a int, b int DEFAULT 0) ALTER TABLE #Alt ADD DEFAULT 1 FOR b",
+                      "1781 16 Column already has a DEFAULT bound to it. / 1750 16 Could not create constraint or "
+                      "index. See previous errors."},
+        StatementCase{"CREATE TABLE #Alt (a int IDENTITY, b int) ALTER TABLE #Alt ADD CONSTRAINT DF_Alt DEFAULT 1 FOR a",
+                      "1754 16 Defaults cannot be created on columns with an IDENTITY attribute. Table '#Alt', column "
+                      "'a'. / 1750 16 Could not create constraint or index. See previous errors."},
+        StatementCase{"ALTER TABLE dbo.Products ADD DEFAULT 1 FOR Discontinued",
+                      "1781 16 Column already has a DEFAULT bound to it. / 1750 16 Could not create constraint or "
+                      "index. See previous errors."},
+        StatementCase{"CREATE TABLE #Alt (a int) ALTER TABLE #Alt ADD DEFAULT 1 FOR zz",
+                      "1911 16 Column name 'zz' does not exist in the target table or view."},
+        StatementCase{"CREATE TABLE #Alt (a int, b int CONSTRAINT DF_Alt DEFAULT 0, c int) "
+                      "ALTER TABLE #Alt ADD CONSTRAINT DF_Alt DEFAULT 1 FOR c",
+                      "2714 16 There is already an object named 'DF_Alt' in the database."},
+        StatementCase{"CREATE TABLE #Alt (a int IDENTITY, b int) ALTER TABLE #Alt ADD c int IDENTITY(1, 1)",
+                      "2744 16 Multiple identity columns specified for table '#Alt'. Only one identity column per "
+                      "table is allowed."},
+        StatementCase{"CREATE TABLE #Alt (a int) INSERT #Alt VALUES (1) INSERT #Alt VALUES (2) "
+                      "ALTER TABLE #Alt ADD id tinyint IDENTITY(255, 1)",
+                      "8115 16 Arithmetic overflow error converting IDENTITY to data type tinyint."},
+        StatementCase{"CREATE TABLE #Alt (a int) ALTER TABLE #Alt NOCHECK CONSTRAINT CK_None",
+                      "4917 16 Constraint 'CK_None' does not exist."},
+        StatementCase{"CREATE TABLE #Alt (a int CONSTRAINT CK_Alt CHECK (a > 0)) ALTER TABLE #Alt NOCHECK CONSTRAINT ALL "
+                      "ALTER TABLE #Alt CHECK CONSTRAINT ALL INSERT #Alt VALUES (0)",
+                      "547 16 The INSERT statement conflicted with the CHECK constraint \"CK_Alt\". The conflict "
+                      "occurred in database \"tempdb\", table \"dbo.#Alt\", column 'a'."},
+        StatementCase{"CREATE TABLE #Alt (a int, CONSTRAINT CK_Alt CHECK (a > 0)) ALTER TABLE #Alt NOCHECK CONSTRAINT CK_Alt "
+                      "INSERT #Alt VALUES (0) ALTER TABLE #Alt WITH CHECK CHECK CONSTRAINT CK_Alt",
+                      "547 16 The ALTER TABLE statement conflicted with the CHECK constraint \"CK_Alt\". The conflict "
+                      "occurred in database \"tempdb\", table \"dbo.#Alt\", column 'a'."},
+        StatementCase{"CREATE TABLE #Alt (a int, CONSTRAINT CK_Alt CHECK (a > 0)) ALTER TABLE #Alt NOCHECK CONSTRAINT CK_Alt "
+                      "ALTER TABLE #Alt DROP COLUMN a",
+                      "5074 16 The object 'CK_Alt' is dependent on column 'a'. / 4922 16 ALTER TABLE DROP COLUMN a "
+                      "failed because one or more objects access this column."},
         // Still run:
+        StatementCase{"CREATE TABLE #Alt (a int, b int) INSERT #Alt (a) VALUES (1) "
+                      "ALTER TABLE #Alt ADD CONSTRAINT DF_Alt_b DEFAULT 5 FOR b INSERT #Alt (a) VALUES (2) "
+                      "SELECT a, b FROM #Alt ORDER BY a",
+                      "1|NULL;2|5"},
+        StatementCase{"CREATE TABLE #Alt (a int, c varchar(5), m money) ALTER TABLE #Alt ADD DEFAULT 'x' FOR c "
+                      "ALTER TABLE #Alt ADD DEFAULT (2.5) FOR m INSERT #Alt (a) VALUES (1) SELECT * FROM #Alt",
+                      "1|x|2.5000"},
+        StatementCase{"CREATE TABLE #Alt (a int, b int CONSTRAINT DF_Alt DEFAULT 4) ALTER TABLE #Alt DROP CONSTRAINT DF_Alt "
+                      "ALTER TABLE #Alt ADD CONSTRAINT DF_Alt DEFAULT 6 FOR b INSERT #Alt (a) VALUES (1) SELECT * FROM #Alt",
+                      "1|6"},
+        StatementCase{"CREATE TABLE #Alt (a int) INSERT #Alt VALUES (7) INSERT #Alt VALUES (3) "
+                      "ALTER TABLE #Alt ADD id int IDENTITY(1, 1) INSERT #Alt (a) VALUES (9) "
+                      "SELECT a, id FROM #Alt ORDER BY id",
+                      "7|1;3|2;9|3"},
+        StatementCase{"CREATE TABLE #Alt (a int, d datetime) INSERT #Alt VALUES (7, '20240301') INSERT #Alt VALUES (3, NULL) "
+                      "ALTER TABLE #Alt ADD id bigint IDENTITY(10, -5) INSERT #Alt (a, d) VALUES (9, '20240302') "
+                      "SELECT a, id, d FROM #Alt ORDER BY a",
+                      "3|5|NULL;7|10|2024-03-01 00:00:00.000;9|0|2024-03-02 00:00:00.000"},
+        StatementCase{"CREATE TABLE #Alt (a int) ALTER TABLE #Alt ADD id int IDENTITY(100, 1) "
+                      "INSERT #Alt (a) VALUES (1) SELECT id, @@IDENTITY FROM #Alt",
+                      "100|100"},
+        StatementCase{"CREATE TABLE #Alt (a int, CONSTRAINT CK_Alt CHECK (a > 0)) ALTER TABLE #Alt NOCHECK CONSTRAINT CK_Alt "
+                      "INSERT #Alt VALUES (0) ALTER TABLE #Alt CHECK CONSTRAINT CK_Alt INSERT #Alt VALUES (5) "
+                      "SELECT a FROM #Alt ORDER BY a",
+                      "0;5"},
+        StatementCase{"CREATE TABLE #Alt (a int, CONSTRAINT CK_Alt CHECK (a > 0)) ALTER TABLE #Alt NOCHECK CONSTRAINT ALL "
+                      "INSERT #Alt VALUES (0) ALTER TABLE #Alt DROP CONSTRAINT CK_Alt INSERT #Alt VALUES (-1) "
+                      "SELECT a FROM #Alt ORDER BY a",
+                      "-1;0"},
+        StatementCase{"CREATE TABLE #Alt (a int) INSERT #Alt VALUES (0) "
+                      "ALTER TABLE #Alt WITH NOCHECK ADD CONSTRAINT CK_Alt CHECK (a > 0) SELECT a FROM #Alt",
+                      "0"},
         StatementCase{"CREATE TABLE #Alt (a int, CONSTRAINT CK_Alt CHECK (a > 0)) INSERT #Alt VALUES (1) "
                       "ALTER TABLE #Alt DROP CONSTRAINT CK_Alt INSERT #Alt VALUES (0) SELECT a FROM #Alt ORDER BY a",
                       "0;1"},
