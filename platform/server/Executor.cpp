@@ -1309,6 +1309,7 @@ void Executor::MakeSelectInto(const Translation& t)
     }
     if (temporary) {
         const std::string lower = executor_detail::LowerText(name);
+        s_.options.temporaryCreated[lower] = Catalog::Now();
         s_.options.temporaryIdentities.erase(lower);
         if (rule && (seed != 1 || increment != 1))
             s_.options.temporaryIdentities[lower] = {columns[size_t(identityColumn)].name, seed, increment};
@@ -3242,6 +3243,7 @@ void Executor::RunCreateTable(const ParsedStatement& st)
                            SqlError::Scope::Statement, 6);
         SqliteStatement::Exec(s_.db, "CREATE TABLE " + qualified + " (" + def.SqliteBody() + ")");
         NullKeys::Sync(s_.db, "temp", name.name, TemporaryNullKeys(name.name));
+        s_.options.temporaryCreated[executor_detail::LowerText(name.name)] = Catalog::Now();
         s_.options.temporaryIdentities.erase(executor_detail::LowerText(name.name));
         for (const ColumnDefinition& c : def.columns) {
             if (c.column.type.IsDateTime())

@@ -59,6 +59,8 @@ struct SessionOptions {
         int64_t increment = 1;
     };
     std::map<std::string, TemporaryIdentity> temporaryIdentities;
+    // When each temporary table was made, by lower-case name, as the catalogue keeps it for a table.
+    std::map<std::string, std::string> temporaryCreated;
 };
 
 struct Variable {

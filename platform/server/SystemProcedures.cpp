@@ -236,10 +236,11 @@ int SystemProcedures::HelpTemporaryTable(const std::string& table)
     }
     if (columns.empty())
         throw SqlError(15009, 16, "The object '" + table + "' does not exist in database 'tempdb'.");
+    const auto created = s.options.temporaryCreated.find(sysproc_detail::Lowered(table));
     x_.SendResult({sysproc_detail::Column("Name", "nvarchar", 256), sysproc_detail::Column("Owner", "nvarchar", 256),
                    sysproc_detail::Column("Type", "nvarchar", 62), sysproc_detail::Column("Created_datetime", "datetime", 8)},
                   {{Value::String(table), Value::String("dbo"), Value::String(sysproc_detail::TypeDescription("U ")),
-                    Value::Null()}});
+                    created == s.options.temporaryCreated.end() ? Value::Null() : Value::DateTime(created->second)}});
     int64_t seed = 1, increment = 1;
     const auto numbered = s.options.temporaryIdentities.find(sysproc_detail::Lowered(table));
     if (numbered != s.options.temporaryIdentities.end()) {

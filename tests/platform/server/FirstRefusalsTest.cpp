@@ -154,13 +154,30 @@ protected:
             state.push_back(Outcome(Run(query)));
         return state;
     }
+    std::string Now() { return Outcome(Run("SELECT GETDATE()")); }
 };
+
+// An answer whose times from `from` (to the second) to `to` read "<now>":
+// what the batch made while it ran is told by when it was made.
+std::string TimesAsNow(std::string answer, const std::string& from, const std::string& to)
+{
+    const std::string earliest = from.substr(0, 19) + ".000";
+    const size_t width = earliest.size(); // "YYYY-MM-DD hh:mm:ss.mmm"
+    for (size_t at = 0; at + width <= answer.size(); ++at) {
+        const std::string time = answer.substr(at, width);
+        if (time.size() == width && time[4] == '-' && time[10] == ' ' && time >= earliest && time <= to)
+            answer.replace(at, width, "<now>");
+    }
+    return answer;
+}
 
 TEST_P(UnchangedDataTest, AnswersAsSqlServerAndChangesNothing)
 {
     const std::vector<std::string> before = DatabaseState();
+    const std::string from = Now();
     const BufferedSink sink = Run(GetParam().batch);
-    EXPECT_EQ(Answer(sink), GetParam().outcome) << GetParam().batch << "\n" << Describe(sink);
+    const std::string to = Now();
+    EXPECT_EQ(TimesAsNow(Answer(sink), from, to), GetParam().outcome) << GetParam().batch << "\n" << Describe(sink);
     const std::vector<std::string> after = DatabaseState();
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_TRUE(after[i] == before[i]) << GetParam().batch << "\nchanged what this reads: " << kStateQueries[i];
@@ -750,15 +767,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StatementCase{"CREATE TABLE #Helped (id int IDENTITY(10, 5), name varchar(20) NOT NULL, paid money, "
                       "at datetime) EXEC tempdb..sp_help '#Helped'",
-                      "#Helped|dbo|user table|NULL;"
+                      "#Helped|dbo|user table|<now>;"
                       "id|int|no|4|10|0|no|(n/a)|(n/a)|NULL;"
                       "name|varchar|no|20|     |     |no|no|no|SQL_Latin1_General_CP1_CI_AS;"
                       "paid|money|no|8|19|4|yes|(n/a)|(n/a)|NULL;"
                       "at|datetime|no|8|     |     |yes|(n/a)|(n/a)|NULL;"
                       "id|10|5|0"},
         StatementCase{"CREATE TABLE #Helped (a int) USE tempdb EXEC sp_help '#Helped' USE TarnSample",
-                      "#Helped|dbo|user table|NULL;a|int|no|4|10|0|yes|(n/a)|(n/a)|NULL;"
+                      "#Helped|dbo|user table|<now>;a|int|no|4|10|0|yes|(n/a)|(n/a)|NULL;"
                       "No identity column defined.|NULL|NULL|NULL"},
+        // Altered, it is the table made before; an identity added is described with its numbering.
+        StatementCase{"CREATE TABLE #Helped (a int) INSERT #Helped VALUES (4) "
+                      "ALTER TABLE #Helped ADD id int IDENTITY(10, 5) EXEC tempdb..sp_help '#Helped'",
+                      "#Helped|dbo|user table|<now>;a|int|no|4|10|0|yes|(n/a)|(n/a)|NULL;"
+                      "id|int|no|4|10|0|no|(n/a)|(n/a)|NULL;id|10|5|0"},
+        StatementCase{"SELECT OrderID INTO #Helped FROM dbo.Orders WHERE OrderID < 3 EXEC tempdb..sp_help '#Helped'",
+                      "#Helped|dbo|user table|<now>;OrderID|int|no|4|10|0|no|(n/a)|(n/a)|NULL;OrderID|1|1|0"},
         StatementCase{"EXEC tempdb..sp_help '#NotMade'",
                       "15009 16 The object '#NotMade' does not exist in database 'tempdb'."},
         StatementCase{"CREATE TABLE #Helped (a int) EXEC sp_help '#Helped'",
