@@ -283,6 +283,34 @@ TEST_F(DesktopQueryTest, ATemporaryTableIsAlteredADateSpanShowsAndAnOverflowIsRe
     ExpectOnScreen("int-overflow.xwd");
 }
 
+// A session's temporary table given a default and an identity, its check
+// switched off, then named from tempdb by its number; a column its default
+// and check hold is kept, each holder named in Output.
+TEST_F(DesktopQueryTest, ATemporaryTableTakesADefaultAndAnIdentityAndKeepsAHeldColumn)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type create table #t (a int, b int constraint DF_t default 0 constraint CK_t check (b >= 0)) "
+        "insert #t (a) values (5) alter table #t add constraint DF_a default 7 for a "
+        "alter table #t add id int identity(1, 1) alter table #t nocheck constraint CK_t "
+        "insert #t (b) values (-1) select object_name(object_id('tempdb..#t'), db_id('tempdb')) as name, a, b, id "
+        "from #t order by id alter table #t alter column b bigint",
+        "key F5",
+        "see grid: #t | 5 | 0 | 1",
+        "see grid: #t | 7 | -1 | 2",
+        "see output above: The object 'DF_t' is dependent on column 'b'.",
+        "see output above: The object 'CK_t' is dependent on column 'b'.",
+        "see output in view: ALTER TABLE ALTER COLUMN b failed because one or more objects access this column.",
+        "shot temporary-alter.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (create table #t...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("temporary-alter.xwd");
+}
+
 // A sum of a derived table's text after a change, run as one batch: the
 // Output pane gives SQL Server's refusal and the change before it is not made.
 TEST_F(DesktopQueryTest, ASumOfADerivedTablesTextIsRefusedAndTheBatchNotRun)
