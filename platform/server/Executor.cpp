@@ -4351,13 +4351,15 @@ SqlError CheckConflict(const std::string& verb, const std::string& check, const 
                     SqlError::Scope::Statement);
 }
 
-// The tokens of check `name` in the SQLite text of a table.
-std::vector<Token> CheckInTableText(const std::string& sql, const std::string& name)
+// Where "CONSTRAINT name KEYWORD (...)" is in SQLite text's tokens: the
+// index of CONSTRAINT, and that of the closing parenthesis (of the end when
+// the text ends first); false when the text has no such clause.
+bool FindNamedClause(const std::vector<Token>& tokens, const std::string& name, const char* keyword, size_t* first,
+                     size_t* close)
 {
-    const std::vector<Token> tokens = Lexer(sql, true).Tokenize();
     for (size_t i = 0; i + 3 < tokens.size(); ++i) {
         if (!tokens[i].Is("CONSTRAINT") || LowerText(tokens[i + 1].text) != LowerText(name) ||
-            !tokens[i + 2].Is("CHECK") || !tokens[i + 3].IsOp("("))
+            !tokens[i + 2].Is(keyword) || !tokens[i + 3].IsOp("("))
             continue;
         size_t end = i + 4;
         for (int level = 1; end < tokens.size() && tokens[end].kind != TokenKind::End; ++end) {
@@ -4365,10 +4367,22 @@ std::vector<Token> CheckInTableText(const std::string& sql, const std::string& n
             if (level == 0)
                 break;
         }
-        return std::vector<Token>(tokens.begin() + static_cast<std::ptrdiff_t>(i + 4),
-                                  tokens.begin() + static_cast<std::ptrdiff_t>(end));
+        *first = i;
+        *close = end;
+        return true;
     }
-    return {};
+    return false;
+}
+
+// The tokens of check `name` in the SQLite text of a table.
+std::vector<Token> CheckInTableText(const std::string& sql, const std::string& name)
+{
+    const std::vector<Token> tokens = Lexer(sql, true).Tokenize();
+    size_t first = 0, close = 0;
+    if (!FindNamedClause(tokens, name, "CHECK", &first, &close))
+        return {};
+    return std::vector<Token>(tokens.begin() + static_cast<std::ptrdiff_t>(first + 4),
+                              tokens.begin() + static_cast<std::ptrdiff_t>(close));
 }
 
 } // namespace executor_detail
@@ -4444,46 +4458,16 @@ std::string SwitchedCheck(const std::string& item, bool on)
 bool DropColumnDefault(std::string& item, const std::string& name)
 {
     const std::vector<Token> tokens = Lexer(item, true).Tokenize();
-    for (size_t k = 0; k + 3 < tokens.size(); ++k) {
-        if (!tokens[k].Is("CONSTRAINT") || LowerText(tokens[k + 1].text) != LowerText(name) ||
-            !tokens[k + 2].Is("DEFAULT") || !tokens[k + 3].IsOp("("))
-            continue;
-        size_t end = k + 4;
-        for (int level = 1; end < tokens.size() && tokens[end].kind != TokenKind::End; ++end) {
-            level += tokens[end].IsOp("(") ? 1 : tokens[end].IsOp(")") ? -1 : 0;
-            if (level == 0)
-                break;
-        }
-        if (end >= tokens.size() || tokens[end].kind == TokenKind::End)
-            return false;
-        size_t from = tokens[k].offset;
-        while (from > 0 && item[from - 1] == ' ')
-            --from;
-        item.erase(from, tokens[end].offset + 1 - from);
-        return true;
-    }
-    return false;
+    size_t first = 0, close = 0;
+    if (!FindNamedClause(tokens, name, "DEFAULT", &first, &close) || close >= tokens.size() ||
+        tokens[close].kind == TokenKind::End)
+        return false;
+    size_t from = tokens[first].offset;
+    while (from > 0 && item[from - 1] == ' ')
+        --from;
+    item.erase(from, tokens[close].offset + 1 - from);
+    return true;
 }
-
-// While one lives (when asked), SQLite does not check rows against the checks.
-class ChecksIgnored {
-public:
-    ChecksIgnored(sqlite3* db, bool ignore) : db_(ignore ? db : nullptr)
-    {
-        if (db_)
-            SqliteStatement::Exec(db_, "PRAGMA ignore_check_constraints = ON");
-    }
-    ~ChecksIgnored()
-    {
-        if (db_)
-            sqlite3_exec(db_, "PRAGMA ignore_check_constraints = OFF", nullptr, nullptr, nullptr);
-    }
-    ChecksIgnored(const ChecksIgnored&) = delete;
-    ChecksIgnored& operator=(const ChecksIgnored&) = delete;
-
-private:
-    sqlite3* db_;
-};
 
 // Whether SQLite text names `column` (a quoted name, or one bare).
 bool NamesColumn(const std::string& sql, const std::string& column)
@@ -4722,7 +4706,7 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
     try {
         SqliteStatement::Exec(s_.db, "CREATE TABLE temp." + Translator::Quote(rebuilt) + " (" + body + ")");
         try {
-            const executor_detail::ChecksIgnored ignored(s_.db, !validate);
+            const ChecksIgnored ignored(s_.db, !validate);
             SqliteStatement::Exec(s_.db, "INSERT INTO temp." + Translator::Quote(rebuilt) + " (" + targets +
                                              ") SELECT " + sources + " FROM " + quoted);
         } catch (const SqlError& e) {

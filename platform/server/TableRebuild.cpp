@@ -80,6 +80,18 @@ ForeignKeysPaused::~ForeignKeysPaused()
         sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FKEY, 1, nullptr);
 }
 
+ChecksIgnored::ChecksIgnored(sqlite3* db, bool ignore) : db_(ignore ? db : nullptr)
+{
+    if (db_)
+        SqliteStatement::Exec(db_, "PRAGMA ignore_check_constraints = ON");
+}
+
+ChecksIgnored::~ChecksIgnored()
+{
+    if (db_)
+        sqlite3_exec(db_, "PRAGMA ignore_check_constraints = OFF", nullptr, nullptr, nullptr);
+}
+
 TableRebuild::TableRebuild(sqlite3* db, std::string schema, std::string table)
     : db_(db), schema_(std::move(schema)), table_(std::move(table))
 {
@@ -231,17 +243,11 @@ void TableRebuild::Apply(const std::vector<std::string>& columns, const std::vec
         values += (i ? ", " : "") + sources[i];
     }
     SqliteStatement::Exec(db_, "CREATE TABLE " + fresh + " (" + list + ")");
-    if (!validate)
-        SqliteStatement::Exec(db_, "PRAGMA ignore_check_constraints = ON");
-    try {
+    {
+        const ChecksIgnored ignored(db_, !validate);
         CopyRows("INSERT INTO " + fresh + " (" + names + ") SELECT " + values + " FROM " + schema + "." +
                  Translator::Quote(table_));
-    } catch (...) {
-        sqlite3_exec(db_, "PRAGMA ignore_check_constraints = OFF", nullptr, nullptr, nullptr);
-        throw;
     }
-    if (!validate)
-        SqliteStatement::Exec(db_, "PRAGMA ignore_check_constraints = OFF");
     SqliteStatement::Exec(db_, "DROP TABLE " + schema + "." + Translator::Quote(table_));
     // Views naming the table are left as they are while it is briefly missing.
     SqliteStatement::Exec(db_, "PRAGMA legacy_alter_table = ON");

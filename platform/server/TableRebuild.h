@@ -34,6 +34,19 @@ private:
     int was_ = 0;
 };
 
+// While one lives (when asked), SQLite does not check the rows written
+// against the table's checks: what was there is copied as it was.
+class ChecksIgnored {
+public:
+    ChecksIgnored(sqlite3* db, bool ignore);
+    ~ChecksIgnored();
+    ChecksIgnored(const ChecksIgnored&) = delete;
+    ChecksIgnored& operator=(const ChecksIgnored&) = delete;
+
+private:
+    sqlite3* db_;
+};
+
 class TableRebuild {
 public:
     // Reads the table's definition, indexes and triggers from the schema.
