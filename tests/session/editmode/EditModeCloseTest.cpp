@@ -62,7 +62,7 @@ protected:
 
     // Sends the close by the road with the answers queued by the caller; true
     // when the window went (and with File > Exit the program).
-    bool CloseBy(Close close)
+    bool CloseOn(Close close)
     {
         const HWND hWindow = window->GetSafeHwnd();
         const HWND hMain = frame->GetSafeHwnd();
@@ -131,7 +131,7 @@ TEST_F(EditModeClose, TextTypedSinceTheLastRunIsAskedAboutOnEveryClose)
             if (answer == IDYES)
                 steps.push_back(TypeAndPress(edt1, file.string(), IDOK));
             Answer(road.close, std::move(steps));
-            const bool closed = CloseBy(road.close);
+            const bool closed = CloseOn(road.close);
             EXPECT_EQ(StepsLeft(), 0u);
             EXPECT_EQ(Asked(), std::vector<std::string>{kTextQuestion});
             EXPECT_EQ(closed, answer != IDCANCEL);
@@ -145,10 +145,32 @@ TEST_F(EditModeClose, TextTypedSinceTheLastRunIsAskedAboutOnEveryClose)
             EXPECT_EQ(EditModeEditor()->GetText(), typed);
             seen.clear();
             Answer(road.close, {Press(IDNO)});
-            EXPECT_TRUE(CloseBy(road.close));
+            EXPECT_TRUE(CloseOn(road.close));
             EXPECT_EQ(Asked(), std::vector<std::string>{kTextQuestion});
         }
     }
+    RestartProgramIfClosed();
+    RehookFrame();
+}
+
+// Yes with no file named (the dialog cancelled) saves nothing and loses
+// nothing: the window stays with the text, and the next close asks again.
+TEST_F(EditModeClose, YesWithoutAFileNamedKeepsTheWindowAndTheText)
+{
+    ASSERT_NE(OpenTable(), nullptr);
+    TypeInEditModeEditor(" -- mine");
+    const CString typed = EditModeEditor()->GetText();
+    NothingToSave();
+    Then(Press(IDYES));
+    Then(Press(IDCANCEL));
+    EXPECT_FALSE(CloseOn(Close::CtrlF4));
+    EXPECT_EQ(StepsLeft(), 0u);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(EditModeEditor()->GetText(), typed);
+    seen.clear();
+    Then(Press(IDNO));
+    EXPECT_TRUE(CloseOn(Close::CtrlF4));
+    EXPECT_EQ(Asked(), std::vector<std::string>{kTextQuestion});
     RestartProgramIfClosed();
     RehookFrame();
 }
@@ -193,7 +215,7 @@ TEST_F(EditModeClose, TextAsItWasLastRunClosesWithoutTheQuestion)
         }
         NothingToSave();
         seen.clear();
-        EXPECT_TRUE(CloseBy(Close::CtrlF4));
+        EXPECT_TRUE(CloseOn(Close::CtrlF4));
         EXPECT_TRUE(seen.empty()) << seen.front().text;
     }
     RestartProgramIfClosed();
@@ -237,7 +259,7 @@ TEST_F(EditModeClose, RowsAreSavedBeforeTheNextQuestionAndARefusalEndsTheClose)
         const bool refused = std::string(c.qty) == "500";
         // Yes to the rows; then the refusal's OK, or Cancel at the script's question.
         Answer(c.close, {Press(IDYES), Press(refused ? IDOK : IDCANCEL)});
-        EXPECT_FALSE(CloseBy(c.close));
+        EXPECT_FALSE(CloseOn(c.close));
         EXPECT_EQ(StepsLeft(), 0u);
         const std::vector<std::string> asked = Asked();
         ASSERT_EQ(asked.size(), 2u);
@@ -255,7 +277,7 @@ TEST_F(EditModeClose, RowsAreSavedBeforeTheNextQuestionAndARefusalEndsTheClose)
         seen.clear();
         Answer(Close::CtrlF4, refused ? std::vector<ModalStep>{Press(IDNO), Press(IDNO)}
                                       : std::vector<ModalStep>{Press(IDNO)});
-        EXPECT_TRUE(CloseBy(Close::CtrlF4));
+        EXPECT_TRUE(CloseOn(Close::CtrlF4));
         EXPECT_EQ(Asked().size(), refused ? 2u : 1u);
         EXPECT_EQ(SeenByAnotherConnection()[0][2], refused ? "10" : c.qty);
     }
