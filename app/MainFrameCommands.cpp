@@ -147,12 +147,13 @@ void CMainFrame::OnClose()
     OnDisconnectAll();
     m_bClosingApp = FALSE;
     // A window its user chose to keep (a query window's transaction still
-    // open, a designer's edits) keeps the program open; a query window that
-    // waits for its cancel does not.
+    // open, a batch that did not stop, a designer's edits) keeps the program
+    // open; a query window that waits for its cancel to close the program
+    // does not.
     if (CMDIChildWnd* pKept = MDIGetActive()) {
         auto* pQuery = dynamic_cast<CChildFrame*>(pKept);
         CDocument* pDoc = pKept->GetActiveDocument();
-        if (pQuery != nullptr ? !pQuery->m_bCancelling : pDoc != nullptr && pDoc->IsModified())
+        if (pQuery != nullptr ? !pQuery->m_bCloseAppAfterBatch : pDoc != nullptr && pDoc->IsModified())
             return;
     }
     CKtvPMDIFrameWnd::OnClose();

@@ -25,6 +25,7 @@ class CVelQryView;
 class CVelQryResultView;
 class CVelQryCommandView;
 class CVelQryEditModeView;
+class CKtvPEditCtrl;
 class CCmdUI;
 
 class CChildFrame : public CKtvPMDIChildWnd {
@@ -233,6 +234,8 @@ private:
     // The window's session is open on a server where a transaction can be left open.
     BOOL CanHoldTransaction();
     void StopBatchToClose();
+    // After a stop that did not end the batch: whether the user lets the window close all the same.
+    BOOL CloseWithBatchRunning();
     BOOL IsLastFrameOf(CDocument* pDocument);
     void EndTransaction(const CString& strStatement);
     // Commit and Rollback while a batch runs: told, and nothing changes.
@@ -330,4 +333,13 @@ public:
     // Asks whether to save the Edit-Mode rows' changes: IDYES, IDNO (also
     // when there is nothing to save) or IDCANCEL; nothing is done yet.
     int AskAboutEditModeRows();
+    // The text of the Edit-Mode editor is no part of the window's script:
+    // before the window closes, a change made since the text was last run is
+    // asked about. Yes writes it to a file the user names, No lets it go;
+    // FALSE when the user cancelled or the file was not written (told), and
+    // the window stays.
+    BOOL SaveOrDropEditModeText();
+
+private:
+    CKtvPEditCtrl* EditModeEditor();
 };

@@ -944,10 +944,10 @@ void CChildFrame::OnClose()
         }
         return;
     }
-    // Every question is asked before anything is done: Cancel at any of them
-    // leaves the rows, the transaction and the text as they were.
-    const int rowsAnswer = AskAboutEditModeRows();
-    if (rowsAnswer == IDCANCEL)
+    // The Edit-Mode tab's work first: what the user says to save is saved at
+    // once, and a save that fails (told then) keeps the window with nothing
+    // more asked. Cancel at any question leaves the window as it was.
+    if (!SaveOrDropEditModeRows() || !SaveOrDropEditModeText())
         return;
     // A running batch holds the connection: its transaction can be asked
     // about only once the batch has stopped.
@@ -956,6 +956,8 @@ void CChildFrame::OnClose()
         StopBatchToClose();
         if (!::IsWindow(hWnd))
             return;
+        if (m_bExecuting && !CloseWithBatchRunning())
+            return;
     }
     long nOpen = 0;
     const int transactionAnswer = AskAboutOpenTransaction(nOpen);
@@ -963,8 +965,6 @@ void CChildFrame::OnClose()
         return;
     CDocument* pDocument = GetActiveDocument();
     if (pDocument != nullptr && !pDocument->CanCloseFrame(this))
-        return;
-    if (rowsAnswer == IDYES && !GetEditModeGrid()->SaveChanges())
         return;
     if (transactionAnswer != IDIGNORE) {
         m_bTransactionMode = FALSE;
@@ -1004,7 +1004,7 @@ BOOL CChildFrame::CanHoldTransaction()
 // Cancels the batch as Query/Cancel does and waits for its end, the program
 // drawn meanwhile and its windows taking no input, as under a message box.
 // A batch the cancel does not end within the workers' wait runs on: the
-// close then goes on without the transaction's question.
+// close then asks whether to go on (CloseWithBatchRunning).
 void CChildFrame::StopBatchToClose()
 {
     CancelBatch();
@@ -1039,6 +1039,17 @@ void CChildFrame::StopBatchToClose()
     if (nTimer != 0)
         KillTimer(nTimer);
     m_bStoppingToClose = FALSE;
+}
+
+// The batch is still running, so whether it holds a transaction open cannot
+// be asked: the window closes, rolling back whatever is open, only when the
+// user says so.
+BOOL CChildFrame::CloseWithBatchRunning()
+{
+    return AfxMessageBox("The batch in this window has not stopped since it was cancelled. Close the window "
+                         "anyway?\nYes closes it and rolls back a transaction left open; No keeps the window, and "
+                         "the batch runs on.",
+                         MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 // A transaction left open, by transaction mode or by a batch of the user's

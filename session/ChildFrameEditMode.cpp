@@ -1,7 +1,25 @@
 // The query window's Edit-Mode tab run: its rows in an editable grid tab.
 #include "session/ChildFrame.h"
+#include "platform/mfc/CDocTemplate.h"
+#include "platform/mfc/CDocument.h"
+#include "platform/mfc/afxres.h"
 #include "session/VelQryEditModeView.h"
 #include "session/VelQryViews.h"
+
+namespace {
+
+// The Edit-Mode editor's text written as a script, by the road the window's
+// own script takes to its file.
+class CEditModeTextFile : public CDocument {
+public:
+    explicit CEditModeTextFile(CKtvPEditCtrl& edit) : m_edit(edit) {}
+    void Serialize(CArchive& ar) override { m_edit.Serialize(ar); }
+
+private:
+    CKtvPEditCtrl& m_edit;
+};
+
+}  // namespace
 
 void CChildFrame::OpenEditMode(const CString& strText)
 {
@@ -31,6 +49,9 @@ void CChildFrame::OpenEditMode(const CString& strText)
         pView->OnInitialUpdate();
     }
     pView->OpenForEdit(strText);
+    // The text as run is the rows' own: only a later change is asked about at the close.
+    if (CKtvPEditCtrl* pEdit = EditModeEditor())
+        pEdit->SetSavePoint();
     // Rows opened are there to be edited: their grid takes the keys and the
     // commands. A query the box said was refused goes back to its editor to
     // be mended.
@@ -71,4 +92,39 @@ BOOL CChildFrame::SaveOrDropEditModeRows()
     default:
         return FALSE;
     }
+}
+
+CKtvPEditCtrl* CChildFrame::EditModeEditor()
+{
+    CVelQryBactchView* pEditor = m_pQueryView != nullptr ? m_pQueryView->GetEditModeView() : nullptr;
+    return pEditor != nullptr ? pEditor->GetEditCtrl() : nullptr;
+}
+
+BOOL CChildFrame::SaveOrDropEditModeText()
+{
+    CKtvPEditCtrl* pEdit = EditModeEditor();
+    if (pEdit == nullptr || !pEdit->IsModified())
+        return TRUE;
+    CString text = pEdit->GetText();
+    if (text.Trim().IsEmpty())
+        return TRUE;
+    const int answer = AfxMessageBox("The text of the Edit-Mode tab has changed since it was last run. Save it to a "
+                                     "file before closing?\nYes saves it, No lets it go, Cancel keeps the window open.",
+                                     MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDNO)
+        return TRUE;
+    if (answer != IDYES)
+        return FALSE;
+    // The script's own dialog, offering its file type; a name not given keeps the window.
+    CString name = "EditMode";
+    CDocument* pDocument = GetActiveDocument();
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr || !pApp->DoPromptFileName(name, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, FALSE,
+                                                   pDocument != nullptr ? pDocument->GetDocTemplate() : nullptr))
+        return FALSE;
+    CEditModeTextFile file(*pEdit);
+    if (!file.OnSaveDocument(name))
+        return FALSE;
+    pEdit->SetSavePoint();
+    return TRUE;
 }

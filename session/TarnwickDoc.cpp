@@ -14,6 +14,7 @@ IMPLEMENT_DYNCREATE(CTarnwickDoc, CDocument)
 BEGIN_MESSAGE_MAP(CTarnwickDoc, CDocument)
     ON_COMMAND(ID_FILE_SAVE, OnFileSave)
     ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+    ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
 END_MESSAGE_MAP()
 
 namespace {
@@ -81,6 +82,21 @@ BOOL CTarnwickDoc::SaveModified()
     if (!bSaved)
         SetTitle(title);
     return bSaved;
+}
+
+void CTarnwickDoc::OnFileClose()
+{
+    // The query window's own close asks all a close must (its Edit-Mode work,
+    // its transaction, this text) before anything goes.
+    POSITION pos = GetFirstViewPosition();
+    while (pos != nullptr) {
+        CView* pView = GetNextView(pos);
+        if (auto* pFrame = dynamic_cast<CChildFrame*>(pView->GetParentFrame())) {
+            pFrame->SendMessage(WM_CLOSE);
+            return;
+        }
+    }
+    CDocument::OnFileClose();
 }
 
 CString CTarnwickDoc::ProposedFileName() const

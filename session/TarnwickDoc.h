@@ -24,5 +24,7 @@ public:
 protected:
     void OnFileSave();
     void OnFileSaveAs();
+    // File > Close: the query window's close.
+    void OnFileClose();
     DECLARE_MESSAGE_MAP()
 };

@@ -70,7 +70,12 @@ TEST_F(DesktopQueryWindowKeepsTest, EditModeRefreshAsksBeforeItDropsChangedRows)
         "key n",
         kKeepsQuestionGone,
     }), Steps(KeepsRowShown("1\tCompany 1"), {
-        "key ctrl+F4",  // nothing left to ask about
+        // The rows have nothing left to ask about; the row pasted over the
+        // Edit-Mode editor's text is asked about, and let go.
+        "key ctrl+F4",
+        "see   The text of the Edit-Mode tab has changed since it was last run. Save it to a file before closing? "
+        "Yes saves it, No lets it go, Cancel keeps the window open.",
+        "key n",
         "see connections: Total # of connections: 0",
         "close",
         "end",

@@ -36,10 +36,24 @@ TEST_F(QueryWindowEditors, AnUntouchedWindowClosesWithoutAQuestionATypedOneAsks)
     window->m_pQueryView->GetCommandView()->GetEditCtrl()->SetFocus();
     Pump();
     TypeKeys("select");
-    window->m_pQueryView->GetEditModeView()->GetEditCtrl()->InsertText("select 1", 0);
     EXPECT_FALSE(Document(window)->IsModified());
     const int before = frame->GetQueryWindowCount();
     EXPECT_EQ(CloseAnswered(window), 0);
+    EXPECT_EQ(frame->GetQueryWindowCount(), before - 1);
+
+    // The Edit-Mode editor's text, never run, is asked about on its own: the
+    // document's question does not come.
+    window = OpenQueryWindow();
+    ASSERT_NE(window, nullptr);
+    window->m_pQueryView->GetEditModeView()->GetEditCtrl()->InsertText("select 1", 0);
+    EXPECT_FALSE(Document(window)->IsModified());
+    {
+        WindowAnswers answers;
+        window->SendMessage(WM_CLOSE);
+        PumpApp();
+        ASSERT_EQ(answers.texts.size(), 1u);
+        EXPECT_EQ(answers.texts[0].rfind("The text of the Edit-Mode tab has changed", 0), 0u) << answers.texts[0];
+    }
     EXPECT_EQ(frame->GetQueryWindowCount(), before - 1);
 
     window = OpenQueryWindow();

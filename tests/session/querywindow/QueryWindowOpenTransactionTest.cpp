@@ -3,8 +3,13 @@
 // and Cancel keeps the window (and the program) open with the transaction.
 #include "tests/session/querywindow/QueryWindowFixture.h"
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <thread>
+
+#include "platform/win32/kernel/ProcessClock.h"
+#include "tests/session/querywindow/BatchThreadGate.h"
 
 namespace querytest {
 namespace {
@@ -253,6 +258,81 @@ TEST_F(QueryWindowOpenTransaction, ClosingWhileABatchRunsStopsItAndAsksAboutTheT
         ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hWindow); }));
         ExpectClosed(c.close, hWindow, hMain);
         EXPECT_EQ(RowsWith(value), c.rowsAfter);
+    }
+    DropQuitMessages();
+}
+
+// The batch does not stop within the close's wait (its cancel never gets
+// through): the window cannot ask about its transaction, so it says so and
+// closes only when told; No keeps it, with the batch and the transaction,
+// until the batch has stopped and the window can ask.
+TEST_F(QueryWindowOpenTransaction, ABatchThatDoesNotStopKeepsTheWindowUnlessTheUserSaysClose)
+{
+    using Close = CloseBy;
+    struct Case {
+        Close close;
+        int answer;
+    };
+    const Case cases[] = {
+        {Close::Window, IDNO},        {Close::Window, IDYES},  {Close::DisconnectAll, IDNO},
+        {Close::DisconnectAll, IDYES}, {Close::Program, IDNO}, {Close::Program, IDYES},
+    };
+    int value = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "close " << static_cast<int>(c.close) << ", answer " << c.answer);
+        RestartProgramIfClosed();
+        ASSERT_FALSE(HasFatalFailure());
+        RunBatchAsIs(window, "begin transaction\ninsert into ClosedWithTransaction values (" + std::to_string(++value) +
+                                 ")");
+        ExecuteAtOnce("waitfor delay '00:01:00'");
+        ASSERT_TRUE(window->m_bExecuting);
+        NothingToSave();
+        const HWND hWindow = window->GetSafeHwnd();
+        const HWND hMain = frame->GetSafeHwnd();
+        std::vector<std::string> asked;
+        {
+            BatchThreadGate cancels(batchhooks::SetCancelHook);
+            // The clock runs on while the cancel is held, past the close's wait.
+            std::atomic<bool> closeReturned{false};
+            std::thread clock([&] {
+                while (!closeReturned.load()) {
+                    if (cancels.Arrived() > 0)
+                        tw::ProcessClock::Advance(1000);
+                    ::Sleep(2);
+                }
+            });
+            {
+                WindowAnswers answers({c.answer});
+                SendClose(c.close);
+                PumpApp();
+                asked = answers.texts;
+            }
+            closeReturned = true;
+            clock.join();
+        }
+        ASSERT_EQ(asked.size(), 1u) << "the close says once that the batch did not stop";
+        EXPECT_NE(asked[0].find("has not stopped"), std::string::npos) << asked[0];
+        if (c.answer == IDYES) {
+            ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hWindow); }));
+            ExpectClosed(c.close, hWindow, hMain);
+            EXPECT_EQ(RowsWith(value), 0) << "the closed connection rolled the transaction back";
+            continue;
+        }
+        ASSERT_TRUE(::IsWindow(hWindow)) << "No keeps the window";
+        EXPECT_TRUE(::IsWindow(hMain)) << "No keeps the program";
+        // The cancel gets through now: the batch ends and the transaction is the window's still.
+        ASSERT_TRUE(WaitForCompletion(window));
+        PumpApp();
+        EXPECT_EQ(TransactionsOpenIn(window), 1);
+        {
+            WindowAnswers answers({IDNO});
+            SendClose(c.close);
+            PumpApp();
+            EXPECT_EQ(answers.shown, 1) << "the stopped window asks about its transaction";
+        }
+        ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hWindow); }));
+        ExpectClosed(c.close, hWindow, hMain);
+        EXPECT_EQ(RowsWith(value), 0);
     }
     DropQuitMessages();
 }
