@@ -495,8 +495,10 @@ void CVelQryEditModeView::KeepReadOnly(ADODB::_Recordset* pRecordset, LPCTSTR lp
         const BOOL bEmbedded = pFrame != nullptr && pFrame->m_strDataSource.CompareNoCase("(embedded)") == 0;
         m_strReadOnlyReason = WhyViewIsReadOnly(tw::ado::BaseTableOf(lpszText).c_str(), bEmbedded);
     }
-    if (m_strReadOnlyReason.IsEmpty())
+    if (m_strReadOnlyReason.IsEmpty()) {
+        KeepWorkedOutColumnsReadOnly(pRecordset);
         return;
+    }
     // Found now, not at Save: no cell takes a change that could never be saved.
     CdxDBGridColumns columns = m_wndGrid.GetColumns();
     for (LONG i = 0, n = columns.GetCount(); i < n; ++i)
@@ -504,6 +506,19 @@ void CVelQryEditModeView::KeepReadOnly(ADODB::_Recordset* pRecordset, LPCTSTR lp
     if (pFrame != nullptr)
         pFrame->TellInOutput("The rows cannot be changed: they " + m_strReadOnlyReason +
                              ". They are shown read-only.");
+}
+
+void CVelQryEditModeView::KeepWorkedOutColumnsReadOnly(ADODB::_Recordset* pRecordset)
+{
+    // A value the query works out (an expression, a literal, a function's) is
+    // no column of the table: its cell takes no typing, the row's others do.
+    CdxDBGridColumns columns = m_wndGrid.GetColumns();
+    ADODB::FieldsPtr pFields = pRecordset->GetFields();
+    for (long i = 0, n = pFields->GetCount(); i < n; ++i) {
+        ADODB::FieldPtr pField = pFields->GetItem(_variant_t(i));
+        if ((pField->GetAttributes() & (ADODB::adFldUpdatable | ADODB::adFldUnknownUpdatable)) == 0)
+            columns.ColumnByFieldName(static_cast<const char*>(pField->GetName())).SetProperty24(FALSE);
+    }
 }
 
 void CVelQryEditModeView::CloseConnection()
