@@ -49,5 +49,33 @@ TEST_F(EditModeTest, CellsTheQueryWorksOutTakeNoTypingAndTheRowsOtherCellsAreSav
     }
 }
 
+// An identity is the table's to give: its cell takes no typing, under its
+// own name or an alias, and the row's other cells are saved.
+TEST_F(EditModeTest, AnIdentityCellTakesNoTypingAndTheRowsOtherCellsAreSaved)
+{
+    table += "_counted";
+    RunOnServer("create table " + table + " (id int identity(1,1), name varchar(20), qty int)\n" + "insert into " +
+                table + " (name, qty) values ('a', 10)");
+    const std::pair<const char*, const char*> cases[] = {
+        {"select id, name, qty", "id"},
+        {"select id as number, name, qty", "number"},
+        {"select *", "id"},
+    };
+    for (const auto& [selectList, identity] : cases) {
+        const std::string query = std::string(selectList) + " from " + table;
+        SCOPED_TRACE(query);
+        RunOnServer("update " + table + " set name = 'a'");
+        seen.clear();
+        CVelQryEditModeView* pView = ExecuteEditMode(query);
+        ASSERT_NE(pView, nullptr);
+        EditCell(pView, 0, identity, "9");
+        EXPECT_EQ(GridRows(pView)[0][0], "1");
+        EditCell(pView, 0, "name", "typed");
+        Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+        EXPECT_EQ(SeenByAnotherConnection(), (EditRows{{"1", "typed", "10"}}));
+    }
+}
+
 }  // namespace
 }  // namespace querytest
