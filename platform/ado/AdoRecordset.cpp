@@ -611,14 +611,17 @@ void RecordsetObject::ShowStepMessages(MessageList messages, const std::vector<P
 
 void RecordsetObject::KnowBaseColumns(Rowset& rowset) const
 {
+    for (FieldInfo& field : rowset.fields)
+        field.fromServer = true;
+    // Rows of no one table (a batch of statements among them) have no column to go back to.
+    if (rowset.baseTable.empty())
+        return;
     std::vector<std::string> names;
     for (const FieldInfo& field : rowset.fields)
         names.push_back(field.name);
     const std::vector<std::string> columns = BaseColumnsOf(m_source, names);
-    for (size_t i = 0; i < rowset.fields.size(); ++i) {
+    for (size_t i = 0; i < rowset.fields.size(); ++i)
         rowset.fields[i].baseColumn = columns[i];
-        rowset.fields[i].fromServer = true;
-    }
 }
 
 long RecordsetObject::ApplyNextResult()
