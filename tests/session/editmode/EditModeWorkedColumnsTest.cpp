@@ -46,6 +46,11 @@ TEST_F(EditModeTest, CellsTheQueryWorksOutTakeNoTypingAndTheRowsOtherCellsAreSav
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
         EXPECT_EQ(SeenByAnotherConnection(), c.saved);
         EXPECT_FALSE(pView->HasUnsavedChanges());
+        // The rows read again after Save keep the cell read-only.
+        const EditRows saved = GridRows(pView);
+        EditCell(pView, 0, c.worked, "6");
+        EXPECT_EQ(GridRows(pView), saved);
+        EXPECT_FALSE(pView->HasUnsavedChanges());
     }
 }
 
