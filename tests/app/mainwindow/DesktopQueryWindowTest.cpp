@@ -221,6 +221,32 @@ TEST_F(DesktopQueryWindowTest, AWorkedOutCellTakesNoTypingAndTheRowsOtherCellsAr
     ExpectPaintClean(run);
 }
 
+// An order's number is the table's identity: typing on it in the Edit-Mode
+// grid changes nothing, and the order's freight typed beside it is saved.
+TEST_F(DesktopQueryWindowTest, AnIdentityCellTakesNoTypingAndTheRowsOtherCellsAreSaved)
+{
+    const DesktopRun run = Run(Steps({kLogOn, {
+        "hover 458 496",  // the Edit-Mode tab
+        "click 458 496",
+        "clip select OrderID, Freight from Orders where OrderID = 3",
+        "key ctrl+v",
+        "key F5",
+        "see focus: TwDataGrid",
+        "type 500",
+        "key Return",
+        "see focus: TwDataGrid",
+        "shot identity-typed.xwd",
+        "key Right",  // the freight
+        "type 12",
+        "key Return",
+    }, SavedThenSelected("select count(*) from Orders where OrderID = 3 and Freight = 12", "1",
+                         "identity-saved.xwd")}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"identity-typed.xwd", "identity-saved.xwd"})
+        ExpectOnScreen(name);
+    ExpectPaintClean(run);
+}
+
 // The first window holds a transaction that changed a row of Customers and
 // shows its session; a second window is opened beside it.
 const std::vector<std::string> kHolderThenNewWindow = {
