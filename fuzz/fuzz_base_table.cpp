@@ -1,9 +1,12 @@
 // Command texts as people type them: the provider's look for the one table a
-// result's rows come from (any length, any bytes).
+// result's rows come from and the column of it each field reads (any length,
+// any bytes).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ado/BaseTable.h"
 
@@ -14,5 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The answer is a name taken from the text, never more than the text.
     if (table.size() > size)
         std::abort();
+    // One answer for each field, each a name taken from the text or a field's own.
+    const std::vector<std::string> fields = {"a", "b", "c"};
+    const std::vector<std::string> columns = tw::ado::BaseColumnsOf(text, fields);
+    if (columns.size() != fields.size())
+        std::abort();
+    for (const std::string& column : columns)
+        if (column.size() > size && column.size() > 1)
+            std::abort();
     return 0;
 }

@@ -455,18 +455,33 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
     return TRUE;
 }
 
+namespace {
+
+// A table named as a query writes it, for a question to the catalogue: the
+// object is looked up in its own database's catalogue, not in the one the
+// window is in.
+struct CatalogName {
+    explicit CatalogName(const CString& strTable) : id("OBJECT_ID(N'")
+    {
+        CString name(strTable);
+        name.Replace("'", "''");
+        id += name + "')";
+        const CString database = DatabaseOfName(strTable);
+        catalog = database.IsEmpty() ? CString() : database + "..";
+    }
+    CString id;       // OBJECT_ID(N'...')
+    CString catalog;  // "db.." or empty
+};
+
+}  // namespace
+
 CString CVelQryEditModeView::WhyViewIsReadOnly(const CString& strTable, BOOL bEmbeddedServer)
 {
-    CString name(strTable);
-    name.Replace("'", "''");
-    // The object is looked up in its own database's catalogue, not in the
-    // one the window is in.
-    const CString database = DatabaseOfName(strTable);
-    const CString catalog = database.IsEmpty() ? CString() : database + "..";
-    const CString query = "select (select o.xtype from " + catalog + "sysobjects o where o.id = OBJECT_ID(N'" + name +
-                          "')), (select count(distinct d.depid) from " + catalog + "sysdepends d join " + catalog +
-                          "sysobjects o on o.id = d.depid where d.id = OBJECT_ID(N'" + name +
-                          "') and o.xtype in ('U', 'V'))";
+    const CatalogName table(strTable);
+    const CString& catalog = table.catalog;
+    const CString query = "select (select o.xtype from " + catalog + "sysobjects o where o.id = " + table.id +
+                          "), (select count(distinct d.depid) from " + catalog + "sysdepends d join " + catalog +
+                          "sysobjects o on o.id = d.depid where d.id = " + table.id + " and o.xtype in ('U', 'V'))";
     try {
         ADODB::_RecordsetPtr pAnswer = m_pConnection->Execute(_bstr_t(query), nullptr, ADODB::adCmdText);
         if (pAnswer->GetEOF())
@@ -495,8 +510,10 @@ void CVelQryEditModeView::KeepReadOnly(ADODB::_Recordset* pRecordset, LPCTSTR lp
         const BOOL bEmbedded = pFrame != nullptr && pFrame->m_strDataSource.CompareNoCase("(embedded)") == 0;
         m_strReadOnlyReason = WhyViewIsReadOnly(tw::ado::BaseTableOf(lpszText).c_str(), bEmbedded);
     }
-    if (m_strReadOnlyReason.IsEmpty())
+    if (m_strReadOnlyReason.IsEmpty()) {
+        KeepUnwritableColumnsReadOnly(pRecordset, lpszText);
         return;
+    }
     // Found now, not at Save: no cell takes a change that could never be saved.
     CdxDBGridColumns columns = m_wndGrid.GetColumns();
     for (LONG i = 0, n = columns.GetCount(); i < n; ++i)
@@ -504,6 +521,45 @@ void CVelQryEditModeView::KeepReadOnly(ADODB::_Recordset* pRecordset, LPCTSTR lp
     if (pFrame != nullptr)
         pFrame->TellInOutput("The rows cannot be changed: they " + m_strReadOnlyReason +
                              ". They are shown read-only.");
+}
+
+std::vector<CString> CVelQryEditModeView::ColumnsTheTableFills(const CString& strTable)
+{
+    const CatalogName table(strTable);
+    const CString query = "select c.name from " + table.catalog + "syscolumns c where c.id = " + table.id +
+                          " and (c.iscomputed = 1 or c.xtype = 189 or COLUMNPROPERTY(c.id, c.name, 'IsIdentity') = 1)";
+    std::vector<CString> names;
+    try {
+        ADODB::_RecordsetPtr pAnswer = m_pConnection->Execute(_bstr_t(query), nullptr, ADODB::adCmdText);
+        for (; !pAnswer->GetEOF(); pAnswer->MoveNext())
+            names.emplace_back(static_cast<const char*>(_bstr_t(pAnswer->GetCollect(0L))));
+    } catch (const _com_error&) {
+        // A server that cannot say leaves the cells open; its refusal at Save says why.
+    }
+    return names;
+}
+
+void CVelQryEditModeView::KeepUnwritableColumnsReadOnly(ADODB::_Recordset* pRecordset, LPCTSTR lpszText)
+{
+    // A value the query works out (an expression, a literal, a function's) is
+    // no column of the table, and an identity, a computed column or a
+    // timestamp is the table's own to fill: their cells take no typing, the
+    // row's others do.
+    const std::vector<CString> filled = ColumnsTheTableFills(tw::ado::BaseTableOf(lpszText).c_str());
+    ADODB::FieldsPtr pFields = pRecordset->GetFields();
+    std::vector<std::string> names;
+    for (long i = 0, n = pFields->GetCount(); i < n; ++i)
+        names.emplace_back(static_cast<const char*>(pFields->GetItem(_variant_t(i))->GetName()));
+    const std::vector<std::string> baseColumns = tw::ado::BaseColumnsOf(lpszText, names);
+    CdxDBGridColumns columns = m_wndGrid.GetColumns();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const long attributes = pFields->GetItem(_variant_t(long(i)))->GetAttributes();
+        bool bWritable = (attributes & (ADODB::adFldUpdatable | ADODB::adFldUnknownUpdatable)) != 0;
+        for (const CString& column : filled)
+            bWritable = bWritable && column.CompareNoCase(baseColumns[i].c_str()) != 0;
+        if (!bWritable)
+            columns.ColumnByFieldName(names[i].c_str()).SetProperty24(FALSE);
+    }
 }
 
 void CVelQryEditModeView::CloseConnection()

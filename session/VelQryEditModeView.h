@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class CCmdUI;
 class CChildFrame;
@@ -117,6 +118,9 @@ private:
     BOOL TellFailure(const CString& strFailure, LockedWords pLockedText);
     // Rows the recordset cannot write back: every column read-only, and told in Output.
     void KeepReadOnly(ADODB::_Recordset* pRecordset, LPCTSTR lpszText, CChildFrame* pFrame);
+    void KeepUnwritableColumnsReadOnly(ADODB::_Recordset* pRecordset, LPCTSTR lpszText);
+    // The table's columns it fills itself (identity, computed, timestamp), as it names them.
+    std::vector<CString> ColumnsTheTableFills(const CString& strTable);
     // Why the rows of this table cannot be changed when it is a view (of more
     // than one table, or any view on the embedded server); empty otherwise.
     CString WhyViewIsReadOnly(const CString& strTable, BOOL bEmbeddedServer);

@@ -30,8 +30,9 @@ HRESULT FieldObject::get_Attributes(long* pl)
 {
     return Guard(fieldsdetail::kFieldSource, ADODB::IID_Field, [&] {
         std::lock_guard lock(m_cursor->mutex);
-        long attributes = Info().attributes;
-        if (m_cursor->Updatable())
+        const FieldInfo& info = Info();
+        long attributes = info.attributes;
+        if (m_cursor->Updatable() && info.TakesChanges())
             attributes |= ADODB::adFldUpdatable;
         StoreOut(pl, attributes);
     });

@@ -73,6 +73,12 @@ std::vector<_variant_t> Elements(const VARIANT& value)
     return items;
 }
 
+// The field's column in the statements that write its rows back.
+std::string ColumnOf(const FieldInfo& field)
+{
+    return QuoteName(field.baseColumn.empty() ? field.name : field.baseColumn);
+}
+
 bool Comparable(const FieldInfo& field)
 {
     return !(field.attributes & ADODB::adFldLong) && field.type != ADODB::adLongVarBinary &&
@@ -603,6 +609,21 @@ void RecordsetObject::ShowStepMessages(MessageList messages, const std::vector<P
     }
 }
 
+void RecordsetObject::KnowBaseColumns(Rowset& rowset) const
+{
+    for (FieldInfo& field : rowset.fields)
+        field.fromServer = true;
+    // Rows of no one table (a batch of statements among them) have no column to go back to.
+    if (rowset.baseTable.empty())
+        return;
+    std::vector<std::string> names;
+    for (const FieldInfo& field : rowset.fields)
+        names.push_back(field.name);
+    const std::vector<std::string> columns = BaseColumnsOf(m_source, names);
+    for (size_t i = 0; i < rowset.fields.size(); ++i)
+        rowset.fields[i].baseColumn = columns[i];
+}
+
 long RecordsetObject::ApplyNextResult()
 {
     ResultItem item;
@@ -629,6 +650,7 @@ long RecordsetObject::ApplyNextResult()
         return item.recordsAffected;
     }
     item.rowset->baseTable = BaseTableOf(m_source);
+    KnowBaseColumns(*item.rowset);
     std::vector<ProviderMessage> errors;
     const bool keepRows = KeepsRows();
     {
@@ -1465,11 +1487,11 @@ std::string RecordsetObject::BuildWriteStatement(const Record& record) const
     auto whereClause = [&] {
         std::string where;
         for (size_t i = 0; i < rowset.fields.size(); ++i) {
-            if (!rsdetail::Comparable(rowset.fields[i]))
+            if (!rsdetail::Comparable(rowset.fields[i]) || !rowset.fields[i].TakesChanges())
                 continue;
             const _variant_t& value = record.original[i];
             where += where.empty() ? " WHERE " : " AND ";
-            where += QuoteName(rowset.fields[i].name);
+            where += rsdetail::ColumnOf(rowset.fields[i]);
             where += value.vt == VT_NULL || value.vt == VT_EMPTY ? " IS NULL" : " = " + SqlLiteral(value);
         }
         return where;
@@ -1481,9 +1503,9 @@ std::string RecordsetObject::BuildWriteStatement(const Record& record) const
     if (record.status == RecordStatus::New) {
         std::string columns, values;
         for (size_t i = 0; i < rowset.fields.size(); ++i) {
-            if (i >= record.assigned.size() || !record.assigned[i])
+            if (i >= record.assigned.size() || !record.assigned[i] || !rowset.fields[i].TakesChanges())
                 continue;
-            columns += (columns.empty() ? "" : ", ") + QuoteName(rowset.fields[i].name);
+            columns += (columns.empty() ? "" : ", ") + rsdetail::ColumnOf(rowset.fields[i]);
             values += (values.empty() ? "" : ", ") + SqlLiteral(record.values[i]);
         }
         if (columns.empty())
@@ -1492,9 +1514,9 @@ std::string RecordsetObject::BuildWriteStatement(const Record& record) const
     }
     std::string assignments;
     for (size_t i = 0; i < rowset.fields.size(); ++i) {
-        if (record.values[i] == record.original[i])
+        if (record.values[i] == record.original[i] || !rowset.fields[i].TakesChanges())
             continue;
-        assignments += (assignments.empty() ? "" : ", ") + QuoteName(rowset.fields[i].name) + " = " +
+        assignments += (assignments.empty() ? "" : ", ") + rsdetail::ColumnOf(rowset.fields[i]) + " = " +
                        SqlLiteral(record.values[i]);
     }
     if (assignments.empty())

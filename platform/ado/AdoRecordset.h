@@ -137,6 +137,8 @@ private:
     // Takes the next pending result into the cursor; the records affected of
     // a count, -1 for rows; throws the errors of a failure.
     long ApplyNextResult();
+    // Which fields of rows read from the server go back to which columns of their table.
+    void KnowBaseColumns(Rowset& rowset) const;
     void CloseCursor();
     // Whether the connection's period this recordset was read in has ended.
     bool PeriodEnded() const;

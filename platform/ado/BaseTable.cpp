@@ -314,3 +314,182 @@ std::string WhyNoBaseTable(std::string_view command)
 }
 
 }  // namespace tw::ado
+
+namespace tw::ado {
+
+namespace basetable_detail {
+
+// One item of a select list, as far as writing back goes.
+struct SelectItem {
+    enum class Kind { Column, AllColumns, Worked } kind = Kind::Worked;
+    std::string column;  // of a Column, unbracketed
+};
+
+std::string Unbracketed(std::string_view part)
+{
+    if (part.size() < 2 || part.front() != '[')
+        return std::string(part);
+    std::string name;
+    for (size_t i = 1; i + 1 < part.size(); ++i) {
+        name += part[i];
+        if (part[i] == ']')
+            ++i;  // "]]" stands for one "]"
+    }
+    return name;
+}
+
+// Words that read like a column but are values: a variable, NULL, and the
+// functions called without brackets.
+bool IsValueWord(const Token& token)
+{
+    if (token.kind != Kind::Word)
+        return false;
+    if (token.text.front() == '@')
+        return true;
+    for (std::string_view word : {"null", "default", "current_timestamp", "current_user", "session_user",
+                                  "system_user", "user"})
+        if (IsWord(token, word))
+            return true;
+    return false;
+}
+
+bool IsAlias(const Token& token) { return IsNamePart(token) || token.kind == Kind::Literal; }
+
+// The longest item that can still be a column: "db.owner.t.c as [alias]",
+// "alias = db.owner.t.c".
+constexpr size_t kLongestColumnItem = 10;
+
+// A name ("c", "t.c", "db..t.c"), "*" or "t.*", then, where `aliasMayFollow`,
+// an alias with or without AS.
+SelectItem ItemOf(const Token* t, size_t n, bool aliasMayFollow)
+{
+    using ItemKind = SelectItem::Kind;
+    if (n == 1 && IsSymbol(t[0], '*'))
+        return {ItemKind::AllColumns, {}};
+    size_t i = 0;
+    const Token* last = nullptr;
+    while (i < n) {
+        if (!IsNamePart(t[i]))
+            return {};
+        last = &t[i++];
+        if (i == n || !IsSymbol(t[i], '.'))
+            break;
+        while (i < n && IsSymbol(t[i], '.'))
+            ++i;
+        if (i + 1 == n && IsSymbol(t[i], '*'))
+            return {ItemKind::AllColumns, {}};
+    }
+    if (last == nullptr || IsValueWord(*last))
+        return {};
+    const size_t rest = n - i;
+    if (rest == 1 && aliasMayFollow && IsAlias(t[i])) {
+        // N'text' is a literal, not a column N under an alias.
+        if (t[i].kind == Kind::Literal && last->text.data() + last->text.size() == t[i].text.data())
+            return {};
+    } else if (!(rest == 0 || (rest == 2 && aliasMayFollow && IsWord(t[i], "as") && IsAlias(t[i + 1])))) {
+        return {};
+    }
+    return {ItemKind::Column, Unbracketed(last->text)};
+}
+
+SelectItem ClassifyItem(const Token* t, size_t n)
+{
+    if (n >= 3 && IsAlias(t[0]) && IsSymbol(t[1], '='))
+        return ItemOf(t + 2, n - 2, false);
+    return ItemOf(t, n, true);
+}
+
+// Moves past ALL, DISTINCT and TOP (n) [PERCENT] [WITH TIES]; the first token
+// of the select list.
+Token SkipSelectModifiers(Scanner& scanner)
+{
+    Token t = scanner.Next();
+    if (IsWord(t, "all") || IsWord(t, "distinct"))
+        t = scanner.Next();
+    if (!IsWord(t, "top"))
+        return t;
+    t = scanner.Next();
+    if (IsSymbol(t, '(')) {
+        size_t depth = 1;
+        while (depth > 0) {
+            t = scanner.Next();
+            if (t.kind == Kind::End || t.kind == Kind::Unreadable || !TrackDepth(t, depth))
+                return {Kind::Unreadable, {}};
+        }
+    }
+    t = scanner.Next();
+    if (IsWord(t, "percent"))
+        t = scanner.Next();
+    if (IsWord(t, "with")) {
+        if (!IsWord(scanner.Next(), "ties"))
+            return {Kind::Unreadable, {}};
+        t = scanner.Next();
+    }
+    return t;
+}
+
+// The items of the statement's select list, until its FROM (or INTO); false
+// when it cannot be read or holds more items than `most`.
+bool ReadSelectList(Scanner& scanner, size_t most, std::vector<SelectItem>& items)
+{
+    Token t = SkipSelectModifiers(scanner);
+    Token held[kLongestColumnItem];
+    size_t count = 0;
+    bool worked = false;  // the item holds a bracket or is too long for a column
+    size_t depth = 0;
+    for (;; t = scanner.Next()) {
+        if (t.kind == Kind::End || t.kind == Kind::Unreadable)
+            return false;
+        const bool ends = depth == 0 && (IsSymbol(t, ',') || IsWord(t, "from") || IsWord(t, "into"));
+        if (ends) {
+            items.push_back(worked || count == 0 ? SelectItem{} : ClassifyItem(held, count));
+            if (items.size() > most)
+                return false;
+            if (!IsSymbol(t, ','))
+                return true;
+            count = 0;
+            worked = false;
+            continue;
+        }
+        if (!TrackDepth(t, depth))
+            return false;
+        if (IsSymbol(t, '(') || IsSymbol(t, ')') || depth > 0 || count == kLongestColumnItem)
+            worked = true;
+        else
+            held[count++] = t;
+    }
+}
+
+}  // namespace basetable_detail
+
+std::vector<std::string> BaseColumnsOf(std::string_view command, const std::vector<std::string>& fieldNames)
+{
+    namespace bt = basetable_detail;
+    std::vector<std::string> columns(fieldNames.size());
+    if (BaseTableOf(command).empty())
+        return columns;
+    bt::Scanner scanner(command);
+    bt::FirstAfterUse(scanner);
+    std::vector<bt::SelectItem> items;
+    if (!bt::ReadSelectList(scanner, fieldNames.size(), items))
+        return columns;
+    size_t stars = 0;
+    for (const bt::SelectItem& item : items)
+        stars += item.kind == bt::SelectItem::Kind::AllColumns;
+    const size_t others = items.size() - stars;
+    if (stars == 0 ? others != fieldNames.size() : (fieldNames.size() - others) % stars != 0)
+        return columns;
+    const size_t starWidth = stars == 0 ? 0 : (fieldNames.size() - others) / stars;
+    size_t field = 0;
+    for (const bt::SelectItem& item : items) {
+        if (item.kind == bt::SelectItem::Kind::AllColumns) {
+            for (size_t i = 0; i < starWidth; ++i, ++field)
+                columns[field] = fieldNames[field];
+        } else {
+            columns[field++] = item.column;
+        }
+    }
+    return columns;
+}
+
+}  // namespace tw::ado

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tw::ado {
 
@@ -20,5 +21,14 @@ std::string BaseTableOf(std::string_view command);
 // follows "they" ("come from more than one table"); empty when BaseTableOf
 // finds their table.
 std::string WhyNoBaseTable(std::string_view command);
+
+// For each field of the command's rows (named as the server named them), the
+// column of its one table that the field reads, unbracketed ("Order Date"):
+// a plain column, qualified or not, under its own name or an alias ("OrderDate
+// as d", "d = OrderDate"), and each column a "*" stands for. Empty for a value
+// the statement works out (an expression, a literal, a function's or a
+// variable's value, a subquery). All empty when BaseTableOf finds no table or
+// the select list does not match the fields.
+std::vector<std::string> BaseColumnsOf(std::string_view command, const std::vector<std::string>& fieldNames);
 
 }  // namespace tw::ado

@@ -82,7 +82,7 @@ Record& RecordCursor::Current()
 
 void RecordCursor::SetValue(int field, const _variant_t& value)
 {
-    if (!Updatable())
+    if (!Updatable() || !rowset->fields[field].TakesChanges())
         Fail(ADODB::adErrFeatureNotAvailable);
     Record& record = Current();
     _variant_t coerced = CoerceToField(value, rowset->fields[field]);

@@ -18,6 +18,13 @@ struct FieldInfo {
     BYTE precision = 0;
     BYTE numericScale = 0;
     long attributes = 0;
+    // Of rows read from a server, the column of their table this field is
+    // written back to; empty for a value the query works out, or when the
+    // rows have no one table: such a field takes no change.
+    std::string baseColumn;
+    bool fromServer = false;
+
+    bool TakesChanges() const { return !fromServer || !baseColumn.empty(); }
 };
 
 enum class RecordStatus { Unmodified, Modified, New, Deleted };

@@ -14,6 +14,7 @@
 #include "platform/win32/resource/ResourceLoader.h"
 #include "resources/TarnwickResources.h"
 #include "tests/app/AppTestFiles.h"
+#include "tests/support/OwnWorkFolder.h"
 
 namespace editor_settings_file_test {
 namespace {
@@ -32,6 +33,8 @@ mode_t ModeOf(const std::string& path)
 
 class EditorSettingsFileTest : public ::testing::Test {
 protected:
+    // Each test makes the data folder afresh, or puts a file in its place.
+    const tw::test::OwnWorkFolder own{"editor-settings"};
     void SetUp() override
     {
         static const bool registered = tw::RegisterResources(tw::ProgramInstance(), TarnwickResources());

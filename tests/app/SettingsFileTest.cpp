@@ -16,6 +16,7 @@
 #include "platform/mfc/CException.h"
 #include "tests/app/AppTestFiles.h"
 #include "tests/support/Instance.h"
+#include "tests/support/OwnWorkFolder.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ int RecordBox(LPCTSTR text, UINT, UINT)
 
 TEST(SettingsFile, ARewriteKeepsTheModeItsUserGaveAndANewFileFollowsTheUmask)
 {
+    // The program's own settings file, made afresh.
+    const tw::test::OwnWorkFolder own("rewrite-mode");
     fs::create_directories("data");
     LoadSettings("<CURRENT_USER>\r\n</CURRENT_USER>\r\n");
     const mode_t saved = umask(077);

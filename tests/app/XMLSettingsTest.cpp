@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/app/AppTestFiles.h"
+#include "tests/support/OwnWorkFolder.h"
 #include "tests/support/ScopedAppNames.h"
 #include "app/XMLSettings.h"
 #include "platform/mfc/CException.h"
@@ -24,6 +25,9 @@ namespace {
 // Every test starts from empty trees and the application's names.
 class XMLSettingsTest : public testing::Test {
 protected:
+    // The tests write the program's own settings file and take the data folder away.
+    const tw::test::OwnWorkFolder own_{"xml-settings"};
+
     void SetUp() override
     {
         std::filesystem::create_directories("data");

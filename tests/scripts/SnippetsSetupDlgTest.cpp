@@ -13,6 +13,7 @@
 #include "scripts/SnippetsSetupDlg.h"
 #include "tests/app/mainwindow/MainWindowFixture.h"
 #include "tests/session/LogonTestSupport.h"
+#include "tests/support/OwnWorkFolder.h"
 #include "ui/frames/KtvPRegistry.h"
 
 namespace scriptstest {
@@ -260,29 +261,11 @@ TEST_F(SnippetsSetupDlgTest, AFileThatCannotBeReadIsToldOnceAndTheSnippetsReadSt
     }
 }
 
-// The working folder's "data" also holds the embedded server's databases,
-// which an earlier test of the same process may have open: a test that takes
-// the data folder away does it in a working folder of its own.
-class OwnWorkFolder {
-public:
-    explicit OwnWorkFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path())
-    {
-        std::filesystem::create_directories(folder);
-        std::filesystem::current_path(folder);
-    }
-    ~OwnWorkFolder() { std::filesystem::current_path(previous_); }
-    OwnWorkFolder(const OwnWorkFolder&) = delete;
-    OwnWorkFolder& operator=(const OwnWorkFolder&) = delete;
-
-private:
-    std::filesystem::path previous_;
-};
-
 // A Save that cannot write the file names the file and why, keeps the dialog
 // open and the file as it was.
 TEST_F(SnippetsSetupDlgTest, ASaveThatFailsNamesTheFileAndWhy)
 {
-    const OwnWorkFolder own("save-fails");
+    const tw::test::OwnWorkFolder own("save-fails");
     const std::string file = std::filesystem::weakly_canonical(kTwSnippetsFile).string();
     const struct {
         const char* name;

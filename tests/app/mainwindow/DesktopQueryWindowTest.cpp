@@ -108,7 +108,7 @@ TEST_F(DesktopQueryWindowTest, AnAccentedLetterStartingACellsEditIsKept)
     ExpectPaintClean(run);
 }
 
-// A table whose text holds a NUL, made from the Batch tab and opened in the
+// A table made from the Batch tab (one whose text holds a NUL) and opened in the
 // Edit-Mode grid, which then has the keyboard on the row's first cell.
 std::vector<std::string> NulRowInEditMode(const std::string& create, const std::string& select)
 {
@@ -193,6 +193,58 @@ TEST_F(DesktopQueryWindowTest, ATextHoldingANulIsEditedAndSavedWhole)
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"nul-editing.xwd", "nul-edited.xwd", "nul-saved.xwd"})
         ExpectOnScreen(name);
+}
+
+// Rows mixing a table's columns with a value the query works out: typing on
+// the worked-out cell changes nothing, the row's own cells are saved, and a
+// column under an alias goes back to its column.
+TEST_F(DesktopQueryWindowTest, AWorkedOutCellTakesNoTypingAndTheRowsOtherCellsAreSaved)
+{
+    const DesktopRun run = Run(Steps({kLogOn,
+        NulRowInEditMode("create table Priced (id int primary key, name nvarchar(20), price int) "
+                         "insert Priced values (1, N'bolt', 4)",
+                         "select id, name as label, price * 2 as doubled from Priced"), {
+        "key Right",
+        "key Right",  // the doubled column
+        "type 7",
+        "key Return",
+        "see focus: TwDataGrid",
+        "shot worked-typed.xwd",
+        "key Left",  // the label column
+        "type nut",
+        "key Return",
+        "shot label-typed.xwd",
+    }, SavedThenSelected("select name + N' ' + cast(price as nvarchar(9)) from Priced", "nut 4", "priced-saved.xwd")}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"worked-typed.xwd", "label-typed.xwd", "priced-saved.xwd"})
+        ExpectOnScreen(name);
+    ExpectPaintClean(run);
+}
+
+// An order's number is the table's identity: typing on it in the Edit-Mode
+// grid changes nothing, and the order's freight typed beside it is saved.
+TEST_F(DesktopQueryWindowTest, AnIdentityCellTakesNoTypingAndTheRowsOtherCellsAreSaved)
+{
+    const DesktopRun run = Run(Steps({kLogOn, {
+        "hover 458 496",  // the Edit-Mode tab
+        "click 458 496",
+        "clip select OrderID, Freight from Orders where OrderID = 3",
+        "key ctrl+v",
+        "key F5",
+        "see focus: TwDataGrid",
+        "type 500",
+        "key Return",
+        "see focus: TwDataGrid",
+        "shot identity-typed.xwd",
+        "key Right",  // the freight
+        "type 12",
+        "key Return",
+    }, SavedThenSelected("select count(*) from Orders where OrderID = 3 and Freight = 12", "1",
+                         "identity-saved.xwd")}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"identity-typed.xwd", "identity-saved.xwd"})
+        ExpectOnScreen(name);
+    ExpectPaintClean(run);
 }
 
 // The first window holds a transaction that changed a row of Customers and

@@ -15,6 +15,7 @@ using namespace ADODB;
 using adotest::LongStatement;
 using adotest::LongStatements;
 using adotest::OpenEmbedded;
+using tw::ado::BaseColumnsOf;
 using tw::ado::BaseTableOf;
 using tw::ado::WhyNoBaseTable;
 
@@ -122,6 +123,40 @@ TEST(BaseTable, AStatementOfAMegabyteIsReadInOnePass)
     for (const LongStatement& statement : LongStatements("t"))
         EXPECT_EQ(BaseTableOf(statement.text), "t") << statement.shape;
     EXPECT_EQ(BaseTableOf("select a from t where x in (" + std::string(1 << 20, '(')), "");
+}
+
+struct BaseColumnsCase {
+    const char* command;
+    std::vector<std::string> fields;   // as the server names them
+    std::vector<std::string> columns;  // of the table, "" for a worked-out value
+};
+
+TEST(BaseTable, EachFieldReadsItsColumnOfTheTableOrIsWorkedOut)
+{
+    const BaseColumnsCase cases[] = {
+        {"select OrderID, Freight * 2 as tc from Orders", {"OrderID", "tc"}, {"OrderID", ""}},
+        {"select OrderDate as d, d2 = ShipDate, [Ship Name] 'n' from Orders", {"d", "d2", "n"},
+         {"OrderDate", "ShipDate", "Ship Name"}},
+        {"select Orders.OrderID, dbo.Orders.[a]]b] from dbo.Orders", {"OrderID", "a]b"}, {"OrderID", "a]b"}},
+        {"select *, 1 from Orders", {"a", "b", ""}, {"a", "b", ""}},
+        {"select x, Orders.*, * from Orders", {"x", "a", "b", "a", "b"}, {"x", "a", "b", "a", "b"}},
+        {"select 'lit', N'x', 0x1F, -a, $5 from t", {"", "", "", "", ""}, {"", "", "", "", ""}},
+        {"select upper(a), (select 1) as s, a + b, a collate Latin1_General_CI_AS from t", {"", "s", "", "a"},
+         {"", "", "", ""}},
+        {"select case when a > 1 then a else b end as c, cast(a as int) as i from t", {"c", "i"}, {"", ""}},
+        {"select null as n, @v as v, @@spid as s, current_timestamp as now, user as u from t",
+         {"n", "v", "s", "now", "u"}, {"", "", "", "", ""}},
+        {"select distinct top (3) percent with ties a, b from t order by a", {"a", "b"}, {"a", "b"}},
+        {"select top 5 a from t", {"a"}, {"a"}},
+        {"use db; select a -- , b\n, /* c, */ b as [x y] from t", {"a", "x y"}, {"a", "b"}},
+        // Rows of no one table, or a list that does not match the fields: no field is the table's.
+        {"select a, b from t1 join t2 on t1.id = t2.id", {"a", "b"}, {"", ""}},
+        {"select a, b from t", {"a"}, {""}},
+        {"select a from t", {"a", "b"}, {"", ""}},
+        {"select *, * from t", {"a", "b", "c"}, {"", "", ""}},
+    };
+    for (const BaseColumnsCase& c : cases)
+        EXPECT_EQ(BaseColumnsOf(c.command, c.fields), c.columns) << c.command;
 }
 
 // Runs `body` in a child process: a crash there (the stack overflowing) is

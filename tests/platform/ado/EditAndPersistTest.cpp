@@ -196,6 +196,63 @@ TEST(AdoEditing, UpdateBatchAfterARefusedRowSendsOnlyTheRowsNotYetWritten)
               (std::vector<std::string>{"1,15", "2,50"}));
 }
 
+// Only a field that reads a column of the rows' one table takes a change,
+// under whatever name the query gives it; a change to the others is refused
+// at once, and a row's changed columns save whatever else the query shows.
+struct BaseColumnCase {
+    const char* query;
+    std::vector<const char*> writable;  // the other fields take no change
+    const char* change;                 // a writable field, set to 'x' in the row of id 1
+};
+
+TEST(AdoEditing, OnlyFieldsThatReadAColumnOfTheTableTakeChanges)
+{
+    _ConnectionPtr writer = ConnectionAfter({"create table Goods (id int, name varchar(20), qty int)",
+                                             "insert into Goods values (1, 'a', 10) insert into Goods values (2, 'b', 20)"});
+    const BaseColumnCase cases[] = {
+        {"select id, name, qty * 2 as tc from Goods order by id", {"id", "name"}, "name"},
+        {"select id, 'lit' as label, name from Goods order by id", {"id", "name"}, "name"},
+        {"select id, upper(name) as up, name from Goods", {"id", "name"}, "name"},
+        {"select id, case when qty > 5 then 'many' else 'few' end as much, name from Goods", {"id", "name"}, "name"},
+        {"select id, name as d from Goods", {"id", "d"}, "d"},
+        {"select id, d = name from Goods", {"id", "d"}, "d"},
+        {"select Goods.id, dbo.Goods.[name] [the name] from Goods", {"id", "the name"}, "the name"},
+        {"select *, qty + 1 as more from Goods", {"id", "name", "qty"}, "name"},
+        {"select Goods.*, null as nothing, @@spid as spid, current_timestamp as now from Goods",
+         {"id", "name", "qty"}, "name"},
+        {"select top 5 id, N'x' as n, (select max(qty) from Goods) as most, name from Goods", {"id", "name"}, "name"},
+        {"select a.id, b.name from Goods a join Goods b on a.id = b.id", {}, nullptr},
+    };
+    for (const BaseColumnCase& c : cases) {
+        SCOPED_TRACE(c.query);
+        writer->Execute("update Goods set name = case id when 1 then 'a' else 'b' end", nullptr, adCmdText);
+        _RecordsetPtr rs = BatchRecordset(writer, c.query);
+        FieldsPtr fields = rs->GetFields();
+        for (long i = 0; i < fields->GetCount(); ++i) {
+            FieldPtr field = fields->GetItem(i);
+            const std::string name = static_cast<const char*>(field->GetName());
+            SCOPED_TRACE(name);
+            bool writable = false;
+            for (const char* w : c.writable)
+                writable = writable || name == w;
+            EXPECT_EQ((field->GetAttributes() & adFldUpdatable) != 0, writable);
+            if (!writable) {
+                const _variant_t before = field->GetValue();
+                EXPECT_THROW(field->PutValue("x"), _com_error);
+                EXPECT_TRUE(field->GetValue() == before);
+            }
+        }
+        if (c.change == nullptr)
+            continue;
+        for (rs->MoveFirst(); static_cast<long>(rs->GetCollect("id")) != 1;)
+            rs->MoveNext();
+        rs->GetFields()->GetItem(c.change)->PutValue("x");
+        EXPECT_NO_THROW(rs->UpdateBatch());
+        EXPECT_EQ(AdoEditRows(OpenEmbedded(), "select id, name, qty from Goods order by id"),
+                  (std::vector<std::string>{"1,x,10", "2,b,20"}));
+    }
+}
+
 TEST(AdoEditing, AnAddedRecordInsertsOnlyTheFieldsGivenAValue)
 {
     _ConnectionPtr writer = ConnectionAfter({
