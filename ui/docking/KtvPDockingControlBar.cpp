@@ -1770,9 +1770,13 @@ void CKtvPDockingControlBar::SlideBackAndGiveKeysBack()
     if (IsWindowVisible()) {
         Slide(FALSE, TRUE);
     }
-    if (!bHadKeys) {
-        return;
+    if (bHadKeys) {
+        GiveKeysBack(hWndBefore);
     }
+}
+
+void CKtvPDockingControlBar::GiveKeysBack(HWND hWndBefore)
+{
     // Typed keys must land somewhere the user sees: the window that had them,
     // or, that gone, the frame's active document.
     if (hWndBefore != nullptr && ::IsWindow(hWndBefore) && ::IsWindowVisible(hWndBefore) &&
@@ -1947,6 +1951,10 @@ CKtvPAutoHideToolBar* CKtvPDockingControlBar::SetAutoHideMode(BOOL bMode, DWORD 
         return pCurrAutoHideBar;
     }
     m_bAutoHideMode = TRUE;
+    // Pinned away, it leaves the keys to the document, whichever side it is
+    // pinned to: it would keep itself out over the documents with them, or
+    // take them out of sight.
+    const BOOL bHadKeys = HasKeys();
     CFrameWnd* pDockSite = GetDockSiteFrameWnd();
     CRect rectOld;
     GetWindowRect(rectOld);
@@ -1984,6 +1992,10 @@ CKtvPAutoHideToolBar* CKtvPDockingControlBar::SetAutoHideMode(BOOL bMode, DWORD 
         }
     } else {
         ShowWindow(SW_SHOW);
+    }
+    if (bHadKeys) {
+        m_bActive = FALSE;
+        GiveKeysBack(nullptr);
     }
     if (bUseTimer) {
         m_nAutoHideConditionTimerID = SetTimer(kAutoHideCheckTimer, (UINT)m_nAutoHideConditionDelay, nullptr);
@@ -2058,9 +2070,13 @@ void CKtvPDockingControlBar::Slide(BOOL bShow, BOOL bUseTimer)
     }
     CKtvPDockManager* pDockManager = GetDockManager();
     if (bShow) {
+        // Caught on its way back, it turns round where it is.
+        const BOOL bTurning = m_bIsSliding && m_bIsHiding && IsWindowVisible();
         if (pDockManager != nullptr) {
             pDockManager->HideAutoHideBars(this, FALSE);
-            pDockManager->AlignAutoHideBar(pSlider, FALSE);
+            if (!bTurning) {
+                pDockManager->AlignAutoHideBar(pSlider, FALSE);
+            }
         }
         ShowWindow(SW_SHOW);
         if (pSlider != nullptr) {
@@ -2088,6 +2104,7 @@ void CKtvPDockingControlBar::Slide(BOOL bShow, BOOL bUseTimer)
         m_nSlideStep = std::max(1, nExtent / m_nSlideSteps);
     }
     m_bIsSliding = TRUE;
+    m_bIsHiding = !bShow;
     m_nSlideStepCount = 0;
 }
 
