@@ -1994,8 +1994,10 @@ CKtvPAutoHideToolBar* CKtvPDockingControlBar::SetAutoHideMode(BOOL bMode, DWORD 
         ShowWindow(SW_SHOW);
     }
     if (bHadKeys) {
-        m_bActive = FALSE;
         GiveKeysBack(nullptr);
+        // Its caption shows at once that it no longer has them.
+        m_bActive = FALSE;
+        SendMessage(WM_NCPAINT);
     }
     if (bUseTimer) {
         m_nAutoHideConditionTimerID = SetTimer(kAutoHideCheckTimer, (UINT)m_nAutoHideConditionDelay, nullptr);

@@ -268,6 +268,52 @@ TEST_F(DesktopPaneStateTest, APinnedOutputPaneABatchSlidOutStaysWhileThePointerR
     ExpectOnScreen("in.xwd");
 }
 
+// In each look, a pane the user clicked into and then pinned by its pin: the
+// Object group at the left, Output at the bottom. Once the pointer has left
+// it, it slides in behind its button, and the letters typed next reach the
+// editor. The Object group stayed out over the documents with the keys until
+// the editor was clicked; the letters were lost.
+TEST_F(DesktopPaneStateTest, APaneClickedIntoAndPinnedSlidesInAndTheEditorGetsTheKeys)
+{
+    struct Pinned {
+        const char* pane;
+        const char* body;  // a click there gives it the keys
+        const char* pin;
+    };
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookVS", "APPLookOff2003"}) {
+        SCOPED_TRACE(look != nullptr ? look : "classic look");
+        if (look != nullptr) {
+            FreshHomeInLook(look);
+            if (HasFatalFailure())
+                return;
+        }
+        const Pinned panes[] = {{"Object", "100 600", "175 101"}, {"Output", "600 960", "1255 913"}};
+        std::vector<std::string> steps = look != nullptr ? kLogOnAgain : kLogOn;
+        std::string typed;
+        for (const Pinned& pinned : panes) {
+            const std::string name = pinned.pane;
+            typed += "z" + name;
+            steps = Steps(steps, {
+                "click " + std::string(pinned.body),
+                "shot " + name + "-active.xwd",
+                "click " + std::string(pinned.pin),
+                "hover 640 300",  // over the editor, not clicked
+                "see auto-hidden pane: " + name + " in",
+                "type z" + name,
+                "see text: " + typed,
+                "shot " + name + "-typed.xwd",
+                "save " + name + "-typed.txt",
+            });
+        }
+        const DesktopRun run = Run(Steps(steps, kCloseUnsaved));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        for (const Pinned& pinned : panes)
+            ExpectOnScreen((std::string(pinned.pane) + "-typed.xwd").c_str());
+        KeepShots(folder, look != nullptr ? look : "classic");
+    }
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
 
