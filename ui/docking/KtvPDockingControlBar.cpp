@@ -1184,7 +1184,9 @@ BOOL CKtvPDockingControlBar::DockToRecentPlace(LPCRECT lpRect, int dockMethod)
     }
     if (pSlider == nullptr) {
         ShowWindow(SW_SHOW);
-        CRect rectDocked = m_recentDockInfo.m_dockedLayout.m_rectBar;
+        // Measured in the frame as it is now, which may have another size
+        // than when the pane left its place (a restart restored or maximised).
+        CRect rectDocked = RecentDockedRectInSite();
         // Its split is gone (the layout was read anew since): a pane that stood
         // at the frame's edge, outside the columns of panes that cannot float,
         // goes back there, not between them and the documents.
@@ -1710,6 +1712,7 @@ void CKtvPDockingControlBar::Serialize(CArchive& ar)
                 pMiniFrame->GetWindowRect(rectFrame);
                 m_recentDockInfo.SetRecentFloatRect(rectFrame);
             }
+            BringRecentDockedRectToSite();
         } else if (!IsAutoHideMode()) {
             // Pinned away, it keeps the place it was docked at, where it comes back.
             UpdateRecentDockedRect();
@@ -1731,6 +1734,7 @@ void CKtvPDockingControlBar::Serialize(CArchive& ar)
     ar >> rd.left >> rd.top >> rd.right >> rd.bottom;
     m_rectLoadedDocked = rd;
     m_recentDockInfo.m_dockedLayout.m_rectBar = rd;
+    m_recentDockInfo.m_dockedLayout.m_sizeSite = CSize(-1, -1);
     ar >> m_bRecentFloatingState;
 }
 

@@ -1202,4 +1202,69 @@ TEST_F(OuterPlaceStateTest, AFloatedPaneFromOutsideAPaneThatCannotFloatDocksBack
     }
 }
 
+// The pane outside the fixed one (or the one inside it) floated in a frame
+// of one size, the layout saved, and read into a frame of another size, as a
+// program exited restored and started maximised does (or the other way): a
+// double click on the floating caption docks it back where it was, outside or
+// inside the fixed pane. Its old place was measured against the new frame's
+// edge: from a smaller frame it docked inside at the right and bottom, from a
+// larger one outside.
+TEST_F(OuterPlaceStateTest, AFloatedPaneDocksBackOnItsSideOfAPaneThatCannotFloatInAFrameOfAnotherSize)
+{
+    struct Case {
+        DWORD dwSide;
+        bool bOuter;  // floated from outside the fixed pane
+        int cxyBefore[2];
+        int cxyAfter[2];
+    };
+    const Case cases[] = {
+        {CBRS_ALIGN_RIGHT, true, {600, 400}, {900, 600}},  {CBRS_ALIGN_BOTTOM, true, {600, 400}, {900, 600}},
+        {CBRS_ALIGN_LEFT, true, {600, 400}, {900, 600}},   {CBRS_ALIGN_TOP, true, {600, 400}, {900, 600}},
+        {CBRS_ALIGN_RIGHT, false, {900, 600}, {600, 400}}, {CBRS_ALIGN_BOTTOM, false, {900, 600}, {600, 400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("side " + std::to_string(c.dwSide) + (c.bOuter ? ", outside" : ", inside") + ", " +
+                     std::to_string(c.cxyBefore[0]) + " wide, then " + std::to_string(c.cxyAfter[0]));
+        NewFrame(c.cxyBefore[0], c.cxyBefore[1]);
+        ProgramsPanes(c.dwSide);
+        TestPane* pPane = m_panes[2];
+        if (c.bOuter) {
+            pPane->UndockControlBar(FALSE);
+            ASSERT_TRUE(pPane->FloatControlBar(CRect(200, 120, 360, 230), KTVP_DM_DBL_CLICK, TRUE));
+            Pump();
+            ASSERT_TRUE(pPane->DockToFrameWindow(c.dwSide, nullptr, KTVP_DT_DOCK_LAST, nullptr, -1, TRUE));
+            Pump();
+            ExpectOutsideFixedPane(c.dwSide, manager->GetOuterEdgeBounds(), ClientRectOf(pPane), ClientRectOf(m_panes[1]));
+        }
+        DoubleClickAt(CaptionPoint(pPane));
+        ASSERT_TRUE(pPane->IsFloating());
+        ASSERT_TRUE(manager->SaveState("FloatedOtherSize", kFrameID));
+
+        NewFrame(c.cxyAfter[0], c.cxyAfter[1]);
+        TestPane* pFixed = ProgramsPanes(c.dwSide);
+        ASSERT_TRUE(manager->LoadState("FloatedOtherSize", kFrameID));
+        manager->SetDockState();
+        frame->SetFocus();
+        Pump();
+        pPane = m_panes[2];
+        ASSERT_TRUE(pPane->IsFloating());
+        DoubleClickAt(FrameCaptionPoint(pPane->GetParentMiniFrame()));
+        ASSERT_FALSE(pPane->IsFloating());
+        if (c.bOuter) {
+            ExpectOutsideFixedPane(c.dwSide, manager->GetOuterEdgeBounds(), ClientRectOf(pPane), ClientRectOf(pFixed));
+        } else {
+            // Between the fixed pane and the documents.
+            const CRect rectPane = ClientRectOf(pPane);
+            const CRect rectFixed = ClientRectOf(pFixed);
+            const std::string places = "pane " + tw::test::RectText(rectPane) + ", fixed " + tw::test::RectText(rectFixed);
+            if (c.dwSide == CBRS_ALIGN_RIGHT) {
+                EXPECT_LE(rectPane.right, rectFixed.left) << places;
+            } else {
+                EXPECT_LE(rectPane.bottom, rectFixed.top) << places;
+            }
+        }
+    }
+    NewFrame();
+}
+
 }  // namespace
