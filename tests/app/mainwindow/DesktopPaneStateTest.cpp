@@ -314,6 +314,51 @@ TEST_F(DesktopPaneStateTest, APaneClickedIntoAndPinnedSlidesInAndTheEditorGetsTh
     }
 }
 
+// In each look, Output docked at the screen's right edge, and the Object
+// group dragged by its caption onto Output's top edge, just below Output's
+// caption, and let go there: the group docks above Output in its column. It
+// floated where it was let go.
+TEST_F(DesktopPaneStateTest, AGroupLetGoAtTheTopEdgeOfOutputAtTheRightDocksAboveIt)
+{
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookVS", "APPLookOff2003"}) {
+        SCOPED_TRACE(look != nullptr ? look : "classic look");
+        if (look != nullptr) {
+            FreshHomeInLook(look);
+            if (HasFatalFailure())
+                return;
+        }
+        const DesktopRun run = Run(Steps({look != nullptr ? kLogOnAgain : kLogOn, {
+            "drag 300 913 600 600 1200 300 1270 300 1279 300 1279 301",  // Output by its caption, to the right edge
+            "click 640 300",
+            "shot docked.xwd",
+            "save docked.txt",
+            "drag 60 101 300 300 800 300 1150 200 1230 116 1230 117",  // the group to Output's top edge
+            "click 640 300",
+            "shot dropped.xwd",
+            "save dropped.txt",
+            "close",
+            "end",
+        }}));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        ExpectOnScreen("dropped.xwd");
+        const std::map<std::string, PanePlace> docked = PanesIn(folder / "docked.txt");
+        const std::map<std::string, PanePlace> dropped = PanesIn(folder / "dropped.txt");
+        ASSERT_EQ(1u, docked.count("Output")) << Describe(docked);
+        ASSERT_EQ(1280, docked.at("Output").left + docked.at("Output").width) << "Output at the right edge";
+        ASSERT_EQ(1u, dropped.count("Object")) << Describe(dropped);
+        ASSERT_EQ(1u, dropped.count("Output")) << Describe(dropped);
+        const PanePlace group = dropped.at("Object");
+        const PanePlace output = dropped.at("Output");
+        // The Object tab lies inside its group's border, in Output's column.
+        EXPECT_LE(output.left, group.left) << Describe(dropped);
+        EXPECT_GE(output.left + output.width, group.left + group.width) << Describe(dropped);
+        EXPECT_GT(group.width, output.width - 10) << "as wide as the column: " << Describe(dropped);
+        EXPECT_LE(group.top + group.height, output.top) << "above Output: " << Describe(dropped);
+        KeepShots(folder, look != nullptr ? look : "classic");
+    }
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
 
