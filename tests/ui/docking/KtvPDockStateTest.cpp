@@ -1110,6 +1110,31 @@ namespace {
 // the fixed pane again. It came back between the fixed pane and the documents.
 class OuterPlaceStateTest : public DockStateTest {
 protected:
+    // The layout saved under that name read into a new frame of that size
+    // with the program's panes (the fixed one given back), and pane 2, found
+    // floating, docked back by a double click on its floating caption; NULL
+    // when it was not floating or stayed so.
+    TestPane* ReadAndDockBack(LPCTSTR lpszProfile, DWORD dwSide, const int (&cxy)[2], TestPane*& pFixed)
+    {
+        NewFrame(cxy[0], cxy[1]);
+        pFixed = ProgramsPanes(dwSide);
+        EXPECT_TRUE(manager->LoadState(lpszProfile, kFrameID));
+        manager->SetDockState();
+        frame->SetFocus();
+        Pump();
+        TestPane* pPane = m_panes[2];
+        if (!pPane->IsFloating()) {
+            ADD_FAILURE() << "pane 2 does not float after the restart";
+            return nullptr;
+        }
+        DoubleClickAt(FrameCaptionPoint(pPane->GetParentMiniFrame()));
+        if (pPane->IsFloating()) {
+            ADD_FAILURE() << "pane 2 still floats after the double click";
+            return nullptr;
+        }
+        return pPane;
+    }
+
     // The frame's panes as the program docks them at each start: the fixed
     // one first, then panes 2, 3 and 4 at the same side.
     TestPane* ProgramsPanes(DWORD dwSide)
@@ -1187,16 +1212,9 @@ TEST_F(OuterPlaceStateTest, AFloatedPaneFromOutsideAPaneThatCannotFloatDocksBack
         ASSERT_TRUE(pPane->IsFloating());
         ASSERT_TRUE(manager->SaveState("FloatedOutside", kFrameID));
 
-        NewFrame();
-        TestPane* pFixed = ProgramsPanes(dwSide);
-        ASSERT_TRUE(manager->LoadState("FloatedOutside", kFrameID));
-        manager->SetDockState();
-        frame->SetFocus();
-        Pump();
-        pPane = m_panes[2];
-        ASSERT_TRUE(pPane->IsFloating());
-        DoubleClickAt(FrameCaptionPoint(pPane->GetParentMiniFrame()));
-        ASSERT_FALSE(pPane->IsFloating());
+        TestPane* pFixed = nullptr;
+        pPane = ReadAndDockBack("FloatedOutside", dwSide, {600, 400}, pFixed);
+        ASSERT_NE(nullptr, pPane);
         ExpectOutsideFixedPane(dwSide, manager->GetOuterEdgeBounds(), ClientRectOf(pPane), ClientRectOf(pFixed));
         NewFrame();
     }
@@ -1240,16 +1258,9 @@ TEST_F(OuterPlaceStateTest, AFloatedPaneDocksBackOnItsSideOfAPaneThatCannotFloat
         ASSERT_TRUE(pPane->IsFloating());
         ASSERT_TRUE(manager->SaveState("FloatedOtherSize", kFrameID));
 
-        NewFrame(c.cxyAfter[0], c.cxyAfter[1]);
-        TestPane* pFixed = ProgramsPanes(c.dwSide);
-        ASSERT_TRUE(manager->LoadState("FloatedOtherSize", kFrameID));
-        manager->SetDockState();
-        frame->SetFocus();
-        Pump();
-        pPane = m_panes[2];
-        ASSERT_TRUE(pPane->IsFloating());
-        DoubleClickAt(FrameCaptionPoint(pPane->GetParentMiniFrame()));
-        ASSERT_FALSE(pPane->IsFloating());
+        TestPane* pFixed = nullptr;
+        pPane = ReadAndDockBack("FloatedOtherSize", c.dwSide, c.cxyAfter, pFixed);
+        ASSERT_NE(nullptr, pPane);
         if (c.bOuter) {
             ExpectOutsideFixedPane(c.dwSide, manager->GetOuterEdgeBounds(), ClientRectOf(pPane), ClientRectOf(pFixed));
         } else {
