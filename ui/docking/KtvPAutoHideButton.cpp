@@ -194,7 +194,8 @@ void CKtvPAutoHideButton::ShowAttachedWindow(BOOL bShow)
         return;
     }
     const BOOL bVisible = m_pDockingBar->IsWindowVisible();
-    if (bShow && !bVisible) {
+    // A pane on its way back counts as going: asked out, it comes out again.
+    if (bShow && (!bVisible || !m_pDockingBar->IsNotSlidingOut())) {
         m_pDockingBar->Slide(TRUE, TRUE);
     } else if (!bShow && bVisible) {
         m_pDockingBar->Slide(FALSE, TRUE);

@@ -834,6 +834,11 @@ CKtvPBaseControlBar* CKtvPBarContainerManager::ControlBarFromPoint(CPoint point,
         auto* pBar = static_cast<CKtvPBaseControlBar*>(m_lstControlBars.GetNext(pos));
         CRect rect;
         pBar->GetWindowRect(rect);
+        // The band along each edge is measured inside the caption and the tab
+        // strips, as the pane's own docking status measures it: a band taken
+        // from the window's top lay all within the caption, and a pane let go
+        // at a pane's top edge floated.
+        CRect rectInner = rect;
         if (CKtvPDockingControlBar* pDockingBar = AsDockingBar(pBar)) {
             CRect rectTop;
             CRect rectBottom;
@@ -846,8 +851,9 @@ CKtvPBaseControlBar* CKtvPBarContainerManager::ControlBarFromPoint(CPoint point,
                 bCaption = TRUE;
                 return pBar;
             }
+            rectInner.top += pDockingBar->GetCaptionHeight() + rectTop.Height();
+            rectInner.bottom -= rectBottom.Height();
         }
-        CRect rectInner = rect;
         rectInner.DeflateRect(nSensitivity, nSensitivity);
         if (rect.PtInRect(point) && (nSensitivity == 0 || !rectInner.PtInRect(point))) {
             return pBar;

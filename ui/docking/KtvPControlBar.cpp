@@ -315,6 +315,13 @@ BOOL CKtvPControlBar::LoadState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
     }
     rectDocked.NormalizeRect();
     m_recentDockInfo.m_dockedLayout.m_rectBar = rectDocked;
+    if (IsKindOf(RUNTIME_CLASS(CKtvPDockingControlBar))) {
+        // The size of the frame a floating pane's docked place was stored in.
+        CRect rectSite;
+        reg.Read("RecentDockSite", rectSite);
+        m_recentDockInfo.m_dockedLayout.m_sizeSite = CSize(-1, -1);
+        m_recentDockInfo.m_sizeStoredSite = rectSite.Size();
+    }
     reg.Read("RecentFrameAlignment", m_recentDockInfo.m_dwLastAlignment);
     reg.Read("RecentRowIndex", m_recentDockInfo.m_nLastRowIndex);
     int nFloating = m_bRecentFloatingState;
@@ -335,11 +342,18 @@ BOOL CKtvPControlBar::SaveState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
         if (!reg.CreateKey(ControlBarKey(lpszProfileName, nIndex, uiID))) {
             return FALSE;
         }
+        const BOOL bDockingPane = IsKindOf(RUNTIME_CLASS(CKtvPDockingControlBar));
+        CRect rectSite(0, 0, 0, 0);
         if (IsFloating()) {
             if (CKtvPMiniFrameWnd* pMiniFrame = GetParentMiniFrame(TRUE)) {
                 CRect rectFrame;
                 pMiniFrame->GetWindowRect(rectFrame);
                 m_recentDockInfo.SetRecentFloatRect(rectFrame);
+            }
+            // Its docked place is stored as in the frame as it is now, with that size.
+            if (bDockingPane && m_pDockSite != nullptr) {
+                BringRecentDockedRectToSite();
+                m_pDockSite->GetClientRect(rectSite);
             }
         } else if (!IsKindOf(RUNTIME_CLASS(CKtvPDockingControlBar)) ||
                    !static_cast<CKtvPDockingControlBar*>(this)->IsAutoHideMode()) {
@@ -363,6 +377,9 @@ BOOL CKtvPControlBar::SaveState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
         const CRect rectFloat = m_recentDockInfo.m_bLastFloatKnown ? m_recentDockInfo.m_rectLastFloat : CRect();
         bOk = reg.Write("RectRecentFloat", rectFloat) && bOk;
         bOk = reg.Write("RectRecentDocked", m_recentDockInfo.m_dockedLayout.m_rectBar) && bOk;
+        if (bDockingPane) {
+            bOk = reg.Write("RecentDockSite", rectSite) && bOk;
+        }
         bOk = reg.Write("RecentFrameAlignment", m_recentDockInfo.m_dwLastAlignment) && bOk;
         bOk = reg.Write("RecentRowIndex", m_recentDockInfo.m_nLastRowIndex) && bOk;
         bOk = reg.Write("IsFloating", (int)IsFloating()) && bOk;
@@ -819,6 +836,41 @@ void CKtvPControlBar::UpdateRecentDockedRect()
     GetWindowRect(rect);
     pRelative->ScreenToClient(rect);
     m_recentDockInfo.m_dockedLayout.m_rectBar = rect;
+    CRect rectSite;
+    pRelative->GetClientRect(rectSite);
+    m_recentDockInfo.m_dockedLayout.m_sizeSite = rectSite.Size();
+}
+CRect CKtvPControlBar::RecentDockedRectInSite() const
+{
+    const CKtvPRecentLayoutRecord& record = m_recentDockInfo.m_dockedLayout;
+    CRect rect = record.m_rectBar;
+    const CSize sizeThen = record.m_sizeSite == CSize(-1, -1) ? m_recentDockInfo.m_sizeStoredSite : record.m_sizeSite;
+    if (m_pDockSite == nullptr || sizeThen.cx <= 0 || sizeThen.cy <= 0) {
+        return rect;
+    }
+    CRect rectSite;
+    m_pDockSite->GetClientRect(rectSite);
+    switch (m_recentDockInfo.m_dwLastAlignment & CBRS_ALIGN_ANY) {
+    case CBRS_ALIGN_RIGHT:
+        rect.OffsetRect(rectSite.Width() - sizeThen.cx, 0);
+        break;
+    case CBRS_ALIGN_BOTTOM:
+        rect.OffsetRect(0, rectSite.Height() - sizeThen.cy);
+        break;
+    default:
+        break;
+    }
+    return rect;
+}
+void CKtvPControlBar::BringRecentDockedRectToSite()
+{
+    if (m_pDockSite == nullptr) {
+        return;
+    }
+    m_recentDockInfo.m_dockedLayout.m_rectBar = RecentDockedRectInSite();
+    CRect rectSite;
+    m_pDockSite->GetClientRect(rectSite);
+    m_recentDockInfo.m_dockedLayout.m_sizeSite = rectSite.Size();
 }
 void CKtvPControlBar::MoveAcrossRow(DWORD dwAlignment, int nOffset)
 {

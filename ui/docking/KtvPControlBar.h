@@ -96,6 +96,12 @@ public:
     void GetVirtualRect(CRect& rectVirtual) const;
     void OffsetVirtualRect(int dx, int dy) { m_rectVirtual.OffsetRect(dx, dy); }
     void UpdateRecentDockedRect();
+    // The recent docked place in the dock site as it is now: a place at the
+    // right or the bottom keeps its distance from that edge of the site,
+    // whatever size the site had when the place was taken.
+    CRect RecentDockedRectInSite() const;
+    // The recent docked place taken over into the dock site as it is now.
+    void BringRecentDockedRectToSite();
     void MoveAcrossRow(DWORD dwAlignment, int nOffset);
     BOOL IsPointBeforeBar(int x, int y, BOOL bScreen) const;
 

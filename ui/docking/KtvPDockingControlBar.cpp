@@ -1184,7 +1184,9 @@ BOOL CKtvPDockingControlBar::DockToRecentPlace(LPCRECT lpRect, int dockMethod)
     }
     if (pSlider == nullptr) {
         ShowWindow(SW_SHOW);
-        CRect rectDocked = m_recentDockInfo.m_dockedLayout.m_rectBar;
+        // Measured in the frame as it is now, which may have another size
+        // than when the pane left its place (a restart restored or maximised).
+        CRect rectDocked = RecentDockedRectInSite();
         // Its split is gone (the layout was read anew since): a pane that stood
         // at the frame's edge, outside the columns of panes that cannot float,
         // goes back there, not between them and the documents.
@@ -1710,6 +1712,7 @@ void CKtvPDockingControlBar::Serialize(CArchive& ar)
                 pMiniFrame->GetWindowRect(rectFrame);
                 m_recentDockInfo.SetRecentFloatRect(rectFrame);
             }
+            BringRecentDockedRectToSite();
         } else if (!IsAutoHideMode()) {
             // Pinned away, it keeps the place it was docked at, where it comes back.
             UpdateRecentDockedRect();
@@ -1731,6 +1734,7 @@ void CKtvPDockingControlBar::Serialize(CArchive& ar)
     ar >> rd.left >> rd.top >> rd.right >> rd.bottom;
     m_rectLoadedDocked = rd;
     m_recentDockInfo.m_dockedLayout.m_rectBar = rd;
+    m_recentDockInfo.m_dockedLayout.m_sizeSite = CSize(-1, -1);
     ar >> m_bRecentFloatingState;
 }
 
@@ -1770,9 +1774,13 @@ void CKtvPDockingControlBar::SlideBackAndGiveKeysBack()
     if (IsWindowVisible()) {
         Slide(FALSE, TRUE);
     }
-    if (!bHadKeys) {
-        return;
+    if (bHadKeys) {
+        GiveKeysBack(hWndBefore);
     }
+}
+
+void CKtvPDockingControlBar::GiveKeysBack(HWND hWndBefore)
+{
     // Typed keys must land somewhere the user sees: the window that had them,
     // or, that gone, the frame's active document.
     if (hWndBefore != nullptr && ::IsWindow(hWndBefore) && ::IsWindowVisible(hWndBefore) &&
@@ -1947,6 +1955,10 @@ CKtvPAutoHideToolBar* CKtvPDockingControlBar::SetAutoHideMode(BOOL bMode, DWORD 
         return pCurrAutoHideBar;
     }
     m_bAutoHideMode = TRUE;
+    // Pinned away, it leaves the keys to the document, whichever side it is
+    // pinned to: it would keep itself out over the documents with them, or
+    // take them out of sight.
+    const BOOL bHadKeys = HasKeys();
     CFrameWnd* pDockSite = GetDockSiteFrameWnd();
     CRect rectOld;
     GetWindowRect(rectOld);
@@ -1984,6 +1996,12 @@ CKtvPAutoHideToolBar* CKtvPDockingControlBar::SetAutoHideMode(BOOL bMode, DWORD 
         }
     } else {
         ShowWindow(SW_SHOW);
+    }
+    if (bHadKeys) {
+        GiveKeysBack(nullptr);
+        // Its caption shows at once that it no longer has them.
+        m_bActive = FALSE;
+        SendMessage(WM_NCPAINT);
     }
     if (bUseTimer) {
         m_nAutoHideConditionTimerID = SetTimer(kAutoHideCheckTimer, (UINT)m_nAutoHideConditionDelay, nullptr);
@@ -2058,9 +2076,13 @@ void CKtvPDockingControlBar::Slide(BOOL bShow, BOOL bUseTimer)
     }
     CKtvPDockManager* pDockManager = GetDockManager();
     if (bShow) {
+        // Caught on its way back, it turns round where it is.
+        const BOOL bTurning = m_bIsSliding && m_bIsHiding && IsWindowVisible();
         if (pDockManager != nullptr) {
             pDockManager->HideAutoHideBars(this, FALSE);
-            pDockManager->AlignAutoHideBar(pSlider, FALSE);
+            if (!bTurning) {
+                pDockManager->AlignAutoHideBar(pSlider, FALSE);
+            }
         }
         ShowWindow(SW_SHOW);
         if (pSlider != nullptr) {
@@ -2088,6 +2110,7 @@ void CKtvPDockingControlBar::Slide(BOOL bShow, BOOL bUseTimer)
         m_nSlideStep = std::max(1, nExtent / m_nSlideSteps);
     }
     m_bIsSliding = TRUE;
+    m_bIsHiding = !bShow;
     m_nSlideStepCount = 0;
 }
 

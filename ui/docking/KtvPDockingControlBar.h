@@ -214,6 +214,8 @@ protected:
     // Pinned: the window that had the keys before this pane took them.
     HWND m_hWndKeysBefore;
     void RememberKeysBefore(HWND hWndFocus);
+    // The keys to the window that had them before, or to the frame's active document.
+    void GiveKeysBack(HWND hWndBefore);
 
 public:
     // The bar's share of its split-layout node in percent; the containers keep it.

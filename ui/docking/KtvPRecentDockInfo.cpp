@@ -21,6 +21,7 @@ void CKtvPRecentLayoutRecord::Init()
 {
     m_pLayoutNode = nullptr;
     m_rectBar.SetRect(0, 0, 30, 30);
+    m_sizeSite = CSize(0, 0);
     m_nBarPercent = 50;
     m_bWasLeftPart = TRUE;
     m_pTabbedBarNode = nullptr;
@@ -87,6 +88,7 @@ void CKtvPRecentLayoutRecord::Assign(const CKtvPRecentLayoutRecord& src)
     ReleaseNode(m_pTabbedBarNode);
     m_pTabbedBarNode = src.m_pTabbedBarNode;
     m_rectBar = src.m_rectBar;
+    m_sizeSite = src.m_sizeSite;
     m_nBarPercent = src.m_nBarPercent;
     m_bWasLeftPart = src.m_bWasLeftPart;
     m_nTabIndex = src.m_nTabIndex;
@@ -116,6 +118,7 @@ void CKtvPRecentDockInfo::Init()
 {
     m_rectLastFloat.SetRect(10, 10, 110, 110);
     m_bLastFloatKnown = FALSE;
+    m_sizeStoredSite = CSize(0, 0);
     m_dwLastAlignment = CBRS_ALIGN_LEFT;
     m_nLastRowIndex = 0;
     m_pLastDockBar = nullptr;
@@ -148,6 +151,9 @@ void CKtvPRecentDockInfo::StoreLayoutPlace(CKtvPBarContainer* pNode, CKtvPDockin
         m_dockedLayout.Store(pNode, pOwner, pTabbedBar);
         if (CFrameWnd* pDockSite = pOwner->GetDockSiteFrameWnd()) {
             pDockSite->ScreenToClient(m_dockedLayout.m_rectBar);
+            CRect rectSite;
+            pDockSite->GetClientRect(rectSite);
+            m_dockedLayout.m_sizeSite = rectSite.Size();
         }
         m_hLastDefaultSlider = pSlider->GetSafeHwnd();
         m_dwLastAlignment = pSlider->GetCurrentAlignment();

@@ -31,6 +31,9 @@ public:
 
     CKtvPBarContainer* m_pLayoutNode;
     CRect m_rectBar;
+    // The dock site's client size m_rectBar was measured in: (0, 0) not
+    // known, (-1, -1) the size the stored layout it was read from was left in.
+    CSize m_sizeSite;
     int m_nBarPercent;
     BOOL m_bWasLeftPart;
     CList<HWND, HWND> m_lstSiblingWnds;
@@ -98,6 +101,9 @@ public:
     CKtvPRecentLayoutRecord m_floatingLayout;
     CKtvPControlBar* m_pOwnerBar;
     BOOL m_bLastFloatKnown;
+    // The dock site's client size the stored layout's docked place of a
+    // floating bar was left in; (0, 0) not known.
+    CSize m_sizeStoredSite;
 
 private:
     CKtvPRecentDockInfo(const CKtvPRecentDockInfo&) = delete;

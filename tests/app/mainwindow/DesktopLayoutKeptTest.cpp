@@ -631,6 +631,64 @@ TEST_F(DesktopLayoutKeptTest, AFloatedColumnDocksBackOutsideSnippetsAfterARestar
     }
 }
 
+// Output docked by its caption at the screen's right edge, a column of its
+// own outside Snippets; the main window restored and made about 1000 x 700
+// by its corner, Output dragged away and docked again at that window's right
+// edge, floated there by a double click on its caption, the program ended
+// so. It starts maximised: a double click on the floating caption docks
+// Output back outside Snippets, the panes and the documents as before the
+// window was restored, though its place was last taken in the smaller window.
+TEST_F(DesktopLayoutKeptTest, AColumnFloatedInARestoredWindowDocksBackOutsideSnippetsInTheMaximisedOne)
+{
+    ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
+    for (const char* look : {"APPLookVS", "APPLookOff2003", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(look ? look : "classic");
+        HomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        const DesktopRun arranged = Run(Steps({look ? kLogOnAgain : kLogOn, {
+            "drag 300 789 600 600 1200 300 1390 300 1399 300 1399 301",  // Output by its caption, to the right edge
+            "click 640 300",
+            "shot docked.xwd",
+            "save docked.txt",
+            "dblclick 600 8",                            // the title: restored
+            "drag 1396 896 1200 800 1000 700 1001 701",  // its corner: about 1000 x 700
+            "click 640 300",
+            "shot restored.xwd",
+            "save restored.txt",
+            "drag 930 106 700 300 300 500 300 600",                  // Output dragged away, floating
+            "drag 300 597 600 400 900 300 995 300 1002 300 1002 301",  // and docked at this window's right edge
+            "click 640 300",
+            "shot redocked.xwd",
+            "save redocked.txt",
+            "dblclick 930 106",  // Output's caption: it floats where it floated before
+            "click 640 300",
+            "shot floated.xwd",
+            "key alt+f",
+            "key x",
+            "end",
+        }}));
+        ASSERT_EQ("0\n", arranged.exit) << Report(arranged);
+        for (const char* texts : {"restored.txt", "redocked.txt"})
+            EXPECT_NE(std::string::npos, DesktopFileText(folder / texts).find("\npane: Output 901,97 100 x "))
+                << texts << ": Output outside Snippets in the restored window:\n" << BarsAndPanes(folder / texts);
+        ForgetRun();
+        const DesktopRun again = Run(Steps({kLogOnAgain, {
+            "click 640 300",
+            "shot started.xwd",
+            "dblclick 300 597",  // the floating caption
+            "click 640 300",
+        }, ShotAndEnd("back")}));
+        ASSERT_EQ("0\n", again.exit) << Report(again);
+        ExpectPaintClean(again);
+        const DesktopShot back = DesktopShot::Read(folder / "back.xwd");
+        EXPECT_EQ(1400, back.width) << "the whole screen";
+        EXPECT_GT(back.Count(kActiveCaption), 20) << "our active window on it";
+        ExpectSameLayout(folder, "docked.txt", "back.txt");
+        KeepShots(folder, look ? look : "classic");
+    }
+}
+
 // The Object group docked on the lower half of Snippets, then the main
 // window restored, made some 700 x 500 by its corner and the program ended
 // so, twice: each start, maximised, shows the panes and the documents as

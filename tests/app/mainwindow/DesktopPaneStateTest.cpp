@@ -268,6 +268,97 @@ TEST_F(DesktopPaneStateTest, APinnedOutputPaneABatchSlidOutStaysWhileThePointerR
     ExpectOnScreen("in.xwd");
 }
 
+// In each look, a pane the user clicked into and then pinned by its pin: the
+// Object group at the left, Output at the bottom. Once the pointer has left
+// it, it slides in behind its button, and the letters typed next reach the
+// editor. The Object group stayed out over the documents with the keys until
+// the editor was clicked; the letters were lost.
+TEST_F(DesktopPaneStateTest, APaneClickedIntoAndPinnedSlidesInAndTheEditorGetsTheKeys)
+{
+    struct Pinned {
+        const char* pane;
+        const char* body;  // a click there gives it the keys
+        const char* pin;
+    };
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookVS", "APPLookOff2003"}) {
+        SCOPED_TRACE(look != nullptr ? look : "classic look");
+        if (look != nullptr) {
+            FreshHomeInLook(look);
+            if (HasFatalFailure())
+                return;
+        }
+        const Pinned panes[] = {{"Object", "100 600", "175 101"}, {"Output", "600 960", "1255 913"}};
+        std::vector<std::string> steps = look != nullptr ? kLogOnAgain : kLogOn;
+        std::string typed;
+        for (const Pinned& pinned : panes) {
+            const std::string name = pinned.pane;
+            typed += "z" + name;
+            steps = Steps(steps, {
+                "click " + std::string(pinned.body),
+                "shot " + name + "-active.xwd",
+                "click " + std::string(pinned.pin),
+                "hover 640 300",  // over the editor, not clicked
+                "see auto-hidden pane: " + name + " in",
+                "type z" + name,
+                "see text: " + typed,
+                "shot " + name + "-typed.xwd",
+                "save " + name + "-typed.txt",
+            });
+        }
+        const DesktopRun run = Run(Steps(steps, kCloseUnsaved));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        for (const Pinned& pinned : panes)
+            ExpectOnScreen((std::string(pinned.pane) + "-typed.xwd").c_str());
+        KeepShots(folder, look != nullptr ? look : "classic");
+    }
+}
+
+// In each look, Output docked at the screen's right edge, and the Object
+// group dragged by its caption onto Output's top edge, just below Output's
+// caption, and let go there: the group docks above Output in its column. It
+// floated where it was let go.
+TEST_F(DesktopPaneStateTest, AGroupLetGoAtTheTopEdgeOfOutputAtTheRightDocksAboveIt)
+{
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookVS", "APPLookOff2003"}) {
+        SCOPED_TRACE(look != nullptr ? look : "classic look");
+        if (look != nullptr) {
+            FreshHomeInLook(look);
+            if (HasFatalFailure())
+                return;
+        }
+        const DesktopRun run = Run(Steps({look != nullptr ? kLogOnAgain : kLogOn, {
+            "drag 300 913 600 600 1200 300 1270 300 1279 300 1279 301",  // Output by its caption, to the right edge
+            "click 640 300",
+            "shot docked.xwd",
+            "save docked.txt",
+            "drag 60 101 300 300 800 300 1150 200 1230 116 1230 117",  // the group to Output's top edge
+            "click 640 300",
+            "shot dropped.xwd",
+            "save dropped.txt",
+            "close",
+            "end",
+        }}));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        ExpectOnScreen("dropped.xwd");
+        const std::map<std::string, PanePlace> docked = PanesIn(folder / "docked.txt");
+        const std::map<std::string, PanePlace> dropped = PanesIn(folder / "dropped.txt");
+        ASSERT_EQ(1u, docked.count("Output")) << Describe(docked);
+        ASSERT_EQ(1280, docked.at("Output").left + docked.at("Output").width) << "Output at the right edge";
+        ASSERT_EQ(1u, dropped.count("Object")) << Describe(dropped);
+        ASSERT_EQ(1u, dropped.count("Output")) << Describe(dropped);
+        const PanePlace group = dropped.at("Object");
+        const PanePlace output = dropped.at("Output");
+        // The Object tab lies inside its group's border, in Output's column.
+        EXPECT_LE(output.left, group.left) << Describe(dropped);
+        EXPECT_GE(output.left + output.width, group.left + group.width) << Describe(dropped);
+        EXPECT_GT(group.width, output.width - 10) << "as wide as the column: " << Describe(dropped);
+        EXPECT_LE(group.top + group.height, output.top) << "above Output: " << Describe(dropped);
+        KeepShots(folder, look != nullptr ? look : "classic");
+    }
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
 

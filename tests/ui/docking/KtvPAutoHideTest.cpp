@@ -15,6 +15,7 @@
 #include "ui/docking/KtvPCaptionButton.h"
 #include "ui/docking/KtvPDockBarRow.h"
 #include "ui/docking/KtvPDockManager.h"
+#include "platform/mfc/CWinApp.h"
 #include "ui/frames/KtvPGlobalData.h"
 
 namespace {
@@ -51,6 +52,17 @@ protected:
     }
 
     void ClickPin(TestPane* pPane) { ClickCaptionButton(pPane, KTVP_HTPIN); }
+
+    // The program's idle pass, with the test frame as the main window: the
+    // panes learn there whether they have the keys.
+    void IdlePass()
+    {
+        CWinThread* pApp = AfxGetApp();
+        CWnd* pMainBefore = pApp->m_pMainWnd;
+        pApp->m_pMainWnd = frame;
+        pApp->OnIdle(0);
+        pApp->m_pMainWnd = pMainBefore;
+    }
 
     // Pumps through the pre-translation the program's message loop does.
     static void PumpFiltered()
@@ -630,6 +642,106 @@ TEST_F(AutoHideTest, EscOrHidingAPinnedPaneThatHasTheKeysGivesThemBack)
         pPane->SetAutoHideMode(FALSE, CBRS_ALIGN_BOTTOM, nullptr, FALSE);
         Pump();
     }
+}
+
+// A pane that has the keys (the user clicked into it) pinned by its pin, at
+// each side: the keys go to the frame's document at once, and the pane slides
+// in as soon as the mouse has left it, typed keys not lost in a hidden pane.
+// It stayed out over the documents, keeping the keys, until the user clicked
+// elsewhere.
+TEST_F(AutoHideTest, APanePinnedWhileItHasTheKeysGivesThemBackAndSlidesIn)
+{
+    struct Case {
+        DWORD dwSide;
+        bool bGroup;  // a group of two tabs, pinned by the group's pin
+    };
+    const Case cases[] = {{CBRS_ALIGN_LEFT, false},  {CBRS_ALIGN_RIGHT, false}, {CBRS_ALIGN_TOP, false},
+                          {CBRS_ALIGN_BOTTOM, false}, {CBRS_ALIGN_LEFT, true},   {CBRS_ALIGN_BOTTOM, true}};
+    UINT nID = 1;
+    for (const Case& c : cases) {
+        const DWORD dwSide = c.dwSide;
+        SCOPED_TRACE(testing::Message() << "side " << dwSide << (c.bGroup ? ", group" : ""));
+        TestPane* pPane = DockedPane(nID++, dwSide, 150, 120);
+        CKtvPDockingControlBar* pPinned = pPane;
+        TestPane* pOther = nullptr;
+        if (c.bGroup) {
+            pOther = AddPane(nID++, 150, 120);
+            ASSERT_NE(nullptr, pOther->AttachToTabbedBar(pPane, KTVP_DM_MOUSE, FALSE));
+            Pump();
+            pPinned = pPane->GetParentTabbedBar();
+            ASSERT_NE(nullptr, pPinned);
+        }
+        const CRect rectBody = Rect(pPane);
+        Advance(1000);
+        input.Click(MouseButton::Left, rectBody.CenterPoint().x, rectBody.CenterPoint().y);
+        Pump();
+        IdlePass();
+        ASSERT_EQ(pPane->GetSafeHwnd(), ::GetFocus()) << "the pane has the keys";
+        ClickCaptionButton(pPinned, KTVP_HTPIN);
+        IdlePass();
+        ASSERT_TRUE(pPane->IsAutoHideMode());
+        EXPECT_EQ(frame->GetSafeHwnd(), ::GetFocus()) << "the keys went to the document";
+        MoveAway();
+        Advance(CKtvPDockingControlBar::m_nAutoHideConditionDelay + 10);
+        IdlePass();
+        FinishSlide(pPane);
+        EXPECT_FALSE(pPane->IsWindowVisible()) << "slid in once the mouse left it";
+        pPane->SetAutoHideMode(FALSE, dwSide, nullptr, FALSE);
+        Pump();
+        if (CKtvPBaseTabbedBar* pTabbed = pPane->GetParentTabbedBar()) {
+            pTabbed->DestroyWindow();
+        } else {
+            pPane->DestroyWindow();
+            if (pOther != nullptr) {
+                pOther->DestroyWindow();
+            }
+        }
+        Pump();
+    }
+}
+
+// A pinned pane sliding back (asked away as Alt+2 asks, with the keys) and
+// asked out again before the slide ends turns round where it is: it comes out
+// again with the keys and stays out. It went on sliding back, hidden with the
+// keys. It is counted as going back from the moment its slide back starts.
+TEST_F(AutoHideTest, APaneAskedOutWhileSlidingBackTurnsRoundAndKeepsTheKeys)
+{
+    TestPane* pEditor = AddPane(1, 150, 120, RGB(0, 0, 128), tw::test::kPaneStyle, "Editor");
+    ASSERT_TRUE(pEditor->DockToFrameWindow(CBRS_ALIGN_LEFT));
+    TestPane* pPane = PinnedPane(2, CBRS_ALIGN_BOTTOM, "Output");
+    pEditor->SetFocus();
+    Pump();
+    pPane->ShowControlBar(TRUE, FALSE, TRUE);
+    FinishSlide(pPane);
+    ASSERT_TRUE(pPane->IsWindowVisible());
+    const CRect rectOut = Rect(pPane);
+
+    pPane->SlideBackAndGiveKeysBack();
+    EXPECT_TRUE(pPane->IsSliding());
+    EXPECT_FALSE(pPane->IsNotSlidingOut()) << "on its way back";
+    // A few steps back (a step a timer tick), not all of them.
+    for (int nSteps = 0, i = 0; i < 100 && nSteps < 3; i++) {
+        const CRect rectBefore = Rect(pPane);
+        Advance(1);
+        nSteps += Rect(pPane) != rectBefore ? 1 : 0;
+    }
+    ASSERT_TRUE(pPane->IsSliding());
+    ASSERT_TRUE(pPane->IsWindowVisible());
+    const CRect rectTurning = Rect(pPane);
+    ASSERT_GT(rectTurning.top, rectOut.top) << "part of the way back";
+
+    pPane->ShowControlBar(TRUE, FALSE, TRUE);
+    for (int i = 0; i < 100 && pPane->IsSliding() && Rect(pPane) == rectTurning; i++) {
+        Advance(1);
+    }
+    EXPECT_LT(Rect(pPane).top, rectTurning.top) << "it turns round where it is";
+    FinishSlide(pPane);
+    EXPECT_TRUE(pPane->IsWindowVisible());
+    EXPECT_EQ(tw::test::RectText(rectOut), tw::test::RectText(Rect(pPane)));
+    EXPECT_EQ(pPane->GetSafeHwnd(), ::GetFocus());
+    Advance(CKtvPDockingControlBar::m_nAutoHideConditionDelay + 10);
+    FinishSlide(pPane);
+    EXPECT_TRUE(pPane->IsWindowVisible()) << "out while it has the keys";
 }
 
 // A group of three tabs pinned: closing one pane slid out, each in turn,

@@ -1110,6 +1110,31 @@ namespace {
 // the fixed pane again. It came back between the fixed pane and the documents.
 class OuterPlaceStateTest : public DockStateTest {
 protected:
+    // The layout saved under that name read into a new frame of that size
+    // with the program's panes (the fixed one given back), and pane 2, found
+    // floating, docked back by a double click on its floating caption; NULL
+    // when it was not floating or stayed so.
+    TestPane* ReadAndDockBack(LPCTSTR lpszProfile, DWORD dwSide, const int (&cxy)[2], TestPane*& pFixed)
+    {
+        NewFrame(cxy[0], cxy[1]);
+        pFixed = ProgramsPanes(dwSide);
+        EXPECT_TRUE(manager->LoadState(lpszProfile, kFrameID));
+        manager->SetDockState();
+        frame->SetFocus();
+        Pump();
+        TestPane* pPane = m_panes[2];
+        if (!pPane->IsFloating()) {
+            ADD_FAILURE() << "pane 2 does not float after the restart";
+            return nullptr;
+        }
+        DoubleClickAt(FrameCaptionPoint(pPane->GetParentMiniFrame()));
+        if (pPane->IsFloating()) {
+            ADD_FAILURE() << "pane 2 still floats after the double click";
+            return nullptr;
+        }
+        return pPane;
+    }
+
     // The frame's panes as the program docks them at each start: the fixed
     // one first, then panes 2, 3 and 4 at the same side.
     TestPane* ProgramsPanes(DWORD dwSide)
@@ -1187,19 +1212,70 @@ TEST_F(OuterPlaceStateTest, AFloatedPaneFromOutsideAPaneThatCannotFloatDocksBack
         ASSERT_TRUE(pPane->IsFloating());
         ASSERT_TRUE(manager->SaveState("FloatedOutside", kFrameID));
 
-        NewFrame();
-        TestPane* pFixed = ProgramsPanes(dwSide);
-        ASSERT_TRUE(manager->LoadState("FloatedOutside", kFrameID));
-        manager->SetDockState();
-        frame->SetFocus();
-        Pump();
-        pPane = m_panes[2];
-        ASSERT_TRUE(pPane->IsFloating());
-        DoubleClickAt(FrameCaptionPoint(pPane->GetParentMiniFrame()));
-        ASSERT_FALSE(pPane->IsFloating());
+        TestPane* pFixed = nullptr;
+        pPane = ReadAndDockBack("FloatedOutside", dwSide, {600, 400}, pFixed);
+        ASSERT_NE(nullptr, pPane);
         ExpectOutsideFixedPane(dwSide, manager->GetOuterEdgeBounds(), ClientRectOf(pPane), ClientRectOf(pFixed));
         NewFrame();
     }
+}
+
+// The pane outside the fixed one (or the one inside it) floated in a frame
+// of one size, the layout saved, and read into a frame of another size, as a
+// program exited restored and started maximised does (or the other way): a
+// double click on the floating caption docks it back where it was, outside or
+// inside the fixed pane. Its old place was measured against the new frame's
+// edge: from a smaller frame it docked inside at the right and bottom, from a
+// larger one outside.
+TEST_F(OuterPlaceStateTest, AFloatedPaneDocksBackOnItsSideOfAPaneThatCannotFloatInAFrameOfAnotherSize)
+{
+    struct Case {
+        DWORD dwSide;
+        bool bOuter;  // floated from outside the fixed pane
+        int cxyBefore[2];
+        int cxyAfter[2];
+    };
+    const Case cases[] = {
+        {CBRS_ALIGN_RIGHT, true, {600, 400}, {900, 600}},  {CBRS_ALIGN_BOTTOM, true, {600, 400}, {900, 600}},
+        {CBRS_ALIGN_LEFT, true, {600, 400}, {900, 600}},   {CBRS_ALIGN_TOP, true, {600, 400}, {900, 600}},
+        {CBRS_ALIGN_RIGHT, false, {900, 600}, {600, 400}}, {CBRS_ALIGN_BOTTOM, false, {900, 600}, {600, 400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("side " + std::to_string(c.dwSide) + (c.bOuter ? ", outside" : ", inside") + ", " +
+                     std::to_string(c.cxyBefore[0]) + " wide, then " + std::to_string(c.cxyAfter[0]));
+        NewFrame(c.cxyBefore[0], c.cxyBefore[1]);
+        ProgramsPanes(c.dwSide);
+        TestPane* pPane = m_panes[2];
+        if (c.bOuter) {
+            pPane->UndockControlBar(FALSE);
+            ASSERT_TRUE(pPane->FloatControlBar(CRect(200, 120, 360, 230), KTVP_DM_DBL_CLICK, TRUE));
+            Pump();
+            ASSERT_TRUE(pPane->DockToFrameWindow(c.dwSide, nullptr, KTVP_DT_DOCK_LAST, nullptr, -1, TRUE));
+            Pump();
+            ExpectOutsideFixedPane(c.dwSide, manager->GetOuterEdgeBounds(), ClientRectOf(pPane), ClientRectOf(m_panes[1]));
+        }
+        DoubleClickAt(CaptionPoint(pPane));
+        ASSERT_TRUE(pPane->IsFloating());
+        ASSERT_TRUE(manager->SaveState("FloatedOtherSize", kFrameID));
+
+        TestPane* pFixed = nullptr;
+        pPane = ReadAndDockBack("FloatedOtherSize", c.dwSide, c.cxyAfter, pFixed);
+        ASSERT_NE(nullptr, pPane);
+        if (c.bOuter) {
+            ExpectOutsideFixedPane(c.dwSide, manager->GetOuterEdgeBounds(), ClientRectOf(pPane), ClientRectOf(pFixed));
+        } else {
+            // Between the fixed pane and the documents.
+            const CRect rectPane = ClientRectOf(pPane);
+            const CRect rectFixed = ClientRectOf(pFixed);
+            const std::string places = "pane " + tw::test::RectText(rectPane) + ", fixed " + tw::test::RectText(rectFixed);
+            if (c.dwSide == CBRS_ALIGN_RIGHT) {
+                EXPECT_LE(rectPane.right, rectFixed.left) << places;
+            } else {
+                EXPECT_LE(rectPane.bottom, rectFixed.top) << places;
+            }
+        }
+    }
+    NewFrame();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/display/Display.h"
 #include "tests/ui/docking/DockingPaneTest.h"
+#include "ui/docking/KtvPBaseTabbedBar.h"
 #include "ui/docking/KtvPDockManager.h"
 
 namespace {
@@ -198,6 +199,68 @@ TEST_F(DockingFloatTest, ADockedPaneLetGoBesideAnotherLiesWhereItsOutlineShowedT
         EXPECT_EQ(pTarget->GetDefaultSlider(), pDragged->GetDefaultSlider()) << "beside the pane let go at";
         EXPECT_EQ(RectText(rectOutline), RectText(Rect(pDragged))) << "where the outline showed";
         pDragged->DestroyWindow();
+        pTarget->DestroyWindow();
+        Pump();
+    }
+}
+
+// A pane, or a group of two tabs, docked at the left and dragged by its
+// caption, with an outline, to an edge of a pane docked at the right (inside
+// the band beside its caption for the top edge) and let go there: it docks
+// beside that pane on that side, where the outline showed.
+TEST_F(DockingFloatTest, APaneOrAGroupLetGoAtAnEdgeOfAPaneAtTheRightDocksOnThatSide)
+{
+    struct Case {
+        bool bGroup;
+        DWORD dwEdge;
+    };
+    const Case cases[] = {{false, CBRS_ALIGN_TOP},  {true, CBRS_ALIGN_TOP},    {false, CBRS_ALIGN_BOTTOM},
+                          {true, CBRS_ALIGN_BOTTOM}, {false, CBRS_ALIGN_LEFT}, {true, CBRS_ALIGN_LEFT}};
+    UINT nID = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.bGroup ? "group" : "pane") << " at edge " << c.dwEdge);
+        TestPane* pTarget = DockedPane(nID++, CBRS_ALIGN_RIGHT, 140, 100);
+        TestPane* pFirst = DockedPane(nID++, CBRS_ALIGN_LEFT, 140, 100);
+        CKtvPDockingControlBar* pDragged = pFirst;
+        if (c.bGroup) {
+            TestPane* pSecond = AddPane(nID++, 140, 100);
+            ASSERT_NE(nullptr, pSecond->AttachToTabbedBar(pFirst, KTVP_DM_MOUSE, TRUE));
+            Pump();
+            pDragged = pFirst->GetParentTabbedBar();
+            ASSERT_NE(nullptr, pDragged);
+        }
+        pDragged->SetDockMode(KTVP_DT_STANDARD);
+        const CRect rectTarget = Rect(pTarget);
+        const int nBand = pTarget->GetCaptionHeightSetting() + 4;
+        const CPoint ptEdge = c.dwEdge == CBRS_ALIGN_TOP      ? CPoint(rectTarget.CenterPoint().x, rectTarget.top + nBand)
+                              : c.dwEdge == CBRS_ALIGN_BOTTOM ? CPoint(rectTarget.CenterPoint().x, rectTarget.bottom - 4)
+                                                              : CPoint(rectTarget.left + 4, rectTarget.CenterPoint().y);
+        const CPoint ptStart = CaptionPoint(pDragged);
+        const CPoint ptAcross = Rect(frame).CenterPoint();  // over the documents on the way
+        Drag(ptStart, {CPoint(10, 10), ptAcross - ptStart - CPoint(10, 10), ptEdge - ptAcross}, false);
+        const CRect rectOutline = pDragged->GetDragFrameImpl().m_rectDockPreview;
+        input.ButtonUp(MouseButton::Left, ptEdge.x, ptEdge.y);
+        Pump();
+        EXPECT_FALSE(rectOutline.IsRectEmpty()) << "an outline showed";
+        EXPECT_FALSE(pDragged->IsFloating()) << "docked, not floated";
+        EXPECT_EQ(pTarget->GetDefaultSlider(), pDragged->GetDefaultSlider()) << "beside the pane let go at";
+        const CRect rectDocked = Rect(pDragged);
+        const CRect rectBeside = Rect(pTarget);
+        switch (c.dwEdge) {
+        case CBRS_ALIGN_TOP:
+            EXPECT_LE(rectDocked.bottom, rectBeside.top) << RectText(rectDocked) << " above " << RectText(rectBeside);
+            break;
+        case CBRS_ALIGN_BOTTOM:
+            EXPECT_GE(rectDocked.top, rectBeside.bottom) << RectText(rectDocked) << " below " << RectText(rectBeside);
+            break;
+        default:
+            EXPECT_LE(rectDocked.right, rectBeside.left) << RectText(rectDocked) << " left of " << RectText(rectBeside);
+            break;
+        }
+        EXPECT_EQ(RectText(rectOutline), RectText(rectDocked)) << "where the outline showed";
+        // The dragged one goes with its floating frame if it floated, with its tabs if a group.
+        CKtvPMiniFrameWnd* pFloating = pDragged->GetParentMiniFrame(TRUE);
+        (pFloating != nullptr ? static_cast<CWnd*>(pFloating) : pDragged)->DestroyWindow();
         pTarget->DestroyWindow();
         Pump();
     }
