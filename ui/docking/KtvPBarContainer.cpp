@@ -424,7 +424,9 @@ int CKtvPBarContainer::GetResizeStep() const
 
 void CKtvPBarContainer::FillWithRemaining(CKtvPBaseControlBar* pBarToExclude, HDWP* pHdwp)
 {
-    if (pHdwp != nullptr) {
+    // Across the row the others keep their sizes and the row gives the room
+    // to the documents, as when the bar leaves the row.
+    if (pHdwp != nullptr || SplitsAcrossRow()) {
         return;
     }
     CRect rect;
@@ -478,12 +480,19 @@ void CKtvPBarContainer::BringBackHiddenPart(CKtvPBaseControlBar* pBar)
     CRect rectBar;
     pBar->GetWindowRect(rectBar);
     const BOOL bHorz = IsSliderHorz();
-    const int nOwn = std::min(Extent(rectBar, bHorz), Extent(rectOther, bHorz));
+    // Across the row it comes back beside the other part at its own size, and
+    // the row grows by it, as it shrank when the part was hidden; along the
+    // row it takes its share of the node.
+    const BOOL bBeside = SplitsAcrossRow();
+    const int nOwn = bBeside ? Extent(rectBar, bHorz) : std::min(Extent(rectBar, bHorz), Extent(rectOther, bHorz));
     CRect rectPlaced = rectOther;
-    if (bHorz) {
-        (bLeft ? rectPlaced.bottom : rectPlaced.top) = bLeft ? rectOther.top + nOwn : rectOther.bottom - nOwn;
+    LONG& nNear = bHorz ? (bLeft ? rectPlaced.bottom : rectPlaced.top) : (bLeft ? rectPlaced.right : rectPlaced.left);
+    LONG& nFar = bHorz ? (bLeft ? rectPlaced.top : rectPlaced.bottom) : (bLeft ? rectPlaced.left : rectPlaced.right);
+    if (bBeside) {
+        nNear = bLeft ? nFar - SliderWidth() : nFar + SliderWidth();
+        nFar = bLeft ? nNear - nOwn : nNear + nOwn;
     } else {
-        (bLeft ? rectPlaced.right : rectPlaced.left) = bLeft ? rectOther.left + nOwn : rectOther.right - nOwn;
+        nNear = bLeft ? nFar + nOwn : nFar - nOwn;
     }
     if (rectPlaced == rectBar) {
         return;
@@ -970,7 +979,15 @@ CKtvPBarContainer* CKtvPBarContainer::AddRecentBar(CKtvPDockingControlBar* pBar)
         if (m_pSlider != nullptr && !m_pSlider->IsDefault()) {
             m_pSlider->ShowWindow(SW_HIDE);
         }
-        pBar->MoveControlBar(rectNode.IsRectEmpty() ? rectWanted : rectNode, TRUE, nullptr);
+        CRect rectPlaced = rectNode.IsRectEmpty() ? rectWanted : rectNode;
+        // The node's other part is hidden (its panes pinned): across the row
+        // the bar takes its own size, not the hidden part's.
+        if (!rectNode.IsRectEmpty() && m_pSlider != nullptr && SplitsAcrossRow()) {
+            const BOOL bHorz = IsSliderHorz();
+            (bHorz ? rectPlaced.bottom : rectPlaced.right) =
+                (bHorz ? rectPlaced.top : rectPlaced.left) + Extent(rectWanted, bHorz);
+        }
+        pBar->MoveControlBar(rectPlaced, TRUE, nullptr);
     }
     if (bWasEmpty && m_pParentContainer != nullptr && pDockSite != nullptr &&
         m_pParentContainer->ComeBackBeside(this, Extent(rectWanted, m_pParentContainer->IsSliderHorz()))) {

@@ -204,6 +204,32 @@ void FillAutoHideRecord(KtvAutoHideBarInfo& info, CKtvPDockingControlBar* pBar)
     }
 }
 
+// The buttons of the pinned panes stand on their strips in the order of
+// their records, as the user left them: the groups pinned from their places
+// were pinned before the others.
+void PutButtonsInStoredOrder(const CObList& lstRecords)
+{
+    std::vector<CKtvPDockBar*> strips;
+    for (POSITION pos = lstRecords.GetHeadPosition(); pos != nullptr;) {
+        const auto* pInfo = static_cast<const KtvAutoHideBarInfo*>(lstRecords.GetNext(pos));
+        CKtvPDockingControlBar* pBar = pInfo->m_pSavedBar;
+        CKtvPAutoHideToolBar* pToolBar =
+            pBar != nullptr && pBar->IsAutoHideMode() ? pBar->GetAutoHideToolBar() : nullptr;
+        CKtvPDockBar* pStrip = pToolBar != nullptr ? pToolBar->GetParentDockBar() : nullptr;
+        CKtvPDockBarRow* pRow = pStrip != nullptr ? pStrip->FindRowOfBar(pToolBar) : nullptr;
+        if (pRow == nullptr) {
+            continue;
+        }
+        pRow->MoveBarBefore(pToolBar, nullptr);
+        if (std::find(strips.begin(), strips.end(), pStrip) == strips.end()) {
+            strips.push_back(pStrip);
+        }
+    }
+    for (CKtvPDockBar* pStrip : strips) {
+        pStrip->AdjustRowsToRect(CRect(0, 0, 0, 0));
+    }
+}
+
 void DeleteRecords(CObList& lst)
 {
     while (!lst.IsEmpty()) {
@@ -1416,6 +1442,7 @@ void CKtvPDockManager::ApplyAutoHideRecords()
         pInfo->m_pSavedBar = pBar;
         static_cast<CKtvPBaseControlBar*>(pToolBar)->m_bRecentVisibleState = pInfo->m_bIsVisible;
     }
+    PutButtonsInStoredOrder(m_lstPendingAutoHideRecords);
     if (!CKtvPDockingControlBar::m_bHideInAutoHideMode) {
         return;
     }
