@@ -1236,6 +1236,36 @@ protected:
 
     CKtvPBaseTabbedBar* Group() { return m_panes[1]->GetParentTabbedBar(); }
 
+    // In a new frame the panes as at a start, then pane 4 floated and
+    // docked beside the group on its outer side, as a drag to the frame's
+    // edge there docks it.
+    void Arranged(DWORD dwSide)
+    {
+        NewFrame(640, 480);
+        StartingPanes(dwSide);
+        TestPane* pOuter = m_panes[kOuter];
+        pOuter->UndockControlBar(FALSE);
+        ASSERT_TRUE(pOuter->FloatControlBar(CRect(200, 120, 290, 190), KTVP_DM_DBL_CLICK, TRUE));
+        Pump();
+        ASSERT_NE(nullptr, Group());
+        ASSERT_TRUE(pOuter->DockNextToBar(Group(), dwSide, nullptr));
+        Pump();
+        frame->SetFocus();
+    }
+
+    // The layout saved, and read into a new frame that docks its panes as at a start.
+    void Restarted(DWORD dwSide)
+    {
+        ASSERT_TRUE(manager->SaveState("PinnedColumns", kFrameID));
+        NewFrame(640, 480);
+        StartingPanes(dwSide);
+        ASSERT_TRUE(manager->LoadState("PinnedColumns", kFrameID));
+        manager->SetDockState();
+        frame->RecalcLayout();
+        frame->SetFocus();
+        Pump();
+    }
+
     // The panes' places: the group's and the outer pane's.
     std::vector<std::string> ColumnPlaces()
     {
@@ -1303,16 +1333,10 @@ TEST_F(PinnedColumnsStateTest, TwoColumnsPinnedAtASideComeBackAtTheirPlacesInEit
             SCOPED_TRACE("side " + std::to_string(dwSide) + (round.bOuterPinnedFirst ? ", outer" : ", group") +
                          " pinned first" + (round.bOuterFirst ? ", outer" : ", group") + " unpinned first" +
                          (round.bRestart ? ", across a restart" : ""));
-            NewFrame(640, 480);
-            StartingPanes(dwSide);
+            Arranged(dwSide);
+            if (HasFatalFailure())
+                return;
             TestPane* pOuter = m_panes[kOuter];
-            pOuter->UndockControlBar(FALSE);
-            ASSERT_TRUE(pOuter->FloatControlBar(CRect(200, 120, 290, 190), KTVP_DM_DBL_CLICK, TRUE));
-            Pump();
-            ASSERT_NE(nullptr, Group());
-            ASSERT_TRUE(pOuter->DockNextToBar(Group(), dwSide, nullptr));
-            Pump();
-            frame->SetFocus();
             const std::vector<std::string> before = ColumnPlaces();
             if (round.bOuterPinnedFirst)
                 Pin(pOuter);
@@ -1324,14 +1348,7 @@ TEST_F(PinnedColumnsStateTest, TwoColumnsPinnedAtASideComeBackAtTheirPlacesInEit
             const std::vector<UINT> order = ButtonOrder(dwSide);
             ASSERT_EQ(3u, order.size());
             if (round.bRestart) {
-                ASSERT_TRUE(manager->SaveState("PinnedColumns", kFrameID));
-                NewFrame(640, 480);
-                StartingPanes(dwSide);
-                ASSERT_TRUE(manager->LoadState("PinnedColumns", kFrameID));
-                manager->SetDockState();
-                frame->RecalcLayout();
-                frame->SetFocus();
-                Pump();
+                Restarted(dwSide);
                 EXPECT_EQ(order, ButtonOrder(dwSide)) << "the buttons on the strip";
             }
             CKtvPDockingControlBar* inOrder[] = {m_panes[kOuter], m_panes[1]};
@@ -1341,6 +1358,40 @@ TEST_F(PinnedColumnsStateTest, TwoColumnsPinnedAtASideComeBackAtTheirPlacesInEit
                 Unpin(pPane);
             EXPECT_EQ(before, ColumnPlaces());
         }
+}
+
+// The group pinned, then pane 4, and the group's front tab closed out of it
+// while slid out and shown again, which puts it back among the group's
+// buttons: after a restart the buttons stand in that order, the group's
+// together, and unpinned both columns are as they were. The closed tab came
+// back last on the strip, apart from its group.
+TEST_F(PinnedColumnsStateTest, ATabClosedOutOfItsPinnedGroupAndShownAgainComesBackInItsGroupAfterARestart)
+{
+    for (const DWORD dwSide : kSides) {
+        SCOPED_TRACE("side " + std::to_string(dwSide));
+        Arranged(dwSide);
+        if (HasFatalFailure())
+            return;
+        const std::vector<std::string> before = ColumnPlaces();
+        Pin(Group());
+        Pin(m_panes[kOuter]);
+        SlideOut(m_panes[1]);
+        ASSERT_TRUE(m_panes[1]->IsWindowVisible());
+        ClickCaptionButton(m_panes[1], KTVP_HTCLOSE_BAR);
+        ASSERT_FALSE(m_panes[1]->IsAutoHideMode());
+        ASSERT_TRUE(m_panes[1]->RejoinPinnedGroup());
+        frame->SetFocus();
+        MoveAway();
+        Pump();
+        const std::vector<UINT> order = ButtonOrder(dwSide);
+        ASSERT_EQ((std::vector<UINT>{1, 2, kOuter}), order);
+        Restarted(dwSide);
+        EXPECT_EQ(order, ButtonOrder(dwSide)) << "the buttons on the strip";
+        Unpin(m_panes[1]);
+        Unpin(m_panes[kOuter]);
+        EXPECT_EQ(m_panes[1]->GetParentTabbedBar(), m_panes[2]->GetParentTabbedBar()) << "one group";
+        EXPECT_EQ(before, ColumnPlaces());
+    }
 }
 
 }  // namespace
