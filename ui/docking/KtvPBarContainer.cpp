@@ -424,9 +424,7 @@ int CKtvPBarContainer::GetResizeStep() const
 
 void CKtvPBarContainer::FillWithRemaining(CKtvPBaseControlBar* pBarToExclude, HDWP* pHdwp)
 {
-    // Across the row the others keep their sizes and the row gives the room
-    // to the documents, as when the bar leaves the row.
-    if (pHdwp != nullptr || SplitsAcrossRow()) {
+    if (pHdwp != nullptr) {
         return;
     }
     CRect rect;
@@ -467,7 +465,7 @@ void CKtvPBarContainer::FillWithRemaining(CKtvPBaseControlBar* pBarToExclude, HD
 // its node now (the column moved or narrowed meanwhile): it is brought to its
 // side of the node across the node's current breadth, keeping its own extent,
 // so that the node's next layout measures the node as the other part left it.
-void CKtvPBarContainer::BringBackHiddenPart(CKtvPBaseControlBar* pBar)
+void CKtvPBarContainer::BringBackHiddenPart(CKtvPBaseControlBar* pBar, BOOL bBeside)
 {
     const BOOL bLeft = pBar == m_pBarLeft;
     if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr || (!bLeft && pBar != m_pBarRight)) {
@@ -480,10 +478,11 @@ void CKtvPBarContainer::BringBackHiddenPart(CKtvPBaseControlBar* pBar)
     CRect rectBar;
     pBar->GetWindowRect(rectBar);
     const BOOL bHorz = IsSliderHorz();
-    // Across the row it comes back beside the other part at its own size, and
-    // the row grows by it, as it shrank when the part was hidden; along the
-    // row it takes its share of the node.
-    const BOOL bBeside = SplitsAcrossRow();
+    // Hidden as it left the row (a group whose tabs were pinned), it comes
+    // back beside the other part at its own size, and the row grows by it,
+    // as it shrank then; otherwise it takes its share of the node, which the
+    // other part filled while it was hidden.
+    bBeside = bBeside && SplitsAcrossRow();
     const int nOwn = bBeside ? Extent(rectBar, bHorz) : std::min(Extent(rectBar, bHorz), Extent(rectOther, bHorz));
     CRect rectPlaced = rectOther;
     LONG& nNear = bHorz ? (bLeft ? rectPlaced.bottom : rectPlaced.top) : (bLeft ? rectPlaced.right : rectPlaced.left);
