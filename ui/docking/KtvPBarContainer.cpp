@@ -465,7 +465,7 @@ void CKtvPBarContainer::FillWithRemaining(CKtvPBaseControlBar* pBarToExclude, HD
 // its node now (the column moved or narrowed meanwhile): it is brought to its
 // side of the node across the node's current breadth, keeping its own extent,
 // so that the node's next layout measures the node as the other part left it.
-void CKtvPBarContainer::BringBackHiddenPart(CKtvPBaseControlBar* pBar)
+void CKtvPBarContainer::BringBackHiddenPart(CKtvPBaseControlBar* pBar, BOOL bBeside)
 {
     const BOOL bLeft = pBar == m_pBarLeft;
     if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr || (!bLeft && pBar != m_pBarRight)) {
@@ -478,12 +478,20 @@ void CKtvPBarContainer::BringBackHiddenPart(CKtvPBaseControlBar* pBar)
     CRect rectBar;
     pBar->GetWindowRect(rectBar);
     const BOOL bHorz = IsSliderHorz();
-    const int nOwn = std::min(Extent(rectBar, bHorz), Extent(rectOther, bHorz));
+    // Hidden as it left the row (a group whose tabs were pinned), it comes
+    // back beside the other part at its own size, and the row grows by it,
+    // as it shrank then; otherwise it takes its share of the node, which the
+    // other part filled while it was hidden.
+    bBeside = bBeside && SplitsAcrossRow();
+    const int nOwn = bBeside ? Extent(rectBar, bHorz) : std::min(Extent(rectBar, bHorz), Extent(rectOther, bHorz));
     CRect rectPlaced = rectOther;
-    if (bHorz) {
-        (bLeft ? rectPlaced.bottom : rectPlaced.top) = bLeft ? rectOther.top + nOwn : rectOther.bottom - nOwn;
+    LONG& nNear = bHorz ? (bLeft ? rectPlaced.bottom : rectPlaced.top) : (bLeft ? rectPlaced.right : rectPlaced.left);
+    LONG& nFar = bHorz ? (bLeft ? rectPlaced.top : rectPlaced.bottom) : (bLeft ? rectPlaced.left : rectPlaced.right);
+    if (bBeside) {
+        nNear = bLeft ? nFar - SliderWidth() : nFar + SliderWidth();
+        nFar = bLeft ? nNear - nOwn : nNear + nOwn;
     } else {
-        (bLeft ? rectPlaced.right : rectPlaced.left) = bLeft ? rectOther.left + nOwn : rectOther.right - nOwn;
+        nNear = bLeft ? nFar + nOwn : nFar - nOwn;
     }
     if (rectPlaced == rectBar) {
         return;
@@ -970,7 +978,15 @@ CKtvPBarContainer* CKtvPBarContainer::AddRecentBar(CKtvPDockingControlBar* pBar)
         if (m_pSlider != nullptr && !m_pSlider->IsDefault()) {
             m_pSlider->ShowWindow(SW_HIDE);
         }
-        pBar->MoveControlBar(rectNode.IsRectEmpty() ? rectWanted : rectNode, TRUE, nullptr);
+        CRect rectPlaced = rectNode.IsRectEmpty() ? rectWanted : rectNode;
+        // The node's other part is hidden (its panes pinned): across the row
+        // the bar takes its own size, not the hidden part's.
+        if (!rectNode.IsRectEmpty() && m_pSlider != nullptr && SplitsAcrossRow()) {
+            const BOOL bHorz = IsSliderHorz();
+            (bHorz ? rectPlaced.bottom : rectPlaced.right) =
+                (bHorz ? rectPlaced.top : rectPlaced.left) + Extent(rectWanted, bHorz);
+        }
+        pBar->MoveControlBar(rectPlaced, TRUE, nullptr);
     }
     if (bWasEmpty && m_pParentContainer != nullptr && pDockSite != nullptr &&
         m_pParentContainer->ComeBackBeside(this, Extent(rectWanted, m_pParentContainer->IsSliderHorz()))) {

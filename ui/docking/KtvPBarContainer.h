@@ -34,7 +34,7 @@ public:
     virtual void GetMinSizeRight(CSize& size) const;
     virtual int GetResizeStep() const;
     virtual void FillWithRemaining(CKtvPBaseControlBar* pBarToExclude, HDWP* pHdwp = nullptr);
-    void BringBackHiddenPart(CKtvPBaseControlBar* pBar);
+    void BringBackHiddenPart(CKtvPBaseControlBar* pBar, BOOL bBeside = FALSE);
     virtual void RemoveControlBar(CKtvPBaseControlBar* pBar);
     virtual void DeleteControlBar(CKtvPBaseControlBar* pBar, int nSide);
     virtual void StoreRecentDockInfo(CKtvPDockingControlBar* pBar);

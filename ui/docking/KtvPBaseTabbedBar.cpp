@@ -575,6 +575,7 @@ CKtvPAutoHideToolBar* CKtvPBaseTabbedBar::SetAutoHideMode(BOOL bMode, DWORD dwAl
     }
     const int iActive = m_pTabWnd->GetActiveTab();
     const HWND hWndInFront = CWnd::GetSafeHwndOf(m_pTabWnd->GetTabWnd(iActive));
+    m_bBeingPinned = TRUE;
     ShowControlBar(FALSE, TRUE, FALSE);
 
     CList<CKtvPDockingControlBar*, CKtvPDockingControlBar*> lstLeaving;
@@ -620,7 +621,9 @@ CKtvPAutoHideToolBar* CKtvPBaseTabbedBar::SetAutoHideMode(BOOL bMode, DWORD dwAl
     }
 
     CKtvPAutoHideToolBar* pResult = pCurrAutoHideBar;
-    if (m_pTabWnd->GetTabsNum() > 0 && ShowRemainingTabs()) {
+    const BOOL bTabsLeft = m_pTabWnd->GetTabsNum() > 0 && ShowRemainingTabs();
+    m_bBeingPinned = FALSE;
+    if (bTabsLeft) {
         pResult = CKtvPDockingControlBar::SetAutoHideMode(bMode, dwAlignment, pCurrAutoHideBar, bUseTimer);
     }
     if (pResult != nullptr) {

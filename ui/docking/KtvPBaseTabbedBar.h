@@ -66,6 +66,9 @@ public:
     // pinned, or the tab not hidden here.
     BOOL PinHiddenTabWithGroup(CKtvPDockingControlBar* pBar);
 
+    // While its tabs are pinned, the group hides and leaves its place.
+    BOOL IsBeingPinned() const { return m_bBeingPinned; }
+
     BOOL IsAutoDestroy() const { return m_bAutoDestroy; }
     void SetAutoDestroy(BOOL bAutoDestroy) { m_bAutoDestroy = bAutoDestroy; }
 
@@ -89,4 +92,5 @@ protected:
     BOOL m_bAutoDestroy;
     CKtvPBaseTabWnd* m_pTabWnd;
     BOOL m_bCaptionFromTab;
+    BOOL m_bBeingPinned = FALSE;
 };

@@ -204,6 +204,55 @@ void FillAutoHideRecord(KtvAutoHideBarInfo& info, CKtvPDockingControlBar* pBar)
     }
 }
 
+// Where the bar's button stands among the buttons of its strip (-1: none).
+int ButtonPlaceOnStrip(CKtvPDockingControlBar* pBar)
+{
+    CKtvPAutoHideToolBar* pToolBar = pBar->GetAutoHideToolBar();
+    CKtvPDockBar* pStrip = pToolBar != nullptr ? pToolBar->GetParentDockBar() : nullptr;
+    CKtvPDockBarRow* pRow = pStrip != nullptr ? pStrip->FindRowOfBar(pToolBar) : nullptr;
+    if (pRow == nullptr) {
+        return -1;
+    }
+    int nPlace = 0;
+    for (POSITION pos = pRow->GetControlBarList().GetHeadPosition(); pos != nullptr; nPlace++) {
+        if (pRow->GetControlBarList().GetNext(pos) == pToolBar) {
+            return nPlace;
+        }
+    }
+    return -1;
+}
+
+// The buttons of the pinned panes stand on their strips in the order of
+// their records, as the user left them: the groups pinned from their places
+// were pinned before the others. A group moves whole, where its first
+// button's record stands.
+void PutButtonsInStoredOrder(const CObList& lstRecords)
+{
+    std::vector<CKtvPDockBar*> strips;
+    for (POSITION pos = lstRecords.GetHeadPosition(); pos != nullptr;) {
+        const auto* pInfo = static_cast<const KtvAutoHideBarInfo*>(lstRecords.GetNext(pos));
+        CKtvPDockingControlBar* pBar = pInfo->m_pSavedBar;
+        CKtvPAutoHideToolBar* pToolBar =
+            pBar != nullptr && pBar->IsAutoHideMode() ? pBar->GetAutoHideToolBar() : nullptr;
+        CKtvPDockBar* pStrip = pToolBar != nullptr ? pToolBar->GetParentDockBar() : nullptr;
+        CKtvPDockBarRow* pRow = pStrip != nullptr ? pStrip->FindRowOfBar(pToolBar) : nullptr;
+        if (pRow == nullptr || !pToolBar->IsFirstInGroup()) {
+            continue;
+        }
+        CObList lstGroup;
+        pRow->GetGroupBars(pToolBar, lstGroup);
+        for (POSITION posMember = lstGroup.GetHeadPosition(); posMember != nullptr;) {
+            pRow->MoveBarBefore(static_cast<CKtvPControlBar*>(lstGroup.GetNext(posMember)), nullptr);
+        }
+        if (std::find(strips.begin(), strips.end(), pStrip) == strips.end()) {
+            strips.push_back(pStrip);
+        }
+    }
+    for (CKtvPDockBar* pStrip : strips) {
+        pStrip->AdjustRowsToRect(CRect(0, 0, 0, 0));
+    }
+}
+
 void DeleteRecords(CObList& lst)
 {
     while (!lst.IsEmpty()) {
@@ -425,12 +474,20 @@ void CKtvPDockManager::StoreLayout(CArchive& ar)
     }
 
     // The count is the number of records that follow, so the reader never runs past them.
-    CObList lstAutoHidden;
+    // On each side in the order of their buttons on the strip, so that they
+    // come back in that order and each group's buttons together.
+    std::vector<std::pair<std::pair<DWORD, int>, CKtvPDockingControlBar*>> autoHidden;
     for (POSITION pos = m_lstAutoHideSliders.GetHeadPosition(); pos != nullptr;) {
         auto* pSlider = static_cast<CKtvPSlider*>(m_lstAutoHideSliders.GetNext(pos));
         if (CKtvPDockingControlBar* pBar = AsDockingBar(pSlider->GetFirstControlBar())) {
-            lstAutoHidden.AddTail(pBar);
+            autoHidden.push_back({{pBar->GetCurrentAlignment() & CBRS_ALIGN_ANY, ButtonPlaceOnStrip(pBar)}, pBar});
         }
+    }
+    std::stable_sort(autoHidden.begin(), autoHidden.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    CObList lstAutoHidden;
+    for (const auto& each : autoHidden) {
+        lstAutoHidden.AddTail(each.second);
     }
     ar << (int)lstAutoHidden.GetCount();
     for (POSITION pos = lstAutoHidden.GetHeadPosition(); pos != nullptr;) {
@@ -1416,6 +1473,7 @@ void CKtvPDockManager::ApplyAutoHideRecords()
         pInfo->m_pSavedBar = pBar;
         static_cast<CKtvPBaseControlBar*>(pToolBar)->m_bRecentVisibleState = pInfo->m_bIsVisible;
     }
+    PutButtonsInStoredOrder(m_lstPendingAutoHideRecords);
     if (!CKtvPDockingControlBar::m_bHideInAutoHideMode) {
         return;
     }

@@ -1164,7 +1164,7 @@ BOOL CKtvPDockingControlBar::DockToRecentPlace(LPCRECT lpRect, int dockMethod)
             // it was; its column may have moved since.
             CKtvPSlider* pHostSlider = pHost->GetDefaultSlider();
             if ((pHost->GetStyle() & WS_VISIBLE) == 0 && pHostSlider != nullptr) {
-                pHostSlider->BringBackHiddenBar(pHost);
+                pHostSlider->BringBackHiddenBar(pHost, TRUE);
                 // It was hidden only because its tabs were pinned: back in its
                 // place it takes the share it had, not the half a pane shown
                 // again takes.

@@ -10,6 +10,7 @@
 #include "ui/commandbars/KtvPMemDC.h"
 #include "ui/docking/KtvPBarContainer.h"
 #include "ui/docking/KtvPBarContainerManager.h"
+#include "ui/docking/KtvPBaseTabbedBar.h"
 #include "ui/docking/KtvPDockManager.h"
 #include "ui/docking/KtvPDockingControlBar.h"
 #include "ui/docking/KtvPGlobalUtils.h"
@@ -304,14 +305,14 @@ BOOL CKtvPSlider::RefreshVisibility()
     return bVisible;
 }
 
-void CKtvPSlider::BringBackHiddenBar(CKtvPBaseControlBar* pBar)
+void CKtvPSlider::BringBackHiddenBar(CKtvPBaseControlBar* pBar, BOOL bBeside)
 {
     BOOL bLeft = FALSE;
     CKtvPBarContainer* pNode = m_pContainerManager != nullptr && !m_bAutoHide
                                    ? m_pContainerManager->FindContainer(pBar, bLeft)
                                    : nullptr;
     if (pNode != nullptr) {
-        pNode->BringBackHiddenPart(pBar);
+        pNode->BringBackHiddenPart(pBar, bBeside);
     }
 }
 
@@ -327,7 +328,12 @@ void CKtvPSlider::OnShowControlBar(CKtvPBaseControlBar* pBar, BOOL bShow)
     }
     ShowWindow(bLayoutVisible ? SW_SHOW : SW_HIDE);
     BOOL bLeft = FALSE;
-    if (CKtvPBarContainer* pNode = m_pContainerManager->FindContainer(pBar, bLeft)) {
+    CKtvPBarContainer* pNode = m_pContainerManager->FindContainer(pBar, bLeft);
+    // A group whose tabs are being pinned leaves a row of columns as a pinned
+    // pane does: the others keep their sizes and the room goes to the
+    // documents. A pane closed leaves its place to the others.
+    auto* pTabbed = dynamic_cast<CKtvPBaseTabbedBar*>(pBar);
+    if (pNode != nullptr && !(pTabbed != nullptr && pTabbed->IsBeingPinned() && pNode->SplitsAcrossRow())) {
         pNode->FillWithRemaining(pBar);
     }
 }

@@ -43,7 +43,9 @@ public:
                                           DWORD dwAlignment);
     virtual BOOL AddContainerManager(CKtvPBarContainerManager& manager, BOOL bOuterEdge);
     virtual BOOL RefreshVisibility();
-    void BringBackHiddenBar(CKtvPBaseControlBar* pBar);
+    // bBeside: hidden as it left its row (its tabs pinned), it comes back
+    // beside the others at its own size and the row grows by it.
+    void BringBackHiddenBar(CKtvPBaseControlBar* pBar, BOOL bBeside = FALSE);
     virtual void OnShowControlBar(CKtvPBaseControlBar* pBar, BOOL bShow);
     virtual BOOL HasFloatableBar() const;
     // A part of its layout waits for a pane pinned away from it.

@@ -15,6 +15,8 @@
 #include "platform/win32/kernel/ProcessClock.h"
 #include "tests/support/ui/KtvTestDockFrame.h"
 #include "tests/support/ui/KtvUiTestSetup.h"
+#include "ui/docking/KtvPAutoHideButton.h"
+#include "ui/docking/KtvPAutoHideToolBar.h"
 #include "ui/docking/KtvPBarContainer.h"
 #include "ui/docking/KtvPBarContainerManager.h"
 #include "ui/docking/KtvPCaptionButton.h"
@@ -223,6 +225,41 @@ protected:
     {
         tw::ProcessClock::Advance(ms);
         Pump();
+    }
+
+    // The mouse to the middle of the frame's client area, away from every strip.
+    void MoveAway()
+    {
+        CRect rectClient;
+        frame->GetClientRect(rectClient);
+        frame->ClientToScreen(rectClient);
+        input.MouseMove(rectClient.CenterPoint().x, rectClient.CenterPoint().y);
+        Pump();
+    }
+
+    static CPoint ButtonCentre(CKtvPAutoHideButton* pButton)
+    {
+        CRect rect = pButton->GetRect();
+        pButton->GetParentToolBar()->ClientToScreen(rect);
+        return rect.CenterPoint();
+    }
+
+    // Rests on the pane's button until the pane is out.
+    void SlideOut(CKtvPDockingControlBar* pPane)
+    {
+        const CPoint ptButton = ButtonCentre(pPane->GetAutoHideButton());
+        input.MouseMove(ptButton.x, ptButton.y);
+        Pump();
+        Advance(CKtvPAutoHideToolBar::m_nHoverDelay + 5);
+        FinishSlide(pPane);
+    }
+
+    // Slides run on 1 ms steps of the process clock.
+    void FinishSlide(CKtvPDockingControlBar* pPane)
+    {
+        for (int i = 0; i < 400 && pPane->IsSliding(); i++) {
+            Advance(1);
+        }
     }
 
     // A click on one of the buttons of a docked pane's caption (close, pin).

@@ -95,39 +95,6 @@ protected:
         return pPane;
     }
 
-    void MoveAway()
-    {
-        CRect rectClient;
-        frame->GetClientRect(rectClient);
-        frame->ClientToScreen(rectClient);
-        input.MouseMove(rectClient.CenterPoint().x, rectClient.CenterPoint().y);
-        Pump();
-    }
-
-    static CPoint ButtonCentre(CKtvPAutoHideButton* pButton)
-    {
-        CRect rect = pButton->GetRect();
-        pButton->GetParentToolBar()->ClientToScreen(rect);
-        return rect.CenterPoint();
-    }
-
-    // Rests on the pane's button until the pane is out.
-    void SlideOut(TestPane* pPane)
-    {
-        const CPoint ptButton = ButtonCentre(pPane->GetAutoHideButton());
-        input.MouseMove(ptButton.x, ptButton.y);
-        Pump();
-        Advance(CKtvPAutoHideToolBar::m_nHoverDelay + 5);
-        FinishSlide(pPane);
-    }
-
-    // Slides run on 1 ms steps of the process clock.
-    void FinishSlide(TestPane* pPane)
-    {
-        for (int i = 0; i < 400 && pPane->IsSliding(); i++) {
-            Advance(1);
-        }
-    }
     // Three tabs of one group docked left (ids after those of the rounds
     // before), the group pinned, every pane slid away, then the pane
     // `closed` slid out.

@@ -1279,3 +1279,195 @@ TEST_F(OuterPlaceStateTest, AFloatedPaneDocksBackOnItsSideOfAPaneThatCannotFloat
 }
 
 }  // namespace
+
+namespace {
+
+// Two columns at one side of the frame: a group of tabs (one of them hidden,
+// which holds the group's place) and, outside it at the frame's edge, a
+// narrower pane. Both pinned, the outer one first, the layout perhaps saved
+// and read into a new frame that docks its panes as the program does at a
+// start, then both unpinned by their pins, in either order: each column is
+// back where it was and as wide, and while pinned their buttons stand on the
+// strip in the order they stood before the restart.
+class PinnedColumnsStateTest : public DockStateTest {
+protected:
+    static constexpr UINT kOuter = 4;
+
+    // The group of panes 1, 2 and 3 (3 hidden) at the side, and pane 4 where
+    // the program docks it at a start: at another side.
+    void StartingPanes(DWORD dwSide)
+    {
+        for (UINT nID : {1u, 2u, 3u})
+            Pane(nID, dwSide);
+        for (UINT nID : {2u, 3u}) {
+            m_panes[nID]->UndockControlBar(FALSE);
+            ASSERT_NE(nullptr, m_panes[nID]->AttachToTabbedBar(m_panes[1], KTVP_DM_MOUSE, FALSE));
+        }
+        m_panes[3]->ShowControlBar(FALSE, FALSE, FALSE);
+        TestPane* pOuter = AddPane(kOuter, 90, 70, RGB(0, 0, 200), tw::test::kPaneStyle, "Outer");
+        ASSERT_TRUE(pOuter->DockToFrameWindow(dwSide == CBRS_ALIGN_BOTTOM ? CBRS_ALIGN_LEFT : CBRS_ALIGN_BOTTOM));
+        m_panes[kOuter] = pOuter;
+        Pump();
+    }
+
+    CKtvPBaseTabbedBar* Group() { return m_panes[1]->GetParentTabbedBar(); }
+
+    // In a new frame the panes as at a start, then pane 4 floated and
+    // docked beside the group on its outer side, as a drag to the frame's
+    // edge there docks it.
+    void Arranged(DWORD dwSide)
+    {
+        NewFrame(640, 480);
+        StartingPanes(dwSide);
+        TestPane* pOuter = m_panes[kOuter];
+        pOuter->UndockControlBar(FALSE);
+        ASSERT_TRUE(pOuter->FloatControlBar(CRect(200, 120, 290, 190), KTVP_DM_DBL_CLICK, TRUE));
+        Pump();
+        ASSERT_NE(nullptr, Group());
+        ASSERT_TRUE(pOuter->DockNextToBar(Group(), dwSide, nullptr));
+        Pump();
+        frame->SetFocus();
+    }
+
+    // The layout saved, and read into a new frame that docks its panes as at a start.
+    void Restarted(DWORD dwSide)
+    {
+        ASSERT_TRUE(manager->SaveState("PinnedColumns", kFrameID));
+        NewFrame(640, 480);
+        StartingPanes(dwSide);
+        ASSERT_TRUE(manager->LoadState("PinnedColumns", kFrameID));
+        manager->SetDockState();
+        frame->RecalcLayout();
+        frame->SetFocus();
+        Pump();
+    }
+
+    // The panes' places: the group's and the outer pane's.
+    std::vector<std::string> ColumnPlaces()
+    {
+        CKtvPBaseTabbedBar* pGroup = Group();
+        return {pGroup != nullptr ? tw::test::RectText(ClientRectOf(pGroup)) : "no group",
+                tw::test::RectText(ClientRectOf(m_panes[kOuter]))};
+    }
+
+    // The panes whose buttons stand on the side's strip, in the order they stand there.
+    std::vector<UINT> ButtonOrder(DWORD dwSide)
+    {
+        std::vector<std::pair<int, UINT>> placed;
+        for (const auto& [nID, pPane] : m_panes) {
+            CKtvPAutoHideButton* pButton = pPane->IsAutoHideMode() ? pPane->GetAutoHideButton() : nullptr;
+            if (pButton == nullptr)
+                continue;
+            const CPoint pt = ButtonCentre(pButton);
+            placed.emplace_back((dwSide & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0 ? pt.y : pt.x, nID);
+        }
+        std::sort(placed.begin(), placed.end());
+        std::vector<UINT> order;
+        for (const auto& each : placed)
+            order.push_back(each.second);
+        return order;
+    }
+
+    // Pinned by its pin, then left alone with the mouse far away until it has slid away.
+    void Pin(CKtvPDockingControlBar* pPane)
+    {
+        ClickCaptionButton(pPane, KTVP_HTPIN);
+        frame->SetFocus();
+        MoveAway();
+        Advance(CKtvPDockingControlBar::m_nAutoHideConditionDelay + 10);
+        for (const auto& each : m_panes)
+            FinishSlide(each.second);
+    }
+
+    // Slid out from its button and unpinned by its pin, then the focus elsewhere.
+    void Unpin(CKtvPDockingControlBar* pPane)
+    {
+        SlideOut(pPane);
+        ASSERT_TRUE(pPane->IsWindowVisible());
+        ClickCaptionButton(pPane, KTVP_HTPIN);
+        ASSERT_FALSE(pPane->IsAutoHideMode());
+        frame->SetFocus();
+        MoveAway();
+        Pump();
+    }
+};
+
+TEST_F(PinnedColumnsStateTest, TwoColumnsPinnedAtASideComeBackAtTheirPlacesInEitherOrder)
+{
+    struct Round {
+        bool bOuterPinnedFirst;  // the outer pane pinned first
+        bool bOuterFirst;        // the outer pane unpinned first
+        bool bRestart;           // the layout saved and read into a new frame while pinned
+    };
+    std::vector<Round> rounds;
+    for (bool bOuterPinnedFirst : {true, false})
+        for (bool bOuterFirst : {true, false})
+            for (bool bRestart : {false, true})
+                rounds.push_back({bOuterPinnedFirst, bOuterFirst, bRestart});
+    for (const DWORD dwSide : kSides)
+        for (const Round& round : rounds) {
+            SCOPED_TRACE("side " + std::to_string(dwSide) + (round.bOuterPinnedFirst ? ", outer" : ", group") +
+                         " pinned first" + (round.bOuterFirst ? ", outer" : ", group") + " unpinned first" +
+                         (round.bRestart ? ", across a restart" : ""));
+            Arranged(dwSide);
+            if (HasFatalFailure())
+                return;
+            TestPane* pOuter = m_panes[kOuter];
+            const std::vector<std::string> before = ColumnPlaces();
+            if (round.bOuterPinnedFirst)
+                Pin(pOuter);
+            Pin(Group());
+            if (!round.bOuterPinnedFirst)
+                Pin(pOuter);
+            for (UINT nID : {1u, 2u, kOuter})
+                ASSERT_TRUE(m_panes[nID]->IsAutoHideMode()) << "pane " << nID;
+            const std::vector<UINT> order = ButtonOrder(dwSide);
+            ASSERT_EQ(3u, order.size());
+            if (round.bRestart) {
+                Restarted(dwSide);
+                EXPECT_EQ(order, ButtonOrder(dwSide)) << "the buttons on the strip";
+            }
+            CKtvPDockingControlBar* inOrder[] = {m_panes[kOuter], m_panes[1]};
+            if (!round.bOuterFirst)
+                std::swap(inOrder[0], inOrder[1]);
+            for (CKtvPDockingControlBar* pPane : inOrder)
+                Unpin(pPane);
+            EXPECT_EQ(before, ColumnPlaces());
+        }
+}
+
+// The group pinned, then pane 4, and the group's front tab closed out of it
+// while slid out and shown again, which puts it back among the group's
+// buttons: after a restart the buttons stand in that order, the group's
+// together, and unpinned both columns are as they were. The closed tab came
+// back last on the strip, apart from its group.
+TEST_F(PinnedColumnsStateTest, ATabClosedOutOfItsPinnedGroupAndShownAgainComesBackInItsGroupAfterARestart)
+{
+    for (const DWORD dwSide : kSides) {
+        SCOPED_TRACE("side " + std::to_string(dwSide));
+        Arranged(dwSide);
+        if (HasFatalFailure())
+            return;
+        const std::vector<std::string> before = ColumnPlaces();
+        Pin(Group());
+        Pin(m_panes[kOuter]);
+        SlideOut(m_panes[1]);
+        ASSERT_TRUE(m_panes[1]->IsWindowVisible());
+        ClickCaptionButton(m_panes[1], KTVP_HTCLOSE_BAR);
+        ASSERT_FALSE(m_panes[1]->IsAutoHideMode());
+        ASSERT_TRUE(m_panes[1]->RejoinPinnedGroup());
+        frame->SetFocus();
+        MoveAway();
+        Pump();
+        const std::vector<UINT> order = ButtonOrder(dwSide);
+        ASSERT_EQ((std::vector<UINT>{1, 2, kOuter}), order);
+        Restarted(dwSide);
+        EXPECT_EQ(order, ButtonOrder(dwSide)) << "the buttons on the strip";
+        Unpin(m_panes[1]);
+        Unpin(m_panes[kOuter]);
+        EXPECT_EQ(m_panes[1]->GetParentTabbedBar(), m_panes[2]->GetParentTabbedBar()) << "one group";
+        EXPECT_EQ(before, ColumnPlaces());
+    }
+}
+
+}  // namespace
