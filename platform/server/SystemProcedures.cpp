@@ -249,6 +249,51 @@ int SystemProcedures::HelpTemporaryTable(const std::string& table)
         increment = numbered->second.increment;
     }
     SendColumnsAndIdentity(columns, nullptr, seed, increment, false);
+    // Its indexes as a table's: the keys its text declares, as they were made
+    // with it, then the indexes made on it ("<table>$<index>" in SQLite's list).
+    std::vector<Row> indexes;
+    SqliteStatement text(s.db, "SELECT sql FROM temp.sqlite_master WHERE type = 'table' AND name = ?");
+    text.Bind(1, table);
+    const std::string definition = text.Step() ? text.Text(0) : std::string();
+    text.Reset();
+    const std::vector<Token> tokens = Lexer(definition, true).Tokenize();
+    for (size_t k = 0; k + 3 < tokens.size(); ++k) {
+        if (!tokens[k].Is("CONSTRAINT"))
+            continue;
+        const bool primary = tokens[k + 2].Is("PRIMARY") && tokens[k + 3].Is("KEY");
+        if (!primary && !tokens[k + 2].Is("UNIQUE"))
+            continue;
+        std::string keys;
+        for (size_t i = k + (primary ? 5 : 4); i < tokens.size() && !tokens[i].IsOp(")"); ++i)
+            if (tokens[i].IsName())
+                keys += (keys.empty() ? "" : ", ") + tokens[i].text;
+        indexes.push_back({Value::String(tokens[k + 1].text),
+                           Value::String(primary ? "clustered, unique, primary key located on PRIMARY"
+                                                 : "nonclustered, unique, unique key located on PRIMARY"),
+                           Value::String(keys)});
+    }
+    SqliteStatement made(s.db, "SELECT name, sql FROM temp.sqlite_master WHERE type = 'index' AND tbl_name = ? AND "
+                               "sql IS NOT NULL ORDER BY rowid");
+    made.Bind(1, table);
+    while (made.Step()) {
+        const std::string name = made.Text(0);
+        if (name.rfind(table + "$", 0) != 0)
+            continue;
+        const bool unique = made.Text(1).rfind("CREATE UNIQUE", 0) == 0;
+        std::string keys;
+        SqliteStatement key(s.db, "SELECT name FROM pragma_index_info(?, 'temp') ORDER BY seqno");
+        key.Bind(1, name);
+        while (key.Step())
+            keys += (keys.empty() ? "" : ", ") + key.Text(0);
+        indexes.push_back({Value::String(name.substr(table.size() + 1)),
+                           Value::String(unique ? "nonclustered, unique located on PRIMARY"
+                                                : "nonclustered located on PRIMARY"),
+                           Value::String(keys)});
+    }
+    x_.SendResult({sysproc_detail::Column("index_name", "sysname", 256),
+                   sysproc_detail::Column("index_description", "varchar", 210),
+                   sysproc_detail::Column("index_keys", "nvarchar", 2078)},
+                  indexes);
     return 0;
 }
 

@@ -873,6 +873,17 @@ INSTANTIATE_TEST_SUITE_P(
                       "id|int|no|4|10|0|no|(n/a)|(n/a)|NULL;id|10|5|0"},
         StatementCase{"SELECT OrderID INTO #Helped FROM dbo.Orders WHERE OrderID < 3 EXEC tempdb..sp_help '#Helped'",
                       "#Helped|dbo|user table|<now>;OrderID|int|no|4|10|0|no|(n/a)|(n/a)|NULL;OrderID|1|1|0"},
+        // Its keys and indexes are described as a table's are.
+        StatementCase{"CREATE TABLE #Helped (id int NOT NULL CONSTRAINT PK_Helped PRIMARY KEY, name varchar(20), "
+                      "CONSTRAINT UQ_Helped UNIQUE (name)) CREATE INDEX IX_Helped ON #Helped (name, id) "
+                      "CREATE UNIQUE INDEX UX_Helped ON #Helped (id) EXEC tempdb..sp_help '#Helped'",
+                      "#Helped|dbo|user table|<now>;id|int|no|4|10|0|no|(n/a)|(n/a)|NULL;"
+                      "name|varchar|no|20|     |     |yes|no|no|SQL_Latin1_General_CP1_CI_AS;"
+                      "No identity column defined.|NULL|NULL|NULL;"
+                      "PK_Helped|clustered, unique, primary key located on PRIMARY|id;"
+                      "UQ_Helped|nonclustered, unique, unique key located on PRIMARY|name;"
+                      "IX_Helped|nonclustered located on PRIMARY|name, id;"
+                      "UX_Helped|nonclustered, unique located on PRIMARY|id"},
         StatementCase{"EXEC tempdb..sp_help '#NotMade'",
                       "15009 16 The object '#NotMade' does not exist in database 'tempdb'."},
         StatementCase{"CREATE TABLE #Helped (a int) EXEC sp_help '#Helped'",
