@@ -113,10 +113,12 @@ std::string QueryRunState::ProviderErrorText()
             return text;
         ADODB::ErrorsPtr errors = pConnection->GetErrors();
         const long count = errors->GetCount();
+        // One line each: Output gives each line of a message a row, an empty
+        // line an empty row, and the errors leading to a refusal are rows of it.
         for (long i = 0; i < count && text.size() < most; ++i) {
             ADODB::ErrorPtr error = errors->GetItem(_variant_t(i));
             if (!text.empty())
-                text += "\n\n";
+                text += "\n";
             text += static_cast<const char*>(error->GetDescription());
         }
     } catch (const _com_error&) {

@@ -2975,13 +2975,16 @@ void TakeBaseColumns(sqlite3* db, const std::string& database, const std::string
 }
 
 // A column that objects depend on is neither dropped nor changed: one 5074
-// names each of them, and 4922 ends the statement ("DROP COLUMN" or "ALTER COLUMN").
+// names each of them as what it is (an index, statistics, else an object such
+// as a constraint or default), and 4922 ends the statement ("DROP COLUMN" or
+// "ALTER COLUMN").
 [[noreturn]] void RefuseChangingColumn(const std::string& clause, const std::string& column,
-                                       const std::vector<std::string>& objects)
+                                       const std::vector<ColumnHolder>& objects)
 {
     std::shared_ptr<const SqlError> preceding;
-    for (const std::string& object : objects) {
-        SqlError dependent(5074, 16, "The object '" + object + "' is dependent on column '" + column + "'.");
+    for (const ColumnHolder& object : objects) {
+        SqlError dependent(5074, 16, "The " + object.kind + " '" + object.name + "' is dependent on column '" +
+                                         column + "'.");
         dependent.preceding = preceding;
         preceding = std::make_shared<const SqlError>(dependent);
     }
@@ -3427,7 +3430,7 @@ void Executor::RunAlterTable(const ParsedStatement& st)
                     throw SqlError(4924, 16, "ALTER TABLE DROP COLUMN failed because column '" + column +
                                                  "' does not exist in table '" + name.name + "'.");
                 // A key, index, foreign key, default or check on the column keeps it, as the server does.
-                const std::vector<std::string> dependents = ObjectsOnColumn(catalog, id, colid);
+                const std::vector<ColumnHolder> dependents = ObjectsOnColumn(catalog, id, colid);
                 if (!dependents.empty())
                     executor_detail::RefuseChangingColumn("DROP COLUMN", catalog.Columns(id)[size_t(colid - 1)].name,
                                                          dependents);
@@ -3476,7 +3479,13 @@ void Executor::RunAlterTable(const ParsedStatement& st)
                 std::string sql = def.SqliteColumn(added);
                 if (!c.column.nullable && c.defaultSql.empty())
                     sql += c.column.type.IsCharacter() ? " DEFAULT ''" : " DEFAULT 0";
-                SqliteStatement::Exec(s_.db, "ALTER TABLE " + table + " ADD COLUMN " + sql);
+                {
+                    // SQLite would try every check of the table on the rows, those
+                    // switched on unchecked too: only the new column's own are.
+                    const ChecksIgnored ignored(s_.db, true);
+                    SqliteStatement::Exec(s_.db, "ALTER TABLE " + table + " ADD COLUMN " + sql);
+                }
+                HoldChecks(s_.db, table, sql, {});
                 if (c.column.type.IsDateTime())
                     NormaliseDates(db, storage, c.column);
                 if (!c.defaultName.empty()) {
@@ -4023,8 +4032,11 @@ void Executor::AddConstraints(Catalog& catalog, int64_t id, const std::string& t
     }
     CascadePaths::Check(s_.db, catalog, foreignKeys, tableName);
     const std::vector<std::string> names = executor_detail::ColumnNames(columns);
+    std::vector<std::string> added;
+    for (const ConstraintDefinition& c : constraints)
+        added.push_back(c.name);
     try {
-        rebuild.Apply(names, executor_detail::QuotedNames(names), validate);
+        rebuild.Apply(names, executor_detail::QuotedNames(names), validate, added);
     } catch (const SqlError& error) {
         throw AlterConflict(catalog, id, error, constraints, {});
     }
@@ -4282,10 +4294,13 @@ void Executor::SwitchConstraints(Catalog& catalog, int64_t id, const std::string
         return;
     const std::vector<std::string> names = executor_detail::ColumnNames(catalog.Columns(id));
     std::vector<int64_t> checked;
-    for (const auto& constraint : chosen)
+    std::vector<std::string> checkedNames;
+    for (const auto& constraint : chosen) {
         checked.push_back(constraint.first);
+        checkedNames.push_back(constraint.second);
+    }
     try {
-        rebuild.Apply(names, executor_detail::QuotedNames(names), validate);
+        rebuild.Apply(names, executor_detail::QuotedNames(names), validate, checkedNames);
     } catch (const SqlError& error) {
         throw AlterConflict(catalog, id, error, {}, checked);
     }
@@ -4514,23 +4529,23 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
     // What holds column `column` (item `at`) as it is: its own default, the
     // table's constraints that name it, its indexes.
     auto holders = [&](size_t at, const std::string& column) {
-        std::vector<std::string> objects;
+        std::vector<ColumnHolder> objects;
         const std::vector<Token> written = Lexer(items[at], true).Tokenize();
         for (size_t k = 0; k + 2 < written.size(); ++k)
             if (written[k].Is("CONSTRAINT") && written[k + 2].Is("DEFAULT"))
-                objects.push_back(written[k + 1].text);
+                objects.push_back({"object", written[k + 1].text});
         for (size_t i = 0; i < items.size(); ++i)
             if (executor_detail::IsConstraintItem(items[i]) && executor_detail::NamesColumn(items[i], column))
-                objects.push_back(Lexer(items[i], true).Tokenize()[1].text);
+                objects.push_back({"object", Lexer(items[i], true).Tokenize()[1].text});
         for (const auto& [name, text] : dependents)
             if (text.rfind("CREATE TRIGGER", 0) != 0 && executor_detail::NamesColumn(text.substr(text.find(" ON ")), column))
-                objects.push_back(name.substr(name.find('$') + 1));
+                objects.push_back({"index", name.substr(name.find('$') + 1)});
         return objects;
     };
     // A column that is gone or retyped takes its date triggers with it; what holds it keeps it.
     std::vector<std::string> changedColumns;
     auto release = [&](size_t at, const std::string& column, const char* clause) {
-        const std::vector<std::string> objects = holders(at, column);
+        const std::vector<ColumnHolder> objects = holders(at, column);
         if (!objects.empty())
             executor_detail::RefuseChangingColumn(clause, column, objects);
         changedColumns.push_back(LowerText(column));
@@ -4550,9 +4565,11 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
                                          [](const executor_detail::TemporaryColumn& c) { return c.identity; });
     std::vector<CatalogColumn> datesAdded;
     std::optional<ColumnDefinition> numbered; // an identity column added, its rows numbered
-    // The rows are checked against the table's checks as they are copied, but
-    // for a change that adds none to check (WITH NOCHECK, a check switched).
+    // The rows copied are held to the engine's own checks, and to the checks
+    // being added or switched on WITH CHECK, but for a change that adds nothing
+    // to check; a check switched on unchecked keeps the rows it found.
     bool validate = true;
+    std::vector<std::string> checked;
     const int64_t rows = SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + quoted);
     const std::string first = st.words.empty() ? std::string() : st.words[0];
     if (first == "ALTER") {
@@ -4655,10 +4672,10 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
             else
                 items.insert(items.begin() + static_cast<std::ptrdiff_t>(columnEnd++), item);
         }
-        // Only what is added is checked: new constraints, and the defaults new columns take.
-        validate = (st.words.size() < 2 || st.words[1] != "NOCHECK") &&
-                   (!def.constraints.empty() || std::any_of(def.columns.begin(), def.columns.end(),
-                                                            [](const ColumnDefinition& c) { return !c.defaultSql.empty(); }));
+        // Only what is added is checked: new constraints (unless WITH NOCHECK), and the defaults new columns take.
+        if (st.words.size() < 2 || st.words[1] != "NOCHECK")
+            for (const ConstraintDefinition& c : def.constraints)
+                checked.push_back(c.name);
     } else if (first == "CHECK" || first == "NOCHECK") {
         // Checks switched off stay in the table's text, kept from holding.
         auto isCheck = [&](size_t at) {
@@ -4683,6 +4700,8 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
             items[at] = executor_detail::SwitchedCheck(items[at], first == "CHECK");
         // Switched back on, a check looks at the rows there only when asked (WITH CHECK).
         validate = first == "CHECK" && st.words[1] == "CHECK";
+        for (const size_t at : chosen)
+            checked.push_back(Lexer(items[at], true).Tokenize()[1].text);
     } else {
         throw SqlError::NotSupported("this ALTER TABLE of a temporary table");
     }
@@ -4706,9 +4725,13 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
     try {
         SqliteStatement::Exec(s_.db, "CREATE TABLE temp." + Translator::Quote(rebuilt) + " (" + body + ")");
         try {
-            const ChecksIgnored ignored(s_.db, !validate);
-            SqliteStatement::Exec(s_.db, "INSERT INTO temp." + Translator::Quote(rebuilt) + " (" + targets +
-                                             ") SELECT " + sources + " FROM " + quoted);
+            {
+                const ChecksIgnored ignored(s_.db, true);
+                SqliteStatement::Exec(s_.db, "INSERT INTO temp." + Translator::Quote(rebuilt) + " (" + targets +
+                                                 ") SELECT " + sources + " FROM " + quoted);
+            }
+            if (validate)
+                HoldChecks(s_.db, "temp." + Translator::Quote(rebuilt), body, checked);
         } catch (const SqlError& e) {
             const std::string text = e.what();
             const std::string mark = "CHECK constraint \"";
@@ -5214,12 +5237,19 @@ void Executor::DropConstraint(Catalog& catalog, int64_t id, const std::string& t
     catalog.DropObject(constraintId);
 }
 
-std::vector<std::string> Executor::ObjectsOnColumn(Catalog& catalog, int64_t id, int colid)
+std::vector<ColumnHolder> Executor::ObjectsOnColumn(Catalog& catalog, int64_t id, int colid)
 {
-    std::vector<std::string> objects = KeysOnColumn(catalog, id, colid);
+    // A key or foreign key is a constraint, an object; an index made alone is an index.
+    std::vector<ColumnHolder> objects;
+    for (const std::string& key : KeysOnColumn(catalog, id, colid)) {
+        SqliteStatement constraint(s_.db, "SELECT 1 FROM " + catalog.Table("tw_objects") +
+                                              " WHERE parent_obj = ? AND name = ?");
+        constraint.Bind(1, id).Bind(2, key);
+        objects.push_back({constraint.Step() ? "object" : "index", key});
+    }
     const CatalogColumn target = catalog.Columns(id)[size_t(colid - 1)];
     if (target.defaultId)
-        objects.push_back(catalog.ObjectName(target.defaultId));
+        objects.push_back({"object", catalog.ObjectName(target.defaultId)});
     // A check holds the column when its expression names it: a longer name
     // that starts alike, or the name inside a literal, does not.
     SqliteStatement checks(s_.db, "SELECT o.id, o.name FROM " + catalog.Table("tw_objects") +
@@ -5228,9 +5258,18 @@ std::vector<std::string> Executor::ObjectsOnColumn(Catalog& catalog, int64_t id,
     while (checks.Step())
         for (const Token& token : Lexer(catalog.Text(checks.Int(0)), true).Tokenize())
             if (token.IsName() && executor_detail::LowerText(token.text) == executor_detail::LowerText(target.name)) {
-                objects.push_back(checks.Text(1));
+                objects.push_back({"object", checks.Text(1)});
                 break;
             }
+    // Statistics made on the column hold it too.
+    SqliteStatement statistics(s_.db, "SELECT name, colids FROM " + catalog.Table("tw_statistics") +
+                                          " WHERE id = ? ORDER BY rowid");
+    statistics.Bind(1, id);
+    while (statistics.Step()) {
+        const std::string colids = "," + statistics.Text(1) + ",";
+        if (colids.find("," + std::to_string(colid) + ",") != std::string::npos)
+            objects.push_back({"statistics", statistics.Text(0)});
+    }
     return objects;
 }
 
@@ -5267,7 +5306,7 @@ void Executor::AlterColumn(Catalog& catalog, int64_t id, const std::string& tabl
     if (target.identity)
         throw SqlError::NotSupported("ALTER COLUMN of an IDENTITY column");
     // Keys, indexes, checks and defaults on the column keep it as it is, as the server does.
-    const std::vector<std::string> dependents = ObjectsOnColumn(catalog, id, colid);
+    const std::vector<ColumnHolder> dependents = ObjectsOnColumn(catalog, id, colid);
     if (!dependents.empty())
         executor_detail::RefuseChangingColumn("ALTER COLUMN", target.name, dependents);
 

@@ -32,6 +32,13 @@ struct ColumnDefinition;
 class TableDefinition;
 struct ModuleDefinition;
 
+// What holds a column as it is, named in a refusal as what it is: "index",
+// "statistics", else "object" (a constraint or default).
+struct ColumnHolder {
+    std::string kind;
+    std::string name;
+};
+
 class Executor : public TranslationContext {
 public:
     Executor(SessionState& session, ResultSink& sink);
@@ -213,7 +220,7 @@ private:
     std::vector<std::string> KeysOnColumn(Catalog& catalog, int64_t id, int colid);
     // Every object that holds the column as it is: its keys and indexes, the
     // foreign keys on it or onto it, its default and the checks that name it.
-    std::vector<std::string> ObjectsOnColumn(Catalog& catalog, int64_t id, int colid);
+    std::vector<ColumnHolder> ObjectsOnColumn(Catalog& catalog, int64_t id, int colid);
     void RunCreateIndex(const ParsedStatement& s);
     void RunDrop(const ParsedStatement& s);
     void RunCreateDatabase(const ParsedStatement& s);

@@ -11,6 +11,7 @@
 #include "platform/server/Catalog.h"
 #include "platform/server/DatabaseOptions.h"
 #include "platform/server/Executor.h"
+#include "platform/server/NullKeys.h"
 #include "platform/server/ObjectName.h"
 #include "platform/server/RenameObject.h"
 #include "platform/server/ServerState.h"
@@ -248,6 +249,51 @@ int SystemProcedures::HelpTemporaryTable(const std::string& table)
         increment = numbered->second.increment;
     }
     SendColumnsAndIdentity(columns, nullptr, seed, increment, false);
+    // Its indexes as a table's: the keys its text declares, as they were made
+    // with it, then the indexes made on it ("<table>$<index>" in SQLite's list).
+    std::vector<Row> indexes;
+    SqliteStatement text(s.db, "SELECT sql FROM temp.sqlite_master WHERE type = 'table' AND name = ?");
+    text.Bind(1, table);
+    const std::string definition = text.Step() ? text.Text(0) : std::string();
+    text.Reset();
+    const std::vector<Token> tokens = Lexer(definition, true).Tokenize();
+    for (size_t k = 0; k + 3 < tokens.size(); ++k) {
+        if (!tokens[k].Is("CONSTRAINT"))
+            continue;
+        const bool primary = tokens[k + 2].Is("PRIMARY") && tokens[k + 3].Is("KEY");
+        if (!primary && !tokens[k + 2].Is("UNIQUE"))
+            continue;
+        std::string keys;
+        for (size_t i = k + (primary ? 5 : 4); i < tokens.size() && !tokens[i].IsOp(")"); ++i)
+            if (tokens[i].IsName())
+                keys += (keys.empty() ? "" : ", ") + tokens[i].text;
+        indexes.push_back({Value::String(tokens[k + 1].text),
+                           Value::String(primary ? "clustered, unique, primary key located on PRIMARY"
+                                                 : "nonclustered, unique, unique key located on PRIMARY"),
+                           Value::String(keys)});
+    }
+    SqliteStatement made(s.db, "SELECT name, sql FROM temp.sqlite_master WHERE type = 'index' AND tbl_name = ? AND "
+                               "sql IS NOT NULL ORDER BY rowid");
+    made.Bind(1, table);
+    while (made.Step()) {
+        const std::string name = made.Text(0);
+        if (name.rfind(table + "$", 0) != 0)
+            continue;
+        const bool unique = made.Text(1).rfind("CREATE UNIQUE", 0) == 0;
+        std::string keys;
+        SqliteStatement key(s.db, "SELECT name FROM pragma_index_info(?, 'temp') ORDER BY seqno");
+        key.Bind(1, name);
+        while (key.Step())
+            keys += (keys.empty() ? "" : ", ") + key.Text(0);
+        indexes.push_back({Value::String(name.substr(table.size() + 1)),
+                           Value::String(unique ? "nonclustered, unique located on PRIMARY"
+                                                : "nonclustered located on PRIMARY"),
+                           Value::String(keys)});
+    }
+    x_.SendResult({sysproc_detail::Column("index_name", "sysname", 256),
+                   sysproc_detail::Column("index_description", "varchar", 210),
+                   sysproc_detail::Column("index_keys", "nvarchar", 2078)},
+                  indexes);
     return 0;
 }
 
@@ -422,7 +468,113 @@ void WholeOrNothing(sqlite3* db, Change change)
     }
 }
 
+// A temporary table's index, "<table>$<index>" in SQLite's own list, made
+// again under its new name (SQLite renames no index); so is the index that
+// keeps its NULL keys, when it has one.
+void RenameTemporaryIndex(sqlite3* db, const std::string& table, const std::string& from, const std::string& to)
+{
+    const std::pair<std::string, std::string> names[] = {{table + "$" + from, table + "$" + to},
+                                                         {NullKeys::IndexName(table, from), NullKeys::IndexName(table, to)}};
+    for (const auto& renamed : names) {
+        SqliteStatement index(db, "SELECT name, sql FROM temp.sqlite_master WHERE type = 'index' AND tbl_name = ? AND "
+                                  "name = ? COLLATE NOCASE AND sql IS NOT NULL");
+        index.Bind(1, table).Bind(2, renamed.first);
+        if (!index.Step())
+            continue;
+        const std::string old = index.Text(0);
+        std::string sql = index.Text(1);
+        index.Reset();
+        const size_t at = sql.find(Translator::Quote(old));
+        if (at == std::string::npos)
+            throw SqlError::NotSupported("sp_rename of this index of a temporary table");
+        sql.replace(at, Translator::Quote(old).size(), Translator::Quote(renamed.second));
+        SqliteStatement::Exec(db, "DROP INDEX temp." + Translator::Quote(old));
+        SqliteStatement::Exec(db, sql.rfind("CREATE UNIQUE INDEX temp.", 0) == 0 ||
+                                          sql.rfind("CREATE INDEX temp.", 0) == 0
+                                      ? sql
+                                      : "CREATE " + sql.substr(7, sql.find(Translator::Quote(renamed.second)) - 7) +
+                                            "temp." + sql.substr(sql.find(Translator::Quote(renamed.second))));
+    }
+}
+
+// A temporary table's column renamed; the triggers that keep its dates
+// canonical are named for it and follow it. SQLite cannot rename a column a
+// temporary trigger names: they are dropped first and made again after.
+void RenameTemporaryColumn(sqlite3* db, const std::string& table, const std::string& from, const std::string& to)
+{
+    std::vector<std::string> triggers;
+    for (const char* suffix : {"_i", "_u"}) {
+        SqliteStatement trigger(db, "SELECT name, sql FROM temp.sqlite_master WHERE type = 'trigger' AND name = ? "
+                                    "COLLATE NOCASE");
+        trigger.Bind(1, "tw_date_" + table + "_" + from + suffix);
+        if (!trigger.Step())
+            continue;
+        const std::string quoted = Translator::Quote(trigger.Text(0));
+        std::string sql = trigger.Text(1);
+        trigger.Reset();
+        const size_t at = sql.find(quoted);
+        if (at == std::string::npos)
+            continue;
+        sql.replace(at, quoted.size(), "temp." + Translator::Quote("tw_date_" + table + "_" + to + suffix));
+        for (size_t column = sql.find(Translator::Quote(from)); column != std::string::npos;
+             column = sql.find(Translator::Quote(from), column + Translator::Quote(to).size()))
+            sql.replace(column, Translator::Quote(from).size(), Translator::Quote(to));
+        SqliteStatement::Exec(db, "DROP TRIGGER temp." + quoted);
+        triggers.push_back(sql);
+    }
+    SqliteStatement::Exec(db, "ALTER TABLE temp." + Translator::Quote(table) + " RENAME COLUMN " +
+                                  Translator::Quote(from) + " TO " + Translator::Quote(to));
+    for (const std::string& sql : triggers)
+        SqliteStatement::Exec(db, sql);
+}
+
 } // namespace
+
+// A session's temporary table is tempdb's: run there, sp_rename renames its
+// columns and indexes as it renames those of the database's tables.
+int SystemProcedures::RenameTemporaryPart(const std::string& table, const std::string& part, const std::string& newName,
+                                          const std::string& type, const SqlError& notFound)
+{
+    SessionState& s = x_.Session();
+    std::string column, clash;
+    SqliteStatement columns(s.db, "SELECT name FROM pragma_table_info(?, 'temp')");
+    columns.Bind(1, table);
+    while (columns.Step()) {
+        if (sysproc_detail::Lowered(columns.Text(0)) == sysproc_detail::Lowered(part))
+            column = columns.Text(0);
+        if (sysproc_detail::Lowered(columns.Text(0)) == sysproc_detail::Lowered(newName))
+            clash = columns.Text(0);
+    }
+    columns.Reset();
+    const char* caution = "Caution: Changing any part of an object name could break scripts and stored procedures.";
+    if (!column.empty() && type != "index") {
+        if (!clash.empty() && sysproc_detail::Lowered(column) != sysproc_detail::Lowered(newName))
+            throw NameInUse(newName, "COLUMN");
+        x_.Inform(caution, 15477, 10);
+        WholeOrNothing(s.db, [&] { RenameTemporaryColumn(s.db, table, column, newName); });
+        const auto numbered = s.options.temporaryIdentities.find(sysproc_detail::Lowered(table));
+        if (numbered != s.options.temporaryIdentities.end() &&
+            sysproc_detail::Lowered(numbered->second.column) == sysproc_detail::Lowered(column))
+            numbered->second.column = newName;
+        x_.Inform("The column was renamed to '" + newName + "'.", 15502, 10);
+        return 0;
+    }
+    auto indexNamed = [&](const std::string& index) {
+        return !column.empty() || type == "column"
+                   ? false
+                   : SqliteStatement::QueryInt(s.db, "SELECT count(*) FROM temp.sqlite_master WHERE type = 'index' AND "
+                                                     "tbl_name = " + Translator::Literal(table) + " AND name = " +
+                                                     Translator::Literal(table + "$" + index) + " COLLATE NOCASE") > 0;
+    };
+    if (type == "column" || !indexNamed(part))
+        throw notFound;
+    if (indexNamed(newName))
+        throw NameInUse(newName, "INDEX");
+    WholeOrNothing(s.db, [&] { RenameTemporaryIndex(s.db, table, part, newName); });
+    x_.Inform(caution, 15477, 10);
+    x_.Inform("The index was renamed to '" + newName + "'.", 15503, 10);
+    return 0;
+}
 
 int SystemProcedures::Rename(const Args& args)
 {
@@ -447,6 +599,10 @@ int SystemProcedures::Rename(const Args& args)
                                        (type.empty() ? std::string("OBJECT") : claimed) + ") is wrong.");
     };
     const ObjectName name = ObjectName::Parse(object);
+    const std::string where = database_.empty() ? s.database : database_;
+    if (!name.owner.empty() && name.owner[0] == '#' && name.server.empty() &&
+        sysproc_detail::Lowered(where) == "tempdb" && (type.empty() || type == "column" || type == "index"))
+        return RenameTemporaryPart(name.owner, name.name, newName, type, notFound());
     // An owner-qualified name names that owner's object; a bare one the caller's, then dbo's.
     const int64_t id = catalog.Resolve(name.owner, name.name, "", catalog.LoginUid(s.login));
     // A qualified name no object has is a table's column, else its index.

@@ -13,6 +13,8 @@
 
 namespace tw::server {
 
+class SqlError;
+
 class Catalog;
 class Executor;
 struct ObjectName;
@@ -57,6 +59,8 @@ private:
     int HelpDb(const Args& args);
     int Who(const Args& args);
     int Rename(const Args& args);
+    int RenameTemporaryPart(const std::string& table, const std::string& part, const std::string& newName,
+                            const std::string& type, const SqlError& notFound);
     static int64_t TableOfPart(const Catalog& catalog, const ObjectName& part, int callerUid);
     int Recompile(const Args& args);
     int ChangeObjectOwner(const Args& args);

@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/server/Catalog.h"
 #include "platform/server/ErrorMapper.h"
+#include "platform/server/Lexer.h"
 #include "platform/server/SqlError.h"
 #include "platform/server/SqliteStatement.h"
 #include "platform/server/Translator.h"
@@ -90,6 +92,33 @@ ChecksIgnored::~ChecksIgnored()
 {
     if (db_)
         sqlite3_exec(db_, "PRAGMA ignore_check_constraints = OFF", nullptr, nullptr, nullptr);
+}
+
+void HoldChecks(sqlite3* db, const std::string& table, const std::string& definition,
+                const std::vector<std::string>& checked)
+{
+    const std::vector<Token> tokens = Lexer(definition, true).Tokenize();
+    for (size_t k = 0; k + 3 < tokens.size(); ++k) {
+        if (!tokens[k].Is("CONSTRAINT") || !tokens[k + 2].Is("CHECK") || !tokens[k + 3].IsOp("("))
+            continue;
+        const std::string& name = tokens[k + 1].text;
+        const bool own = name.rfind("tw_", 0) == 0 && name.rfind("tw_rule_", 0) != 0;
+        const bool asked = std::any_of(checked.begin(), checked.end(),
+                                       [&name](const std::string& c) { return rebuild_detail::SameName(c, name); });
+        size_t close = k + 4;
+        for (int depth = 1; close < tokens.size() && tokens[close].kind != TokenKind::End; ++close) {
+            depth += tokens[close].IsOp("(") ? 1 : tokens[close].IsOp(")") ? -1 : 0;
+            if (depth == 0)
+                break;
+        }
+        if (close >= tokens.size() || !(own || asked))
+            continue;
+        const size_t from = tokens[k + 3].offset + 1;
+        const std::string expression = definition.substr(from, tokens[close].offset - from);
+        SqliteStatement broken(db, "SELECT 1 FROM " + table + " WHERE NOT (" + expression + ") LIMIT 1");
+        if (broken.Step())
+            throw ErrorMapper::FromSqlite(db, "CHECK constraint failed: " + name);
+    }
 }
 
 TableRebuild::TableRebuild(sqlite3* db, std::string schema, std::string table)
@@ -228,7 +257,7 @@ void TableRebuild::CopyRows(const std::string& insert)
 }
 
 void TableRebuild::Apply(const std::vector<std::string>& columns, const std::vector<std::string>& sources,
-                         bool validate)
+                         bool validate, const std::vector<std::string>& checked)
 {
     // Dropping the old table must neither fail nor cascade for the rows that
     // refer to it, whichever statement asked for the rebuild.
@@ -244,10 +273,12 @@ void TableRebuild::Apply(const std::vector<std::string>& columns, const std::vec
     }
     SqliteStatement::Exec(db_, "CREATE TABLE " + fresh + " (" + list + ")");
     {
-        const ChecksIgnored ignored(db_, !validate);
+        const ChecksIgnored ignored(db_, true);
         CopyRows("INSERT INTO " + fresh + " (" + names + ") SELECT " + values + " FROM " + schema + "." +
                  Translator::Quote(table_));
     }
+    if (validate)
+        HoldChecks(db_, fresh, list, checked);
     SqliteStatement::Exec(db_, "DROP TABLE " + schema + "." + Translator::Quote(table_));
     // Views naming the table are left as they are while it is briefly missing.
     SqliteStatement::Exec(db_, "PRAGMA legacy_alter_table = ON");

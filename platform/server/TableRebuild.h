@@ -47,6 +47,14 @@ private:
     sqlite3* db_;
 };
 
+// Rows copied with the checks ignored are held to the checks that must hold on
+// them: the engine's own (a column's type, length and range) and `checked`, the
+// user's checks being added or switched on WITH CHECK. A check switched on
+// unchecked keeps the rows it found. `definition` is the table's SQLite text;
+// the first check broken is refused as SQLite refuses it.
+void HoldChecks(sqlite3* db, const std::string& table, const std::string& definition,
+                const std::vector<std::string>& checked);
+
 class TableRebuild {
 public:
     // Reads the table's definition, indexes and triggers from the schema.
@@ -62,10 +70,11 @@ public:
     static std::string DefaultOf(const std::string& item);
 
     // Rewrites the table from `items`; each column's rows come from the matching
-    // expression over the old table. Checks and foreign keys are checked on the
-    // rows unless `validate` is false (WITH NOCHECK).
+    // expression over the old table. Unless `validate` is false (WITH NOCHECK)
+    // foreign keys are checked on the rows, and the checks HoldChecks holds,
+    // `checked` among them.
     void Apply(const std::vector<std::string>& columns, const std::vector<std::string>& sources,
-               bool validate = true);
+               bool validate = true, const std::vector<std::string>& checked = {});
 
 private:
     std::string WorkTableName() const;

@@ -1,7 +1,8 @@
 // The embedded server's answers in the real program's query window: a
 // temporary table found by its tempdb name, so that the usual "drop it if it
 // is there" lets the script make it again; a date cast to a number of days;
-// ISNULL over an nvarchar column counting two bytes a character.
+// ISNULL over an nvarchar column counting two bytes a character; rows kept
+// past an unchecked check, and a temporary table's parts renamed.
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
@@ -28,6 +29,44 @@ TEST_F(DesktopServerAnswersTest, TemporaryTableDatesAndNullReplacements)
     const DesktopRun run = Run(steps);
     EXPECT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("answers.xwd");
+}
+
+// Rows kept past a check switched back on unchecked do not stop a column
+// being changed or added; in tempdb a temporary table's index and column are
+// renamed, and the index is named as an index where it holds the column.
+TEST_F(DesktopServerAnswersTest, UncheckedRowsKeptAndTemporaryPartsRenamed)
+{
+    std::vector<std::string> steps = Steps(kLogOn, {"click 640 300"});
+    steps = Steps(steps, PastedText("create table T2 (id int not null, q int constraint ck2 check (q >= 0)) "
+                                    "alter table T2 nocheck constraint ck2 insert T2 values (1, -1) "
+                                    "alter table T2 check constraint ck2 alter table T2 alter column id bigint not null "
+                                    "alter table T2 add note varchar(10) null select * from T2"));
+    steps = Steps(steps, {
+        "key F5",
+        "see grid: 1 | -1 | NULL",
+        "shot unchecked.xwd",
+        "key ctrl+a",
+    });
+    steps = Steps(steps, PastedText("create table #t (id int not null, name varchar(20), qty int constraint ckQty "
+                                    "check (qty >= 0)) create index ixName on #t (name) "
+                                    "alter table #t nocheck constraint ckQty insert #t values (1, 'a', -1) "
+                                    "alter table #t check constraint ckQty alter table #t alter column id bigint "
+                                    "exec tempdb..sp_rename '#t.ixName', 'ixName2', 'INDEX' "
+                                    "exec tempdb..sp_rename '#t.name', 'label', 'COLUMN' "
+                                    "alter table #t drop column label"));
+    steps = Steps(Steps(steps, {
+        "key F5",
+        "see output above: The column was renamed to 'label'.",
+        "see output above: The index 'ixName2' is dependent on column 'label'.",
+        "see output in view: ALTER TABLE DROP COLUMN label failed because one or more objects access this column.",
+        "drag 640 902 640 800 640 600 640 599",  // the splitter above Output, up: the messages in view
+        "shot renamed.xwd",
+    }), kDisconnectUnsavedAndClose);
+    const DesktopRun run = Run(steps);
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find("could not be prepared")) << Report(run);
+    ExpectOnScreen("unchecked.xwd");
+    ExpectOnScreen("renamed.xwd");
 }
 
 }  // namespace

@@ -637,7 +637,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "4902 16 Cannot find the object \"#Nowhere\" because it does not exist or you do not have "
                       "permissions."},
         StatementCase{"CREATE TABLE #Alt (a int, b int) CREATE INDEX IX_Alt ON #Alt (b) ALTER TABLE #Alt DROP COLUMN b",
-                      "5074 16 The object 'IX_Alt' is dependent on column 'b'. / 4922 16 ALTER TABLE DROP COLUMN b "
+                      "5074 16 The index 'IX_Alt' is dependent on column 'b'. / 4922 16 ALTER TABLE DROP COLUMN b "
                       "failed because one or more objects access this column."},
         StatementCase{"CREATE TABLE #Alt (a int, CONSTRAINT CK_Alt CHECK (a > 0)) ALTER TABLE #Alt DROP COLUMN a",
                       "5074 16 The object 'CK_Alt' is dependent on column 'a'. / 4922 16 ALTER TABLE DROP COLUMN a "
@@ -669,7 +669,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "duplicate key value is (1)."},
         // A column changed in type is held by what depends on it, each named.
         StatementCase{"CREATE TABLE #Alt (a int, b int) CREATE INDEX IX_Alt ON #Alt (b) ALTER TABLE #Alt ALTER COLUMN b bigint",
-                      "5074 16 The object 'IX_Alt' is dependent on column 'b'. / 4922 16 ALTER TABLE ALTER COLUMN b "
+                      "5074 16 The index 'IX_Alt' is dependent on column 'b'. / 4922 16 ALTER TABLE ALTER COLUMN b "
                       "failed because one or more objects access this column."},
         StatementCase{"CREATE TABLE #Alt (a int, b int CONSTRAINT DF_Alt_b DEFAULT 0 CONSTRAINT CK_Alt_b CHECK (b > 0)) "
                       "ALTER TABLE #Alt ALTER COLUMN b bigint",
@@ -711,6 +711,39 @@ INSTANTIATE_TEST_SUITE_P(
                       "INSERT #Alt VALUES (0) ALTER TABLE #Alt WITH CHECK CHECK CONSTRAINT CK_Alt",
                       "547 16 The ALTER TABLE statement conflicted with the CHECK constraint \"CK_Alt\". The conflict "
                       "occurred in database \"tempdb\", table \"dbo.#Alt\", column 'a'."},
+        // Rows kept past a check switched on unchecked are copied as they are by
+        // every change that makes the table again; only a constraint checked
+        // now looks at them, and it is the one named.
+        StatementCase{"CREATE TABLE #Alt (q int CONSTRAINT ck2 CHECK (q >= 0)) ALTER TABLE #Alt NOCHECK CONSTRAINT ck2 "
+                      "INSERT #Alt VALUES (-1) ALTER TABLE #Alt CHECK CONSTRAINT ck2 "
+                      "ALTER TABLE #Alt ADD CONSTRAINT ckBig CHECK (q > 10)",
+                      "547 16 The ALTER TABLE statement conflicted with the CHECK constraint \"ckBig\". The conflict "
+                      "occurred in database \"tempdb\", table \"dbo.#Alt\", column 'q'."},
+        StatementCase{"CREATE TABLE #Alt (q int CONSTRAINT ck2 CHECK (q >= 0), CONSTRAINT ckSmall CHECK (q < 5)) "
+                      "ALTER TABLE #Alt NOCHECK CONSTRAINT ALL INSERT #Alt VALUES (-1) INSERT #Alt VALUES (9) "
+                      "ALTER TABLE #Alt CHECK CONSTRAINT ck2 ALTER TABLE #Alt WITH CHECK CHECK CONSTRAINT ckSmall",
+                      "547 16 The ALTER TABLE statement conflicted with the CHECK constraint \"ckSmall\". The conflict "
+                      "occurred in database \"tempdb\", table \"dbo.#Alt\", column 'q'."},
+        StatementCase{"BEGIN TRAN CREATE TABLE dbo.T2 (q int CONSTRAINT ck2 CHECK (q >= 0)) ALTER TABLE dbo.T2 NOCHECK "
+                      "CONSTRAINT ck2 INSERT dbo.T2 VALUES (-1) ALTER TABLE dbo.T2 CHECK CONSTRAINT ck2 "
+                      "ALTER TABLE dbo.T2 ADD CONSTRAINT ckBig CHECK (q > 10) ROLLBACK",
+                      "547 16 The ALTER TABLE statement conflicted with the CHECK constraint \"ckBig\". The conflict "
+                      "occurred in database \"TarnSample\", table \"dbo.T2\", column 'q'."},
+        StatementCase{"CREATE TABLE #Alt (a int) INSERT #Alt VALUES (300) ALTER TABLE #Alt ALTER COLUMN a tinyint",
+                      "8115 16 Arithmetic overflow error converting expression to data type tinyint."},
+        // An index or statistics on a column is named as such.
+        StatementCase{"BEGIN TRAN CREATE INDEX IX_Shipped ON dbo.Orders (ShippedDate) "
+                      "ALTER TABLE dbo.Orders DROP COLUMN ShippedDate ROLLBACK",
+                      "5074 16 The index 'IX_Shipped' is dependent on column 'ShippedDate'. / 4922 16 ALTER TABLE DROP "
+                      "COLUMN ShippedDate failed because one or more objects access this column."},
+        StatementCase{"BEGIN TRAN CREATE INDEX IX_Shipped ON dbo.Orders (ShippedDate) "
+                      "ALTER TABLE dbo.Orders ALTER COLUMN ShippedDate smalldatetime ROLLBACK",
+                      "5074 16 The index 'IX_Shipped' is dependent on column 'ShippedDate'. / 4922 16 ALTER TABLE ALTER "
+                      "COLUMN ShippedDate failed because one or more objects access this column."},
+        StatementCase{"BEGIN TRAN CREATE STATISTICS ST_Shipped ON dbo.Orders (ShippedDate) "
+                      "ALTER TABLE dbo.Orders DROP COLUMN ShippedDate ROLLBACK",
+                      "5074 16 The statistics 'ST_Shipped' is dependent on column 'ShippedDate'. / 4922 16 ALTER TABLE "
+                      "DROP COLUMN ShippedDate failed because one or more objects access this column."},
         StatementCase{"CREATE TABLE #Alt (a int, CONSTRAINT CK_Alt CHECK (a > 0)) ALTER TABLE #Alt NOCHECK CONSTRAINT CK_Alt "
                       "ALTER TABLE #Alt DROP COLUMN a",
                       "5074 16 The object 'CK_Alt' is dependent on column 'a'. / 4922 16 ALTER TABLE DROP COLUMN a "
@@ -757,7 +790,64 @@ INSTANTIATE_TEST_SUITE_P(
                       "1|2024-03-01 00:00:00.000"},
         StatementCase{"CREATE TABLE #Alt (a int) INSERT #Alt VALUES (1) ALTER TABLE #Alt ADD b int NOT NULL DEFAULT 7 "
                       "ALTER TABLE #Alt ADD CONSTRAINT CK_Alt CHECK (a > 0) SELECT * FROM #Alt",
-                      "1|7"}),
+                      "1|7"},
+        StatementCase{"CREATE TABLE #Alt (id int NOT NULL, q int CONSTRAINT ck2 CHECK (q >= 0)) "
+                      "ALTER TABLE #Alt NOCHECK CONSTRAINT ck2 INSERT #Alt VALUES (1, -1) "
+                      "ALTER TABLE #Alt CHECK CONSTRAINT ck2 ALTER TABLE #Alt ALTER COLUMN id bigint NOT NULL "
+                      "ALTER TABLE #Alt ADD note varchar(10) NULL ALTER TABLE #Alt ADD n int NOT NULL DEFAULT 3 "
+                      "ALTER TABLE #Alt WITH NOCHECK ADD CONSTRAINT ckId CHECK (id > 5) "
+                      "ALTER TABLE #Alt ADD CONSTRAINT ckN CHECK (n > 0) ALTER TABLE #Alt DROP COLUMN note "
+                      "ALTER TABLE #Alt WITH CHECK CHECK CONSTRAINT ckN SELECT * FROM #Alt",
+                      "1|-1|3"},
+        StatementCase{"BEGIN TRAN CREATE TABLE dbo.T2 (id int NOT NULL, q int CONSTRAINT ck2 CHECK (q >= 0)) "
+                      "ALTER TABLE dbo.T2 NOCHECK CONSTRAINT ck2 INSERT dbo.T2 VALUES (1, -1) "
+                      "ALTER TABLE dbo.T2 CHECK CONSTRAINT ck2 ALTER TABLE dbo.T2 ALTER COLUMN id bigint NOT NULL "
+                      "ALTER TABLE dbo.T2 ADD note varchar(10) NULL ALTER TABLE dbo.T2 ADD n int NOT NULL DEFAULT 3 "
+                      "ALTER TABLE dbo.T2 WITH NOCHECK ADD CONSTRAINT ckId CHECK (id > 5) "
+                      "ALTER TABLE dbo.T2 ADD CONSTRAINT ckN CHECK (n > 0) ALTER TABLE dbo.T2 DROP COLUMN note "
+                      "ALTER TABLE dbo.T2 WITH CHECK CHECK CONSTRAINT ckN SELECT * FROM dbo.T2 ROLLBACK",
+                      "1|-1|3"}),
+    StatementCaseName);
+
+// Run in tempdb, sp_rename renames a session's temporary table's columns and
+// indexes as it renames those of a table of the database, with the same refusals.
+INSTANTIATE_TEST_SUITE_P(
+    TemporaryTableRenames, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"CREATE TABLE #t (id int, name varchar(20)) CREATE INDEX ixName ON #t (name) "
+                      "INSERT #t VALUES (1, 'a') USE tempdb EXEC sp_rename '#t.ixName', 'ixName2', 'INDEX' "
+                      "EXEC sp_rename '#t.name', 'label', 'COLUMN' USE TarnSample ALTER TABLE #t DROP COLUMN label",
+                      "5701 10 Changed database context to 'tempdb'. / 15477 10 Caution: Changing any part of an "
+                      "object name could break scripts and stored procedures. / 15503 10 The index was renamed to "
+                      "'ixName2'. / 15477 10 Caution: Changing any part of an object name could break scripts and "
+                      "stored procedures. / 15502 10 The column was renamed to 'label'. / 5701 10 Changed database "
+                      "context to 'TarnSample'. / 5074 16 The index 'ixName2' is dependent on column 'label'. / 4922 16 ALTER TABLE DROP COLUMN "
+                      "label failed because one or more objects access this column."},
+        StatementCase{"CREATE TABLE #t (id int, name varchar(20)) INSERT #t VALUES (1, 'a') "
+                      "EXEC tempdb..sp_rename '#t.name', 'label', 'COLUMN' SELECT label FROM #t WHERE label = 'a'",
+                      "a"},
+        StatementCase{"CREATE TABLE #t (id int, d datetime) EXEC tempdb..sp_rename '#t.d', 'at' "
+                      "INSERT #t VALUES (1, '20240301') SELECT at FROM #t WHERE at = '2024-03-01'",
+                      "2024-03-01 00:00:00.000"},
+        StatementCase{"CREATE TABLE #t (a int) CREATE UNIQUE INDEX ux ON #t (a) INSERT #t VALUES (NULL) "
+                      "EXEC tempdb..sp_rename '#t.ux', 'ux2', 'INDEX' INSERT #t VALUES (NULL)",
+                      "15477 10 Caution: Changing any part of an object name could break scripts and stored "
+                      "procedures. / 15503 10 The index was renamed to 'ux2'. / 2601 14 Cannot insert duplicate key row in object 'dbo.#t' with unique index 'ux2'. The "
+                      "duplicate key value is (<NULL>)."},
+        StatementCase{"CREATE TABLE #t (id int, name varchar(20)) EXEC tempdb..sp_rename '#t.name', 'ID', 'COLUMN'",
+                      "15335 11 Error: The new name 'ID' is already in use as a COLUMN name and would cause a "
+                      "duplicate that is not permitted."},
+        StatementCase{"CREATE TABLE #t (id int) CREATE INDEX ix1 ON #t (id) CREATE INDEX ix2 ON #t (id) "
+                      "EXEC tempdb..sp_rename '#t.ix1', 'IX2', 'INDEX'",
+                      "15335 11 Error: The new name 'IX2' is already in use as a INDEX name and would cause a "
+                      "duplicate that is not permitted."},
+        StatementCase{"CREATE TABLE #t (id int) EXEC tempdb..sp_rename '#t.nope', 'x', 'COLUMN'",
+                      "15248 11 Either the parameter @objname is ambiguous or the claimed @objtype (COLUMN) is wrong."},
+        StatementCase{"CREATE TABLE #t (id int) EXEC tempdb..sp_rename '#t.id', 'x', 'INDEX'",
+                      "15248 11 Either the parameter @objname is ambiguous or the claimed @objtype (INDEX) is wrong."},
+        // Outside tempdb the table is not found.
+        StatementCase{"CREATE TABLE #t (id int, name varchar(20)) EXEC sp_rename '#t.name', 'label', 'COLUMN'",
+                      "15248 11 Either the parameter @objname is ambiguous or the claimed @objtype (COLUMN) is wrong."}),
     StatementCaseName);
 
 // A session's temporary table is in tempdb: sp_help run there (tempdb..sp_help,
@@ -783,6 +873,17 @@ INSTANTIATE_TEST_SUITE_P(
                       "id|int|no|4|10|0|no|(n/a)|(n/a)|NULL;id|10|5|0"},
         StatementCase{"SELECT OrderID INTO #Helped FROM dbo.Orders WHERE OrderID < 3 EXEC tempdb..sp_help '#Helped'",
                       "#Helped|dbo|user table|<now>;OrderID|int|no|4|10|0|no|(n/a)|(n/a)|NULL;OrderID|1|1|0"},
+        // Its keys and indexes are described as a table's are.
+        StatementCase{"CREATE TABLE #Helped (id int NOT NULL CONSTRAINT PK_Helped PRIMARY KEY, name varchar(20), "
+                      "CONSTRAINT UQ_Helped UNIQUE (name)) CREATE INDEX IX_Helped ON #Helped (name, id) "
+                      "CREATE UNIQUE INDEX UX_Helped ON #Helped (id) EXEC tempdb..sp_help '#Helped'",
+                      "#Helped|dbo|user table|<now>;id|int|no|4|10|0|no|(n/a)|(n/a)|NULL;"
+                      "name|varchar|no|20|     |     |yes|no|no|SQL_Latin1_General_CP1_CI_AS;"
+                      "No identity column defined.|NULL|NULL|NULL;"
+                      "PK_Helped|clustered, unique, primary key located on PRIMARY|id;"
+                      "UQ_Helped|nonclustered, unique, unique key located on PRIMARY|name;"
+                      "IX_Helped|nonclustered located on PRIMARY|name, id;"
+                      "UX_Helped|nonclustered, unique located on PRIMARY|id"},
         StatementCase{"EXEC tempdb..sp_help '#NotMade'",
                       "15009 16 The object '#NotMade' does not exist in database 'tempdb'."},
         StatementCase{"CREATE TABLE #Helped (a int) EXEC sp_help '#Helped'",

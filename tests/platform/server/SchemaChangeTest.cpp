@@ -415,18 +415,19 @@ TEST_F(AlterTableTest, DroppingAColumnAKeyUsesIsRefusedNamingTheKey)
         const char* table;
         const char* column;
         const char* object;
+        const char* kind; // a constraint is an object; an index made alone is an index
     } cases[] = {
-        {"AltChild", "parent", "FK_AltChild_Parent"},
-        {"AltParent", "id", "PK_AltParent"},
-        {"AltChild", "qty", "IX_AltChild_qty"},
-        {"AltChild", "note", "UQ_AltChild_note"},
+        {"AltChild", "parent", "FK_AltChild_Parent", "object"},
+        {"AltParent", "id", "PK_AltParent", "object"},
+        {"AltChild", "qty", "IX_AltChild_qty", "index"},
+        {"AltChild", "note", "UQ_AltChild_note", "object"},
     };
     for (const auto& c : cases) {
         const BufferedSink refused = Run(std::string("ALTER TABLE ") + c.table + " DROP COLUMN " + c.column);
         ASSERT_TRUE(refused.HasError()) << c.column;
         EXPECT_EQ(refused.FirstError()->number, 5074) << c.column;
         EXPECT_EQ(refused.FirstError()->text,
-                  std::string("The object '") + c.object + "' is dependent on column '" + c.column + "'.");
+                  std::string("The ") + c.kind + " '" + c.object + "' is dependent on column '" + c.column + "'.");
         EXPECT_EQ(refused.messages.back().number, 4922) << c.column;
         EXPECT_EQ(refused.messages.back().text, std::string("ALTER TABLE DROP COLUMN ") + c.column +
                                                     " failed because one or more objects access this column.");
