@@ -389,7 +389,7 @@ TEST_F(DesktopQueryWindowTest, EditModeRefreshReadsTheRowsOnceTheHolderLetsGo)
         "see text: 1\tCompany 1",
         "close",
         // The row pasted over the Edit-Mode editor's text is asked about, and let go.
-        "see   The text of the Edit-Mode tab has changed since it was last run. Save it to a file before closing? "
+        "see   The text of the Edit-Mode tab has not been saved. Save it to a file before closing? "
         "Yes saves it, No lets it go, Cancel keeps the window open.",
         "key n",
         "see   Save changes to (embedded) - Untitled_1 - (rollback)?",
