@@ -944,10 +944,14 @@ void CChildFrame::OnClose()
         }
         return;
     }
-    // The Edit-Mode tab's work first: what the user says to save is saved at
-    // once, and a save that fails (told then) keeps the window with nothing
-    // more asked. Cancel at any question leaves the window as it was.
+    // The Edit-Mode tab's work first, then the script's text: what the user
+    // says to save is saved at once, and a save that fails (told then) keeps
+    // the window with nothing more asked. Cancel at any of these questions
+    // leaves the window as it was, its batch still running.
     if (!SaveOrDropEditModeRows() || !SaveOrDropEditModeText())
+        return;
+    CDocument* pDocument = GetActiveDocument();
+    if (pDocument != nullptr && !pDocument->CanCloseFrame(this))
         return;
     // A running batch holds the connection: its transaction can be asked
     // about only once the batch has stopped.
@@ -958,13 +962,11 @@ void CChildFrame::OnClose()
             return;
         if (m_bExecuting && !CloseWithBatchRunning())
             return;
+        pDocument = GetActiveDocument();
     }
     long nOpen = 0;
     const int transactionAnswer = AskAboutOpenTransaction(nOpen);
     if (transactionAnswer == IDCANCEL)
-        return;
-    CDocument* pDocument = GetActiveDocument();
-    if (pDocument != nullptr && !pDocument->CanCloseFrame(this))
         return;
     if (transactionAnswer != IDIGNORE) {
         m_bTransactionMode = FALSE;
