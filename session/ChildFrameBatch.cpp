@@ -944,18 +944,20 @@ void CChildFrame::OnClose()
         }
         return;
     }
-    // The Edit-Mode tab's work first, then the script's text: what the user
-    // says to save is saved at once, and a save that fails (told then) keeps
-    // the window with nothing more asked. Cancel at any of these questions
-    // leaves the window as it was, its batch still running.
+    // The Edit-Mode tab's work first: what the user says to save is saved at
+    // once, and a save that fails (told then) keeps the window with nothing
+    // more asked. Cancel at any question leaves the window as it was.
     if (!SaveOrDropEditModeRows() || !SaveOrDropEditModeText())
         return;
     CDocument* pDocument = GetActiveDocument();
-    if (pDocument != nullptr && !pDocument->CanCloseFrame(this))
-        return;
+    BOOL bTextAsked = FALSE;
     // A running batch holds the connection: its transaction can be asked
-    // about only once the batch has stopped.
+    // about only once the batch has stopped. The script's text is asked
+    // about before the stop, so that Cancel there leaves the batch running.
     if (m_bExecuting && CanHoldTransaction()) {
+        if (pDocument != nullptr && !pDocument->CanCloseFrame(this))
+            return;
+        bTextAsked = TRUE;
         const HWND hWnd = GetSafeHwnd();
         StopBatchToClose();
         if (!::IsWindow(hWnd))
@@ -967,6 +969,8 @@ void CChildFrame::OnClose()
     long nOpen = 0;
     const int transactionAnswer = AskAboutOpenTransaction(nOpen);
     if (transactionAnswer == IDCANCEL)
+        return;
+    if (!bTextAsked && pDocument != nullptr && !pDocument->CanCloseFrame(this))
         return;
     if (transactionAnswer != IDIGNORE) {
         m_bTransactionMode = FALSE;
