@@ -120,7 +120,7 @@ std::vector<std::string> CopyAllOfRows(int rows, char letter)
     };
 }
 
-const std::vector<std::string> kCloseUnsaved = {
+const std::vector<std::string> kCloseTheCopiedResult = {
     "close", "see   Save changes to (embedded) - Untitled_1 - (select top 3000...)?", "key n", "end"};
 
 // The caption, then every row, each on a line of its own.
@@ -140,7 +140,7 @@ TEST_F(DesktopResultCopyTest, CopyAllOfAResultLargerThanTheDesktopTakesAtOnceRea
 {
     const fs::path pasted = folder / "pasted.txt";
     const DesktopRun run =
-        Run(Steps(Steps(kLogOn, CopyAllOfRows(300000, 'x')), Steps({"paste " + pasted.string()}, kCloseUnsaved)));
+        Run(Steps(Steps(kLogOn, CopyAllOfRows(300000, 'x')), Steps({"paste " + pasted.string()}, kCloseTheCopiedResult)));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectEveryRow(pasted, 300000, 'x');
     ExpectPaintClean(run);
@@ -157,7 +157,7 @@ TEST_F(DesktopResultCopyTest, ProgramsClosingMidPasteLeaveTheCopyWholeForTheNext
     const DesktopRun run = Run(Steps(Steps(kLogOn, CopyAllOfRows(30000, 'y')),
                                      Steps({"pasteleave 0", "pasteleave 1", "pasteleave 2", "pasteleave 3",
                                             "paste " + pasted.string(), "click 295 568", "shot after.xwd"},
-                                           kCloseUnsaved)));
+                                           kCloseTheCopiedResult)));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectEveryRow(pasted, 30000, 'y');
     ExpectPaintClean(run);
