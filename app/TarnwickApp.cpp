@@ -442,6 +442,11 @@ CDocument* CTarnwickApp::OpenDocumentFile(LPCTSTR lpszFileName)
         // Told already why not: a new window would only be told again.
         if (!bOpened)
             return nullptr;
+        // The window that took the file in carries it now and stays in
+        // front: another window holding the same file (the first one found
+        // by path) is not brought over it, hiding where the file went.
+        pChild->ActivateFrame();
+        return pDoc;
     }
     // With no query window active the file opens in a new one, connected
     // through the logon (or the auto-connect profile) first.

@@ -949,22 +949,28 @@ void CChildFrame::OnClose()
     // more asked. Cancel at any question leaves the window as it was.
     if (!SaveOrDropEditModeRows() || !SaveOrDropEditModeText())
         return;
+    CDocument* pDocument = GetActiveDocument();
+    BOOL bTextAsked = FALSE;
     // A running batch holds the connection: its transaction can be asked
-    // about only once the batch has stopped.
+    // about only once the batch has stopped. The script's text is asked
+    // about before the stop, so that Cancel there leaves the batch running.
     if (m_bExecuting && CanHoldTransaction()) {
+        if (pDocument != nullptr && !pDocument->CanCloseFrame(this))
+            return;
+        bTextAsked = TRUE;
         const HWND hWnd = GetSafeHwnd();
         StopBatchToClose();
         if (!::IsWindow(hWnd))
             return;
         if (m_bExecuting && !CloseWithBatchRunning())
             return;
+        pDocument = GetActiveDocument();
     }
     long nOpen = 0;
     const int transactionAnswer = AskAboutOpenTransaction(nOpen);
     if (transactionAnswer == IDCANCEL)
         return;
-    CDocument* pDocument = GetActiveDocument();
-    if (pDocument != nullptr && !pDocument->CanCloseFrame(this))
+    if (!bTextAsked && pDocument != nullptr && !pDocument->CanCloseFrame(this))
         return;
     if (transactionAnswer != IDIGNORE) {
         m_bTransactionMode = FALSE;

@@ -108,8 +108,8 @@ BOOL CChildFrame::SaveOrDropEditModeText()
     CString text = pEdit->GetText();
     if (text.Trim().IsEmpty())
         return TRUE;
-    const int answer = AfxMessageBox("The text of the Edit-Mode tab has changed since it was last run. Save it to a "
-                                     "file before closing?\nYes saves it, No lets it go, Cancel keeps the window open.",
+    const int answer = AfxMessageBox("The text of the Edit-Mode tab has not been saved. Save it to a file before "
+                                     "closing?\nYes saves it, No lets it go, Cancel keeps the window open.",
                                      MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDNO)
         return TRUE;

@@ -11,7 +11,7 @@ class DesktopEditModeCloseTest : public DesktopHarnessTest {};
 
 const std::string kCloseRowsQuestion = "  Save changes to the rows of the Edit-Mode tab?";
 const std::string kCloseTextQuestion =
-    "  The text of the Edit-Mode tab has changed since it was last run. Save it to a file before closing? "
+    "  The text of the Edit-Mode tab has not been saved. Save it to a file before closing? "
     "Yes saves it, No lets it go, Cancel keeps the window open.";
 
 TEST_F(DesktopEditModeCloseTest, RowsAreSavedFirstAndTypedTextIsAskedAbout)

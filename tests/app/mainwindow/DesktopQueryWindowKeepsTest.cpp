@@ -73,7 +73,7 @@ TEST_F(DesktopQueryWindowKeepsTest, EditModeRefreshAsksBeforeItDropsChangedRows)
         // The rows have nothing left to ask about; the row pasted over the
         // Edit-Mode editor's text is asked about, and let go.
         "key ctrl+F4",
-        "see   The text of the Edit-Mode tab has changed since it was last run. Save it to a file before closing? "
+        "see   The text of the Edit-Mode tab has not been saved. Save it to a file before closing? "
         "Yes saves it, No lets it go, Cancel keeps the window open.",
         "key n",
         "see connections: Total # of connections: 0",

@@ -389,7 +389,7 @@ TEST_F(DesktopQueryWindowTest, EditModeRefreshReadsTheRowsOnceTheHolderLetsGo)
         "see text: 1\tCompany 1",
         "close",
         // The row pasted over the Edit-Mode editor's text is asked about, and let go.
-        "see   The text of the Edit-Mode tab has changed since it was last run. Save it to a file before closing? "
+        "see   The text of the Edit-Mode tab has not been saved. Save it to a file before closing? "
         "Yes saves it, No lets it go, Cancel keeps the window open.",
         "key n",
         "see   Save changes to (embedded) - Untitled_1 - (rollback)?",
@@ -447,8 +447,8 @@ TEST_F(DesktopQueryWindowTest, CancelAtTheSaveQuestionKeepsTheOpenTransaction)
 }
 
 // A window whose transaction changed a price, closed with Ctrl+F4 while a
-// long batch runs in it: the batch is stopped and the transaction's question
-// asked. Cancel keeps the window, idle, with its transaction and the changed
+// long batch runs in it: the script's question comes first, then the batch
+// is stopped and the transaction's question asked. Cancel keeps the window, idle, with its transaction and the changed
 // price; closing it again and Yes commits the price.
 TEST_F(DesktopQueryWindowTest, ClosingWhileABatchRunsStopsItAndAsksAboutTheOpenTransaction)
 {
@@ -463,6 +463,10 @@ TEST_F(DesktopQueryWindowTest, ClosingWhileABatchRunsStopsItAndAsksAboutTheOpenT
         "key F5",
         "see query status: Executing query batch... | Results Grid #0 of 0; 0 row(s); 0 col(s)",
         "key ctrl+F4",
+        // The script's question comes while the batch still runs.
+        "see   Save changes to (embedded) - Untitled_1 - (while 1 = 1 wai...)?",
+        "see query status: Executing query batch... | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "key n",
         "see " + kTransaction,
         "see active: Tarnwick",
         "see query status: Query batch canceled | Results Grid #0 of 0; 0 row(s); 0 col(s)",

@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kTextQuestion =
-    "The text of the Edit-Mode tab has changed since it was last run. Save it to a file before closing?\n"
+    "The text of the Edit-Mode tab has not been saved. Save it to a file before closing?\n"
     "Yes saves it, No lets it go, Cancel keeps the window open.";
 const char* const kRowsQuestion = "Save changes to the rows of the Edit-Mode tab?";
 
@@ -280,6 +280,55 @@ TEST_F(EditModeClose, RowsAreSavedBeforeTheNextQuestionAndARefusalEndsTheClose)
         EXPECT_TRUE(CloseOn(Close::CtrlF4));
         EXPECT_EQ(Asked().size(), refused ? 2u : 1u);
         EXPECT_EQ(SeenByAnotherConnection()[0][2], refused ? "10" : c.qty);
+    }
+    RestartProgramIfClosed();
+    RehookFrame();
+}
+
+// A window whose batch is running is asked first what needs no stopped batch:
+// the Edit-Mode tab's text, then the script's own text. Cancel at either
+// keeps the window with its batch running, on every road; only a close that
+// goes on stops the batch.
+TEST_F(EditModeClose, CancelBeforeTheBatchIsStoppedLeavesItRunning)
+{
+    enum class Work { EditModeText, Script };
+    const struct {
+        const char* name;
+        Work work;
+    } works[] = {{"Edit-Mode text", Work::EditModeText}, {"the script", Work::Script}};
+    for (const CloseRoad& road : kCloseRoads) {
+        for (const auto& w : works) {
+            SCOPED_TRACE(std::string(road.name) + ", " + w.name);
+            RestartProgramIfClosed();
+            RehookFrame();
+            ASSERT_NE(OpenTable(), nullptr);
+            if (w.work == Work::EditModeText)
+                TypeInEditModeEditor(" -- mine");
+            TypeBatch(window, "waitfor delay '00:05:00'");
+            CDocument* pDoc = window->GetActiveDocument();
+            if (w.work == Work::EditModeText)
+                pDoc->SetModifiedFlag(FALSE);
+            PressKey(VK_F5);
+            ASSERT_TRUE(window->m_bExecuting);
+            seen.clear();
+            Answer(road.close, {Press(IDCANCEL)});
+            EXPECT_FALSE(CloseOn(road.close));
+            EXPECT_EQ(StepsLeft(), 0u);
+            const std::vector<std::string> asked = Asked();
+            ASSERT_EQ(asked.size(), 1u);
+            if (w.work == Work::EditModeText)
+                EXPECT_EQ(asked[0], kTextQuestion);
+            else
+                EXPECT_EQ(asked[0].rfind("Save changes to ", 0), 0u) << asked[0];
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(window->m_bExecuting) << "the batch runs on";
+            EXPECT_FALSE(window->m_bCancelling);
+            // The close said No to goes on: the batch is stopped and the window goes.
+            seen.clear();
+            Answer(Close::CtrlF4, {Press(IDNO)});
+            EXPECT_TRUE(CloseOn(Close::CtrlF4));
+            EXPECT_EQ(Asked().size(), 1u);
+        }
     }
     RestartProgramIfClosed();
     RehookFrame();

@@ -275,5 +275,50 @@ TEST_F(QueryWindowCancel, ACancelCompletingUnderASaveQuestionOfDisconnectAllAsks
     }
 }
 
+// The program's close meets a window whose batch its own close stopped (the
+// save question then cancelled) and a window whose script was saved to a file
+// and changed since: each window is asked about its own text and keeps it;
+// the window said No to goes, the one kept keeps its own file and title.
+TEST_F(QueryWindowCancel, TheProgramsCloseAfterAStoppedBatchKeepsEachWindowItsOwnScript)
+{
+    CChildFrame* saved = window;
+    TypeBatch(saved, "create view vG2 as select 1 as one");
+    saved->m_pQueryView->SetActiveView(saved->m_pQueryView->m_nEditModeTab);
+    PumpApp();
+    CDocument* savedDoc = saved->m_pQueryView->GetDocument();
+    ASSERT_TRUE(savedDoc->DoSave("ctrl_s_test.sql", TRUE));
+    TypeBatch(saved, "create view vG2 as select 2 as two");
+    ASSERT_TRUE(savedDoc->IsModified());
+
+    window = OpenQueryWindow();
+    ASSERT_NE(window, nullptr);
+    CChildFrame* running = window;
+    const HWND hRunning = running->GetSafeHwnd();
+    TypeBatch(running, "declare @i int\nset @i = 0\nwhile @i < 100000\nbegin\nwaitfor delay '00:00:01'\nselect @i\nset @i = @i + 1\nend");
+    PressKey(VK_F5);
+    ASSERT_TRUE(running->m_bExecuting);
+    ASSERT_TRUE(PumpUntil([&] { return ResultGrids(running).size() > 1; }));
+    ASSERT_TRUE(running->m_pQueryView->GetDocument()->IsModified());
+    {
+        WindowAnswers keep({IDCANCEL});
+        PressKey(VK_F4, true);
+        ASSERT_TRUE(::IsWindow(hRunning));
+    }
+    {
+        WindowAnswers answers(WindowAnswers::inTurn, {IDNO, IDCANCEL});
+        frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
+        PumpApp();
+        ASSERT_EQ(answers.texts.size(), 2u);
+        EXPECT_NE(answers.texts[0].find("Untitled"), std::string::npos) << answers.texts[0];
+        EXPECT_EQ(answers.texts[1], "Save changes to ctrl_s_test.sql?");
+    }
+    EXPECT_FALSE(::IsWindow(hRunning));
+    ASSERT_TRUE(::IsWindow(saved->GetSafeHwnd()));
+    EXPECT_EQ(frame->GetQueryWindowCount(), 1);
+    CString text = saved->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText();
+    EXPECT_EQ(std::string(text), "create view vG2 as select 2 as two");
+    window = saved;
+}
+
 }  // namespace
 }  // namespace querytest

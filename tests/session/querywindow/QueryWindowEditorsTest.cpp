@@ -52,7 +52,7 @@ TEST_F(QueryWindowEditors, AnUntouchedWindowClosesWithoutAQuestionATypedOneAsks)
         window->SendMessage(WM_CLOSE);
         PumpApp();
         ASSERT_EQ(answers.texts.size(), 1u);
-        EXPECT_EQ(answers.texts[0].rfind("The text of the Edit-Mode tab has changed", 0), 0u) << answers.texts[0];
+        EXPECT_EQ(answers.texts[0].rfind("The text of the Edit-Mode tab has not been saved", 0), 0u) << answers.texts[0];
     }
     EXPECT_EQ(frame->GetQueryWindowCount(), before - 1);
 

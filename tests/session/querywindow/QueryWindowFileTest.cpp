@@ -256,5 +256,54 @@ TEST_F(QueryWindowFile, AScriptHoldingANulIsNotRunAndTheOutputSaysWhere)
     }
 }
 
+// A script already open in another window, its text changed since, opened
+// again into the active window (its own text let go at the question): the
+// active window takes the file in and stays in front, titled by the file; the
+// other window is not brought over it and keeps its changes.
+TEST_F(QueryWindowFile, AFileOpenInAnotherWindowOpensIntoTheActiveOneWhichStaysInFront)
+{
+    CChildFrame* holder = window;
+    TypeBatch(holder, "create view vG2 as select 1 as one");
+    CDocument* pHeld = holder->m_pQueryView->GetDocument();
+    const std::string path = (std::filesystem::current_path() / "held.sql").string();
+    ASSERT_TRUE(pHeld->DoSave(path.c_str(), TRUE));
+    TypeBatch(holder, "create view vG2 as select 2 as two");
+    struct Road {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Road roads[] = {
+        {"recent files",
+         [&] {
+             tw::test::App().AddToRecentFileList(path.c_str());
+             frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1);
+         }},
+        {"File > Open", [&] { tw::test::App().OpenDocumentFile(path.c_str()); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        CChildFrame* active = OpenQueryWindow();
+        ASSERT_NE(active, nullptr);
+        TypeBatch(active, "select 'mine'");
+        CDocument* pActive = active->m_pQueryView->GetDocument();
+        {
+            WindowAnswers answers({IDNO});
+            road.open();
+            PumpApp();
+            EXPECT_EQ(answers.shown, 1);
+        }
+        EXPECT_EQ(frame->MDIGetActive(), active);
+        EXPECT_EQ(std::string(active->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText()),
+                  "create view vG2 as select 1 as one");
+        EXPECT_EQ(std::string(pActive->GetTitle()), "held.sql");
+        EXPECT_EQ(std::string(holder->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText()),
+                  "create view vG2 as select 2 as two");
+        EXPECT_TRUE(pHeld->IsModified());
+        pActive->SetModifiedFlag(FALSE);
+        active->SendMessage(WM_CLOSE);
+        PumpApp();
+    }
+}
+
 }  // namespace
 }  // namespace querytest

@@ -1,0 +1,82 @@
+// Closing a query window on the real program's desktop while its batch runs:
+// the script's question comes before the batch is stopped, so Cancel keeps
+// the window with its batch still running; No lets the close go on.
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+#include <fstream>
+
+namespace tw::desktoptest {
+namespace {
+
+class DesktopRunningWindowCloseTest : public DesktopHarnessTest {};
+
+TEST_F(DesktopRunningWindowCloseTest, CancelAtTheScriptsQuestionLeavesTheBatchRunning)
+{
+    const std::string question = "  Save changes to (embedded) - Untitled_1 - (waitfor delay '...)?";
+    const std::string running = "query status: Executing query batch... | Results Grid #0 of 0; 0 row(s); 0 col(s)";
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type waitfor delay '00:02:00'",
+        "key F5",
+        "see " + running,
+        "key ctrl+F4",
+        "see " + question,
+        "shot question.xwd",
+        "key Escape",
+        "gone " + question,
+        "see " + running,
+        "save kept.txt",
+        "shot kept.xwd",
+        // The program's close asks again; No stops the batch and lets all go.
+        "close",
+        "see " + question,
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ("", DesktopFileText(folder / "errors.txt")) << Report(run);
+    const std::string kept = DesktopFileText(folder / "kept.txt");
+    EXPECT_TRUE(DesktopHasLine(kept, running)) << kept;
+    EXPECT_FALSE(kept.find("Query canceled by user.") != std::string::npos) << kept;
+    for (const char* shot : {"question.xwd", "kept.xwd"})
+        ExpectOnScreen(shot);
+}
+
+// A script already open in one window, opened again from the recent files
+// into another whose own text is let go: the window that took the file in
+// stays in front, titled by the file.
+TEST_F(DesktopRunningWindowCloseTest, ARecentFileOpenElsewhereOpensIntoTheActiveWindowWhichStaysInFront)
+{
+    const fs::path script = folder / "held.sql";
+    std::ofstream(script, std::ios::binary) << "select 'held'";
+    const DesktopRun run = Run(Steps(Steps(kLogOn, OpenScript(script)), {
+        "click 640 300",
+        "key ctrl+End",
+        "type  -- changed",
+        "see text: select 'held' -- changed",
+        "key ctrl+n",
+        "see query window: (embedded) - Untitled_2 - (New Query)",
+        "click 640 300",
+        "type select 'mine'",
+        "key alt+f",
+        "key 1",
+        "see   Save changes to (embedded) - Untitled_2 - (New Query)?",
+        "key n",
+        "gone   Save changes to (embedded) - Untitled_2 - (New Query)?",
+        "see document in front: held.sql",
+        "click 640 300",
+        "see text: select 'held'",
+        "save opened.txt",
+        "shot opened.xwd",
+        "close",
+        "see   Save changes to held.sql?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ("", DesktopFileText(folder / "errors.txt")) << Report(run);
+    ExpectOnScreen("opened.xwd");
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
