@@ -1,5 +1,7 @@
 #include "platform/ado/BaseTable.h"
 
+#include <strings.h>
+
 namespace tw::ado {
 
 namespace basetable_detail {
@@ -489,6 +491,12 @@ std::vector<std::string> BaseColumnsOf(std::string_view command, const std::vect
             columns[field++] = item.column;
         }
     }
+    // Two cells writing one column would lose one of the values typed: the
+    // column belongs to the first field that reads it, the others show it.
+    for (size_t i = 0; i < columns.size(); ++i)
+        for (size_t j = 0; j < i && !columns[i].empty(); ++j)
+            if (strcasecmp(columns[j].c_str(), columns[i].c_str()) == 0)
+                columns[i].clear();
     return columns;
 }
 

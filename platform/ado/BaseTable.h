@@ -28,7 +28,8 @@ std::string WhyNoBaseTable(std::string_view command);
 // as d", "d = OrderDate"), and each column a "*" stands for. Empty for a value
 // the statement works out (an expression, a literal, a function's or a
 // variable's value, a subquery). All empty when BaseTableOf finds no table or
-// the select list does not match the fields.
+// the select list does not match the fields. A column read by two fields is
+// the first one's only.
 std::vector<std::string> BaseColumnsOf(std::string_view command, const std::vector<std::string>& fieldNames);
 
 }  // namespace tw::ado

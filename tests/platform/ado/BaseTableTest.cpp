@@ -139,7 +139,10 @@ TEST(BaseTable, EachFieldReadsItsColumnOfTheTableOrIsWorkedOut)
          {"OrderDate", "ShipDate", "Ship Name"}},
         {"select Orders.OrderID, dbo.Orders.[a]]b] from dbo.Orders", {"OrderID", "a]b"}, {"OrderID", "a]b"}},
         {"select *, 1 from Orders", {"a", "b", ""}, {"a", "b", ""}},
-        {"select x, Orders.*, * from Orders", {"x", "a", "b", "a", "b"}, {"x", "a", "b", "a", "b"}},
+        // A column read by two fields is the first one's: typed into both, one value would be lost.
+        {"select x, Orders.*, * from Orders", {"x", "a", "b", "a", "b"}, {"x", "a", "b", "", ""}},
+        {"select id, n, n as nm, N as [upper] from em", {"id", "n", "nm", "upper"}, {"id", "n", "", ""}},
+        {"select [Order Date] as d, [order date] from Orders", {"d", "order date"}, {"Order Date", ""}},
         {"select 'lit', N'x', 0x1F, -a, $5 from t", {"", "", "", "", ""}, {"", "", "", "", ""}},
         {"select upper(a), (select 1) as s, a + b, a collate Latin1_General_CI_AS from t", {"", "s", "", "a"},
          {"", "", "", ""}},

@@ -24,6 +24,9 @@ TEST_F(EditModeTest, CellsTheQueryWorksOutTakeNoTypingAndTheRowsOtherCellsAreSav
          {{"1", "a", "77"}, {"2", "b", "20"}}},
         {"select *, qty + 1 as more", "more", "11", "qty", {{"1", "a", "77"}, {"2", "b", "20"}}},
         {"select id, name as label, total = qty - 1", "total", "9", "label", {{"1", "typed", "10"}, {"2", "b", "20"}}},
+        // A column shown twice is written through its first cell only: typed into both, one value would be lost.
+        {"select id, name, name as again, qty", "again", "a", "name", {{"1", "typed", "10"}, {"2", "b", "20"}}},
+        {"select id, name as first, qty, NAME", "NAME", "a", "first", {{"1", "typed", "10"}, {"2", "b", "20"}}},
     };
     for (const WorkedColumnCase& c : cases) {
         const std::string query = std::string(c.selectList) + " from " + table + " order by id";
