@@ -221,6 +221,30 @@ TEST_F(DesktopQueryWindowTest, AWorkedOutCellTakesNoTypingAndTheRowsOtherCellsAr
     ExpectPaintClean(run);
 }
 
+// A column shown twice in the Edit-Mode grid is written through its first
+// cell: the second takes no typing, so what is typed in the first is saved.
+TEST_F(DesktopQueryWindowTest, AColumnShownTwiceTakesTypingInItsFirstCellOnly)
+{
+    const DesktopRun run = Run(Steps({kLogOn,
+        NulRowInEditMode("create table Twice (id int primary key, name nvarchar(20)) "
+                         "insert Twice values (1, N'bolt')",
+                         "select id, name, name as again from Twice"), {
+        "key Right",
+        "key Right",  // the second name
+        "type omega",
+        "key Return",
+        "see focus: TwDataGrid",
+        "shot twice-typed.xwd",
+        "key Left",  // the first name
+        "type gamma",
+        "key Return",
+    }, SavedThenSelected("select name from Twice", "gamma", "twice-saved.xwd")}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"twice-typed.xwd", "twice-saved.xwd"})
+        ExpectOnScreen(name);
+    ExpectPaintClean(run);
+}
+
 // An order's number is the table's identity: typing on it in the Edit-Mode
 // grid changes nothing, and the order's freight typed beside it is saved.
 TEST_F(DesktopQueryWindowTest, AnIdentityCellTakesNoTypingAndTheRowsOtherCellsAreSaved)
