@@ -144,6 +144,7 @@ public:
     // owed room. TakeOwedRoomBack cuts them to the frame again.
     BOOL GiveOwedRoom();
     void TakeOwedRoomBack();
+    std::vector<std::pair<CKtvPDockingControlBar*, CRect>> GivePinnedPanesOwedRoom();
     // How much each axis lacks for the shown cut columns to have their size.
     CSize OwedRoom();
     void GrowHiddenColumn(CKtvPSlider* pSlider, int nBy);

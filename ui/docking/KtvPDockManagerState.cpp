@@ -743,11 +743,57 @@ void CKtvPDockManager::BindLoadedBar(CKtvPDockingControlBar* pBar, CKtvPSlider*)
 BOOL CKtvPDockManager::SaveState(LPCTSTR lpszProfileName, UINT uiID)
 {
     const BOOL bRoomGiven = GiveOwedRoom();
+    std::vector<std::pair<CKtvPDockingControlBar*, CRect>> pinnedAsCut = GivePinnedPanesOwedRoom();
     const BOOL bSaved = SaveLaidOutState(lpszProfileName, uiID);
+    for (const auto& each : pinnedAsCut) {
+        each.first->GetRecentDockInfo().GetLayoutRect(TRUE) = each.second;
+    }
     if (bRoomGiven) {
         TakeOwedRoomBack();
     }
     return bSaved;
+}
+
+// A pane pinned out of a column a frame too small had cut keeps the cut size
+// as its docked one; the column it goes back to is owed the rest, which it
+// gets back when unpinned in this run. Its docked size grows by that much,
+// towards the documents, so that the next start brings it back as large; the
+// sizes they had are given back to be put back once saved.
+std::vector<std::pair<CKtvPDockingControlBar*, CRect>> CKtvPDockManager::GivePinnedPanesOwedRoom()
+{
+    std::vector<std::pair<CKtvPDockingControlBar*, CRect>> before;
+    for (POSITION pos = m_lstAutoHideSliders.GetHeadPosition(); pos != nullptr;) {
+        auto* pSlider = static_cast<CKtvPSlider*>(m_lstAutoHideSliders.GetNext(pos));
+        CKtvPDockingControlBar* pBar = AsDockingBar(pSlider->GetFirstControlBar());
+        CKtvPSlider* pPlace = pBar != nullptr ? pBar->GetRecentDockInfo().GetLastDefaultSlider() : nullptr;
+        if (pPlace == nullptr || pPlace->IsAutoHideMode() || pPlace->GetWantedThickness() <= 0) {
+            continue;
+        }
+        CRect& rectDocked = pBar->GetRecentDockInfo().GetLayoutRect(TRUE);
+        const DWORD dwAlignment = pPlace->GetCurrentAlignment();
+        const BOOL bAcross = (dwAlignment & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0;
+        const int nLacking = pPlace->GetWantedThickness() - pPlace->GetWidth() -
+                             (bAcross ? rectDocked.Height() : rectDocked.Width());
+        if (nLacking <= 0) {
+            continue;
+        }
+        before.emplace_back(pBar, rectDocked);
+        switch (dwAlignment & CBRS_ALIGN_ANY) {
+        case CBRS_ALIGN_LEFT:
+            rectDocked.right += nLacking;
+            break;
+        case CBRS_ALIGN_RIGHT:
+            rectDocked.left -= nLacking;
+            break;
+        case CBRS_ALIGN_TOP:
+            rectDocked.bottom += nLacking;
+            break;
+        default:
+            rectDocked.top -= nLacking;
+            break;
+        }
+    }
+    return before;
 }
 
 BOOL CKtvPDockManager::SaveLaidOutState(LPCTSTR lpszProfileName, UINT uiID)

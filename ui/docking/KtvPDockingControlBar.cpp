@@ -399,7 +399,8 @@ void CKtvPDockingControlBar::DrawCaption(CDC* pDC, CRect rectCaption)
     pDC->SelectObject(&globalData.fontRegular);
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(clrText);
-    pDC->DrawText(strTitle, rectText, DT_SINGLELINE | DT_VCENTER);
+    // Cut short with an ellipsis where the pane is too narrow, as its tab label is.
+    pDC->DrawText(strTitle, rectText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
     pDC->RestoreDC(nSaved);
 }
 

@@ -2785,5 +2785,33 @@ TEST_F(DesktopDropShownTest, APaneDroppedOnOutputAtItsLowestLeavesTheEdgeAboveTh
     }
 }
 
+// The Object pane's splitter dragged to the left until the pane is too
+// narrow for its title: the caption shows as much of "Object" as fits and an
+// ellipsis, as a tab too narrow for its label does, in each look. The title
+// was cut off at the caption's end.
+TEST_F(DesktopDockingTest, ATitleTooLongForANarrowPaneEndsInAnEllipsisInEachLook)
+{
+    for (const char* look : {"APPLookVS", "APPLookNet", "APPLookOff2003"}) {
+        SCOPED_TRACE(look);
+        MadeHome(look);
+        if (HasFatalFailure())
+            return;
+        const std::string name = look;
+        const DesktopRun run = StartAgain({
+            "click " + At(kObjectTree),
+            "drag 201 400 150 400 100 400 69 400 68 400",  // the Object pane's splitter, to the left
+            "click 600 300",
+            "shot " + name + "-narrow.xwd",
+            "save " + name + "-narrow.txt",
+            "close",
+            "end",
+        });
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        const PanePlace object = PanePlaceIn(folder / (name + "-narrow.txt"), "Object");
+        EXPECT_LT(object.width, 70) << "the Object pane narrowed";
+    }
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -897,6 +897,21 @@ TEST_F(DesktopLayoutKeptTest, AColumnPinnedInASmallerWindowComesBackAsItWasInThe
     KeepShots(folder, "smaller-window");
 }
 
+// On a screen of 1400 x 900, Output docked at the right edge as a column of
+// its own outside Snippets (shot and saved as docked); the main window
+// restored and made 642 x 472 by its corner (shot and saved as small).
+const std::vector<std::string> kOutputAtTheRightThenRestored = {
+    "drag 300 790 600 600 1200 400 1390 400 1397 400 1397 401",  // Output by its caption, to the right edge
+    "click 640 300",
+    "shot docked.xwd",
+    "save docked.txt",
+    "click 1372 8",                                    // the restore button
+    "drag 1396 896 1200 800 700 500 643 473 642 472",  // the window's corner
+    "click 200 300",
+    "shot small.xwd",
+    "save small.txt",
+};
+
 // As above, but the program ended by File > Exit and started again between
 // the pin and the unpin. The start opens the window maximised; Depot pinned
 // in the smaller window or maximised, and unpinned maximised or in the window
@@ -904,19 +919,27 @@ TEST_F(DesktopLayoutKeptTest, AColumnPinnedInASmallerWindowComesBackAsItWasInThe
 // and the documents are as they were before the pin in that window, and
 // maximised as they were before the window was made smaller. Pinned small
 // and unpinned after the restart, Depot came back some 152 px wide instead of
-// 200, the width the smaller window had cut it to.
+// 200, the width the smaller window had cut it to. Output alone outside
+// Snippets, pinned in the window restored and made 642 x 472 and
+// unpinned maximised after the restart, came back 76 px wide instead of 98.
 TEST_F(DesktopLayoutKeptTest, AColumnPinnedInOneWindowSizeComesBackAsItWasInTheOtherAfterARestart)
 {
     struct Round {
         const char* look;
         bool pinnedSmall;    // pinned in the smaller window, else maximised
         bool unpinnedSmall;  // unpinned in the window restored to it, else maximised
+        bool outputAlone = false;  // Output alone outside Snippets, else Output and Depot
     };
     const Round rounds[] = {
         {nullptr, true, false},   {"APPLookVS", true, false},  {"APPLookOff2003", true, false},
         {"APPLookVS", true, true}, {"APPLookOff2003", true, true}, {"APPLookVS", false, true},
-        {"APPLookOff2003", false, true},
+        {"APPLookOff2003", false, true}, {nullptr, true, false, true}, {"APPLookVS", true, false, true},
+        {"APPLookOff2003", true, false, true},
     };
+    const std::vector<std::string> outputPinnedSmall = {"click 617 105", "click 200 300",
+                                                        "see auto-hidden pane: Output in", "shot pinned.xwd"};
+    const std::vector<std::string> outputUnpinnedMaximised =
+        UnpinnedSteps("Output", "1390 130", "1353 102", "640 300", "out.xwd");
     const std::vector<std::string> pinnedSmall = {"click 875 206", "click 440 300", "see auto-hidden pane: Depot in",
                                                   "shot pinned.xwd"};
     const std::vector<std::string> pinnedMaximised =
@@ -930,7 +953,7 @@ TEST_F(DesktopLayoutKeptTest, AColumnPinnedInOneWindowSizeComesBackAsItWasInTheO
                 "save back.txt"}});
     for (const Round& round : rounds) {
         const std::string name = std::string(round.look ? round.look : "classic") +
-                                 (round.pinnedSmall ? "-pinned-small" : "-pinned-maximised") +
+                                 (round.outputAlone ? "-output-alone" : "") + (round.pinnedSmall ? "-pinned-small" : "-pinned-maximised") +
                                  (round.unpinnedSmall ? "-unpinned-small" : "-unpinned-maximised");
         SCOPED_TRACE(name);
         ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
@@ -941,14 +964,20 @@ TEST_F(DesktopLayoutKeptTest, AColumnPinnedInOneWindowSizeComesBackAsItWasInTheO
         for (const char* saved : {"docked", "small", "pinned", "started", "restored", "out", "small-back", "back"})
             for (const char* kind : {".xwd", ".txt"})
                 fs::remove(folder / (std::string(saved) + kind));
-        const DesktopRun first = Run(Steps({round.look ? kLogOnAgain : kLogOn, kColumnsAtTheRightThenASmallerWindow,
-                                            round.pinnedSmall ? pinnedSmall : pinnedMaximised,
-                                            {"key alt+f", "key x", "end"}}));
+        const std::string pane = round.outputAlone ? "Output" : "Depot";
+        const std::vector<std::string>& arranged =
+            round.outputAlone ? kOutputAtTheRightThenRestored : kColumnsAtTheRightThenASmallerWindow;
+        const std::vector<std::string>& pinned =
+            round.outputAlone ? outputPinnedSmall : round.pinnedSmall ? pinnedSmall : pinnedMaximised;
+        const std::vector<std::string>& unpinned =
+            round.outputAlone ? outputUnpinnedMaximised : round.unpinnedSmall ? unpinnedSmall : unpinnedMaximised;
+        const DesktopRun first =
+            Run(Steps({round.look ? kLogOnAgain : kLogOn, arranged, pinned, {"key alt+f", "key x", "end"}}));
         ASSERT_EQ("0\n", first.exit) << Report(first);
         ForgetRun();
         const DesktopRun again = Run(Steps({kLogOnAgain,
-                                            {"see auto-hidden pane: Depot in", "click 640 300", "shot started.xwd"},
-                                            round.unpinnedSmall ? unpinnedSmall : unpinnedMaximised,
+                                            {"see auto-hidden pane: " + pane + " in", "click 640 300", "shot started.xwd"},
+                                            unpinned,
                                             {"close", "end"}}));
         ASSERT_EQ("0\n", again.exit) << Report(again);
         ExpectPaintClean(again);

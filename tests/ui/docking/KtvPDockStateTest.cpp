@@ -1278,6 +1278,115 @@ TEST_F(OuterPlaceStateTest, AFloatedPaneDocksBackOnItsSideOfAPaneThatCannotFloat
     NewFrame();
 }
 
+// Pane 2 alone, or a group of panes 2 and 3, docked outside the fixed pane at
+// the frame's edge in a frame of one size; the frame made another size (which
+// may cut the column) and the column pinned there; the frame given its first
+// size again, or the layout saved and read into a new frame of the first
+// size, and the column unpinned: every pane is where the same round without
+// the restart puts it, which from a frame that had cut the column is where it
+// was before. After the restart the column came back as wide as the cut, and
+// the fixed pane and the documents moved over by the difference.
+class OwedColumnStateTest : public OuterPlaceStateTest {
+protected:
+    struct Case {
+        DWORD dwSide;
+        bool bGroup;
+        int cxyPinned[2];
+        int cxyAfter[2];
+    };
+
+    // The column's place and the fixed pane's.
+    std::vector<std::string> Places(CKtvPDockingControlBar* pColumn)
+    {
+        return {tw::test::RectText(ClientRectOf(pColumn)), tw::test::RectText(ClientRectOf(m_panes[1]))};
+    }
+
+    CKtvPDockingControlBar* Column(const Case& c)
+    {
+        CKtvPDockingControlBar* pColumn = m_panes[2];
+        if (c.bGroup) {
+            pColumn = m_panes[2]->GetParentTabbedBar();
+            EXPECT_NE(nullptr, pColumn);
+        }
+        return pColumn;
+    }
+
+    // The places before the pin and after the unpin.
+    void Round(const Case& c, bool bRestart, std::vector<std::string>& before, std::vector<std::string>& after)
+    {
+        NewFrame();
+        SizeFrame(c.cxyAfter);
+        ProgramsPanes(c.dwSide);
+        TestPane* pPane = m_panes[2];
+        pPane->UndockControlBar(FALSE);
+        ASSERT_TRUE(pPane->FloatControlBar(CRect(200, 120, 340, 230), KTVP_DM_DBL_CLICK, TRUE));
+        Pump();
+        ASSERT_TRUE(pPane->DockToFrameWindow(c.dwSide, nullptr, KTVP_DT_DOCK_LAST, nullptr, -1, TRUE));
+        Pump();
+        if (c.bGroup) {
+            ASSERT_NE(nullptr, m_panes[3]->AttachToTabbedBar(pPane, KTVP_DM_MOUSE, TRUE));
+            Pump();
+        }
+        CKtvPDockingControlBar* pColumn = Column(c);
+        ASSERT_NE(nullptr, pColumn);
+        ExpectOutsideFixedPane(c.dwSide, manager->GetOuterEdgeBounds(), ClientRectOf(pColumn),
+                               ClientRectOf(m_panes[1]));
+        before = Places(pColumn);
+        SizeFrame(c.cxyPinned);
+        ClickCaptionButton(pColumn, KTVP_HTPIN);
+        frame->SetFocus();
+        Pump();
+        ASSERT_TRUE(pPane->IsAutoHideMode());
+        if (bRestart) {
+            ASSERT_TRUE(manager->SaveState("PinnedOtherSize", kFrameID));
+            NewFrame();
+            SizeFrame(c.cxyAfter);
+            ProgramsPanes(c.dwSide);
+            ASSERT_TRUE(manager->LoadState("PinnedOtherSize", kFrameID));
+            manager->SetDockState();
+            frame->RecalcLayout();
+            frame->SetFocus();
+            Pump();
+            ASSERT_TRUE(m_panes[2]->IsAutoHideMode());
+        } else {
+            SizeFrame(c.cxyAfter);
+        }
+        auto* pStrip = dynamic_cast<CKtvPAutoHideDockBar*>(manager->FindDockBar(c.dwSide, FALSE));
+        ASSERT_NE(nullptr, pStrip);
+        pStrip->UnSetAutoHideMode(nullptr);
+        frame->RecalcLayout();
+        Pump();
+        ASSERT_FALSE(m_panes[2]->IsAutoHideMode());
+        pColumn = Column(c);
+        ASSERT_NE(nullptr, pColumn);
+        after = Places(pColumn);
+    }
+};
+
+TEST_F(OwedColumnStateTest, AColumnPinnedOutsideAPaneThatCannotFloatInAFrameOfAnotherSizeComesBackAtItsSize)
+{
+    constexpr int kSmall[] = {420, 300};
+    constexpr int kLarge[] = {900, 640};
+    std::vector<Case> cases;
+    for (const DWORD dwSide : kSides)
+        for (const bool bGroup : {false, true})
+            cases.push_back({dwSide, bGroup, {kSmall[0], kSmall[1]}, {kLarge[0], kLarge[1]}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE("side " + std::to_string(c.dwSide) + (c.bGroup ? ", a group" : ", a pane") + ", pinned " +
+                     std::to_string(c.cxyPinned[0]) + " wide, then " + std::to_string(c.cxyAfter[0]));
+        std::vector<std::string> before, kept, restarted;
+        Round(c, false, before, kept);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(before, kept) << "without a restart";
+        Round(c, true, before, restarted);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(kept, restarted) << "after a restart";
+    }
+    NewFrame();
+}
+
 }  // namespace
 
 namespace {

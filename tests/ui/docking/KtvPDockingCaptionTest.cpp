@@ -4,6 +4,8 @@
 // acts when released on it.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/comctl/commctrl.h"
 #include "tests/ui/docking/DockingPaneTest.h"
 #include "ui/commandbars/KtvPMenuImages.h"
@@ -176,6 +178,58 @@ TEST_F(DockingCaptionTest, TheCloseButtonClosesTabAfterTabWhileThePointerRestsOn
         Pump();
         EXPECT_EQ(click.nShown, (int)pFirst->IsVisible() + (int)pSecond->IsVisible() + (int)pThird->IsVisible());
         EXPECT_EQ(0u, pTabbed->GetPressedButton()) << "no button stays pressed";
+    }
+}
+
+
+// A pane too narrow for its title shows as much of it as fits followed by
+// an ellipsis, as a tab too narrow for its label does: the caption is drawn
+// as the same pane titled with that shortened text, which fits whole. The
+// title was cut off at the caption's end, with no sign that it goes on.
+TEST_F(DockingCaptionTest, ATitleTooLongForItsCaptionEndsInAnEllipsis)
+{
+    struct Case {
+        const char* title;
+        int cx;
+    };
+    const Case cases[] = {{"Output", 44}, {"Snippets", 50}, {"Object Explorer", 80}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.title) + ", " + std::to_string(c.cx) + " wide");
+        TestPane* pPane = AddPane(1, c.cx, 100);
+        ASSERT_TRUE(pPane->DockToFrameWindow(CBRS_ALIGN_LEFT));
+        pPane->SetWindowText(c.title);
+        Pump();
+        const CRect rectText = pPane->GetCaptionTextRect();
+        ASSERT_GT(rectText.Width(), 0);
+        // The title as it fits in that room, shortened with an ellipsis.
+        char szShort[64] = {};
+        std::strncpy(szShort, c.title, sizeof(szShort) - 1);
+        {
+            CClientDC dc(pPane);
+            CFont* pOld = dc.SelectObject(&globalData.fontRegular);
+            CRect rect(0, 0, rectText.Width(), rectText.Height());
+            ::DrawTextEx(dc.GetSafeHdc(), szShort, -1, &rect,
+                         DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_MODIFYSTRING | DT_CALCRECT, nullptr);
+            dc.SelectObject(pOld);
+        }
+        ASSERT_STRNE(c.title, szShort) << "the title fits in " << rectText.Width();
+        const CRect rectOnScreen = rectText + Rect(pPane).TopLeft();
+        auto captionText = [&] {
+            pPane->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+            Pump();
+            const std::vector<uint32_t> pixels = tw::test::ScreenPixels();
+            const int cxScreen = tw::display::Display::Instance().GetScreen().Width();
+            std::vector<uint32_t> area;
+            for (int y = rectOnScreen.top; y < rectOnScreen.bottom; y++)
+                for (int x = rectOnScreen.left; x < rectOnScreen.right; x++)
+                    area.push_back(pixels[(size_t)y * cxScreen + x]);
+            return area;
+        };
+        const std::vector<uint32_t> drawn = captionText();
+        pPane->SetWindowText(szShort);
+        EXPECT_TRUE(drawn == captionText()) << "drawn as \"" << szShort << "\"";
+        pPane->DestroyWindow();
+        Pump();
     }
 }
 
