@@ -645,25 +645,37 @@ void CKtvPDockManager::GrowHiddenColumn(CKtvPSlider* pSlider, int nBy)
         }
         m_placesBeforeOwedRoom.emplace_back(pWnd->GetSafeHwnd(), rect);
         // The slider lies on the column's inner edge and moves with it; the panes grow to it.
-        const BOOL bSlider = pWnd == pSlider;
-        switch (dwAlignment) {
-        case CBRS_ALIGN_LEFT:
-            bSlider ? rect.OffsetRect(nBy, 0) : (void)(rect.right += nBy);
-            break;
-        case CBRS_ALIGN_RIGHT:
-            bSlider ? rect.OffsetRect(-nBy, 0) : (void)(rect.left -= nBy);
-            break;
-        case CBRS_ALIGN_TOP:
-            bSlider ? rect.OffsetRect(0, nBy) : (void)(rect.bottom += nBy);
-            break;
-        case CBRS_ALIGN_BOTTOM:
-            bSlider ? rect.OffsetRect(0, -nBy) : (void)(rect.top -= nBy);
-            break;
-        default:
-            break;
+        CRect rectGrown = rect;
+        GrowTowardsDocuments(rectGrown, dwAlignment, nBy);
+        if (pWnd == pSlider) {
+            // Only one edge moved: the slider goes the same way, its size kept.
+            rect.OffsetRect(rectGrown.left - rect.left + rectGrown.right - rect.right,
+                            rectGrown.top - rect.top + rectGrown.bottom - rect.bottom);
+        } else {
+            rect = rectGrown;
         }
         ::SetWindowPos(pWnd->GetSafeHwnd(), nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
                        SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+}
+
+void CKtvPDockManager::GrowTowardsDocuments(CRect& rect, DWORD dwAlignment, int nBy)
+{
+    switch (dwAlignment & CBRS_ALIGN_ANY) {
+    case CBRS_ALIGN_LEFT:
+        rect.right += nBy;
+        break;
+    case CBRS_ALIGN_RIGHT:
+        rect.left -= nBy;
+        break;
+    case CBRS_ALIGN_TOP:
+        rect.bottom += nBy;
+        break;
+    case CBRS_ALIGN_BOTTOM:
+        rect.top -= nBy;
+        break;
+    default:
+        break;
     }
 }
 

@@ -148,6 +148,9 @@ public:
     // How much each axis lacks for the shown cut columns to have their size.
     CSize OwedRoom();
     void GrowHiddenColumn(CKtvPSlider* pSlider, int nBy);
+    // Moves the edge of a column's rectangle that faces the documents nBy
+    // further towards them, for a column docked at dwAlignment's side.
+    static void GrowTowardsDocuments(CRect& rect, DWORD dwAlignment, int nBy);
     // The column of panes just docked by the user keeps the size its drop
     // showed in the next layout (one shown again, the size it had); the
     // others give way, each down to its minimum. The layout then stands as

@@ -778,20 +778,7 @@ std::vector<std::pair<CKtvPDockingControlBar*, CRect>> CKtvPDockManager::GivePin
             continue;
         }
         before.emplace_back(pBar, rectDocked);
-        switch (dwAlignment & CBRS_ALIGN_ANY) {
-        case CBRS_ALIGN_LEFT:
-            rectDocked.right += nLacking;
-            break;
-        case CBRS_ALIGN_RIGHT:
-            rectDocked.left -= nLacking;
-            break;
-        case CBRS_ALIGN_TOP:
-            rectDocked.bottom += nLacking;
-            break;
-        default:
-            rectDocked.top -= nLacking;
-            break;
-        }
+        GrowTowardsDocuments(rectDocked, dwAlignment, nLacking);
     }
     return before;
 }
