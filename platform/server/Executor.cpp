@@ -31,6 +31,7 @@
 #include "platform/server/Server.h"
 #include "platform/server/ServerState.h"
 #include "platform/server/SessionState.h"
+#include "platform/server/SqlFunctions.h"
 #include "platform/server/SqliteStatement.h"
 #include "platform/server/SecurityProcedures.h"
 #include "platform/server/SystemProcedures.h"
@@ -1311,6 +1312,7 @@ void Executor::MakeSelectInto(const Translation& t)
         const std::string lower = executor_detail::LowerText(name);
         s_.options.temporaryCreated[lower] = Catalog::Now();
         s_.options.temporaryIdentities.erase(lower);
+        s_.temporaryIds.erase(lower);
         if (rule && (seed != 1 || increment != 1))
             s_.options.temporaryIdentities[lower] = {columns[size_t(identityColumn)].name, seed, increment};
     } else {
@@ -3248,6 +3250,7 @@ void Executor::RunCreateTable(const ParsedStatement& st)
         NullKeys::Sync(s_.db, "temp", name.name, TemporaryNullKeys(name.name));
         s_.options.temporaryCreated[executor_detail::LowerText(name.name)] = Catalog::Now();
         s_.options.temporaryIdentities.erase(executor_detail::LowerText(name.name));
+        s_.temporaryIds.erase(executor_detail::LowerText(name.name));
         for (const ColumnDefinition& c : def.columns) {
             if (c.column.type.IsDateTime())
                 NormaliseDates("temp", name.name, c.column);
@@ -4719,6 +4722,8 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
     std::string body;
     for (const std::string& item : items)
         body += (body.empty() ? "" : ", ") + item;
+    // Made again, the table keeps its number.
+    const int64_t number = SqlFunctions::TemporaryTableId(s_, table);
     BeginImplicitTransaction(true);
     const std::string rebuilt = "#tw_alter " + table;
     SqliteStatement::Exec(s_.db, "SAVEPOINT tw_ddl");
@@ -4770,6 +4775,7 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
         }
         NullKeys::Sync(s_.db, "temp", table, TemporaryNullKeys(table));
         SqliteStatement::Exec(s_.db, "RELEASE tw_ddl");
+        s_.temporaryIds[LowerText(table)] = number;
     } catch (...) {
         sqlite3_exec(s_.db, "ROLLBACK TO tw_ddl; RELEASE tw_ddl", nullptr, nullptr, nullptr);
         throw;

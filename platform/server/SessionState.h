@@ -107,6 +107,9 @@ public:
     int64_t lastRowCount = 0;
     // GLOBAL cursors by lower-case name; LOCAL ones belong to their batch or module.
     std::map<std::string, Cursor> cursors;
+    // The number a temporary table made again by a table change answers to:
+    // the one it was made with, by lower-case name until a table of the name is made.
+    std::map<std::string, int64_t> temporaryIds;
     int fetchStatus = -1;  // @@FETCH_STATUS, of the last fetch on any cursor
     int64_t cursorRows = 0; // @@CURSOR_ROWS, of the last cursor opened
     static constexpr int64_t kNoIdentity = INT64_MIN; // an identity may well be 0

@@ -329,14 +329,19 @@ bool CatalogFor(SessionState* s, const std::string& database, std::string* schem
 
 // A session's temporary tables are tables of its own connection, outside every
 // catalogue: each is numbered by its place there, below zero, where no
-// catalogued object is, and keeps its number while it lives.
+// catalogued object is, and keeps its number while it lives, made again by a
+// table change too (SessionState::temporaryIds).
 constexpr int64_t kTemporaryIdBase = 1000000000;
 
 int64_t TemporaryTableId(SessionState* s, const std::string& name)
 {
-    SqliteStatement q(s->db, "SELECT rowid FROM temp.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+    SqliteStatement q(s->db,
+                      "SELECT rowid, name FROM temp.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
     q.Bind(1, name);
-    return q.Step() ? -(kTemporaryIdBase + q.Int(0)) : 0;
+    if (!q.Step())
+        return 0;
+    const auto kept = s->temporaryIds.find(Lower(q.Text(1)));
+    return kept != s->temporaryIds.end() ? kept->second : -(kTemporaryIdBase + q.Int(0));
 }
 
 // The temporary table an id names, empty when it names none.
@@ -344,9 +349,17 @@ std::string TemporaryTableName(SessionState* s, int64_t id)
 {
     if (id >= -kTemporaryIdBase)
         return "";
+    for (const auto& [lower, number] : s->temporaryIds)
+        if (number == id) {
+            SqliteStatement q(s->db, "SELECT name FROM temp.sqlite_master WHERE type = 'table' AND name = ? "
+                                     "COLLATE NOCASE");
+            q.Bind(1, lower);
+            return q.Step() ? q.Text(0) : "";
+        }
     SqliteStatement q(s->db, "SELECT name FROM temp.sqlite_master WHERE type = 'table' AND rowid = ?");
     q.Bind(1, -id - kTemporaryIdBase);
-    return q.Step() ? q.Text(0) : "";
+    // A table made again answers to the number it was made with only.
+    return q.Step() && !s->temporaryIds.count(Lower(q.Text(0))) ? q.Text(0) : "";
 }
 
 int64_t LookupObjectId(SessionState* s, const std::string& text, const std::string& types = "")
@@ -2385,9 +2398,40 @@ void ScopeIdentity(sqlite3_context* ctx, int, Args)
 }
 
 // The identity rule of a table: false when it has no identity column.
+// The identity rule of a session's temporary table, named as OBJECT_ID finds it:
+// false when it has no identity column. Numbering other than 1, 2, 3 ... is
+// kept with the session's options.
+bool TemporaryIdentityOf(SessionState* s, const ObjectName& n, int64_t* seed, int64_t* increment, int64_t* current)
+{
+    if (!s || LookupObjectId(s, n.database.empty() ? n.name : n.database + ".." + n.name) == 0)
+        return false;
+    SqliteStatement column(s->db, "SELECT t.name FROM temp.sqlite_master AS m, pragma_table_info(m.name, 'temp') "
+                                  "AS t WHERE m.type = 'table' AND m.name = ? COLLATE NOCASE AND t.type = 'INTEGER' "
+                                  "AND t.pk != 0");
+    column.Bind(1, n.name);
+    if (!column.Step())
+        return false;
+    *seed = *increment = 1;
+    const auto numbered = s->options.temporaryIdentities.find(Lower(n.name));
+    if (numbered != s->options.temporaryIdentities.end())
+        *seed = numbered->second.seed, *increment = numbered->second.increment;
+    *current = *seed;
+    try {
+        SqliteStatement sequence(s->db, "SELECT seq FROM temp.sqlite_sequence WHERE name = ? COLLATE NOCASE");
+        sequence.Bind(1, n.name);
+        if (sequence.Step())
+            *current = sequence.Int(0);
+    } catch (const SqlError&) {
+        // No temporary table has taken a row yet.
+    }
+    return true;
+}
+
 bool IdentityOf(SessionState* s, const std::string& table, int64_t* seed, int64_t* increment, int64_t* current)
 {
     const ObjectName n = ObjectName::Parse(table);
+    if (n.valid && !n.name.empty() && n.name[0] == '#')
+        return TemporaryIdentityOf(s, n, seed, increment, current);
     std::string schema;
     if (!n.valid || n.name.empty() || !CatalogFor(s, n.database, &schema))
         return false;
@@ -3113,6 +3157,11 @@ uint32_t FoldCase(uint32_t cp)
 }
 
 } // namespace sqlfn_detail
+
+int64_t SqlFunctions::TemporaryTableId(SessionState& session, const std::string& table)
+{
+    return sqlfn_detail::TemporaryTableId(&session, table);
+}
 
 int SqlFunctions::CompareNoCase(const std::string& a, const std::string& b)
 {

@@ -2,6 +2,7 @@
 // registered on every connection the server opens.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct sqlite3;
@@ -15,6 +16,8 @@ public:
     // `session` may be null for the server's own housekeeping connections.
     static void Register(sqlite3* db, SessionState* session);
 
+    // OBJECT_ID's number for the session's temporary table `table`; 0 when it has none.
+    static int64_t TemporaryTableId(SessionState& session, const std::string& table);
     // SQL Server's default comparison: no case, trailing blanks ignored.
     static int CompareNoCase(const std::string& a, const std::string& b);
     // T-SQL LIKE: %, _, [set], [^set], [a-z], with an optional escape character.

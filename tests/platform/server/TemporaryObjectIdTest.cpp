@@ -59,6 +59,36 @@ INSTANTIATE_TEST_SUITE_P(
                         "#oi|#oi"},
         TemporaryIdCase{"CREATE TABLE #oi (a int) DECLARE @id int SET @id = OBJECT_ID('tempdb..#oi') DROP TABLE #oi "
                         "SELECT OBJECT_NAME(@id, DB_ID('tempdb'))",
-                        "NULL"}));
+                        "NULL"},
+        // Its identity's seed and increment, as a table's.
+        TemporaryIdCase{"CREATE TABLE #oi (a int IDENTITY(10, 5), b int) SELECT IDENT_SEED('tempdb..#oi'), "
+                        "IDENT_INCR('tempdb..#oi'), IDENT_CURRENT('tempdb..#oi') INSERT #oi (b) VALUES (1) "
+                        "INSERT #oi (b) VALUES (2) SELECT IDENT_CURRENT('tempdb..#oi')",
+                        "10|5|10;15"},
+        TemporaryIdCase{"CREATE TABLE #oi (a int IDENTITY, b int) USE tempdb SELECT IDENT_SEED('#oi'), "
+                        "IDENT_INCR('dbo.#oi'), IDENT_SEED('tempdb..#other') USE TarnSample",
+                        "1|1|NULL"},
+        TemporaryIdCase{"CREATE TABLE #oi (a int, b int) SELECT IDENT_SEED('tempdb..#oi'), IDENT_INCR('tempdb..#oi')",
+                        "NULL|NULL"},
+        TemporaryIdCase{"CREATE TABLE #oi (a int) ALTER TABLE #oi ADD id bigint IDENTITY(100, -2) "
+                        "SELECT IDENT_SEED('tempdb..#oi'), IDENT_INCR('tempdb..#oi')",
+                        "100|-2"},
+        // A table made again by ALTER TABLE keeps its number, and is named by it.
+        TemporaryIdCase{"CREATE TABLE #oi (a int, b int) CREATE TABLE #later (x int) DECLARE @id int "
+                        "SET @id = OBJECT_ID('tempdb..#oi') ALTER TABLE #oi ADD c int ALTER TABLE #oi ALTER COLUMN b "
+                        "bigint ALTER TABLE #oi DROP COLUMN a SELECT CASE WHEN OBJECT_ID('tempdb..#oi') = @id THEN "
+                        "'same' ELSE 'changed' END, OBJECT_NAME(@id, DB_ID('tempdb')), CASE WHEN "
+                        "OBJECT_ID('tempdb..#later') = @id THEN 'taken' ELSE 'own' END DROP TABLE #later",
+                        "same|#oi|own"},
+        TemporaryIdCase{"CREATE TABLE #oi (a int) DECLARE @id int SET @id = OBJECT_ID('tempdb..#oi') "
+                        "ALTER TABLE #oi ADD b int DROP TABLE #oi "
+                        "SELECT OBJECT_NAME(@id, DB_ID('tempdb')), OBJECT_ID('tempdb..#oi')",
+                        "NULL|NULL"},
+        // A table of the database keeps its number too.
+        TemporaryIdCase{"BEGIN TRAN CREATE TABLE dbo.Renumbered (a int, b int) DECLARE @id int "
+                        "SET @id = OBJECT_ID('dbo.Renumbered') ALTER TABLE dbo.Renumbered ADD c int "
+                        "ALTER TABLE dbo.Renumbered ALTER COLUMN b bigint ALTER TABLE dbo.Renumbered DROP COLUMN a "
+                        "SELECT CASE WHEN OBJECT_ID('dbo.Renumbered') = @id THEN 'same' ELSE 'changed' END ROLLBACK",
+                        "same"}));
 
 } // namespace tw::server::test
