@@ -20,6 +20,7 @@
 #include "platform/server/SqlFunctions.h"
 #include "platform/server/SqliteStatement.h"
 #include "platform/server/SystemViews.h"
+#include "platform/server/TableRebuild.h"
 #include "platform/server/Translator.h"
 
 namespace tw::server {
@@ -497,6 +498,69 @@ void RenameTemporaryIndex(sqlite3* db, const std::string& table, const std::stri
     }
 }
 
+// A constraint of a session's temporary table, named in the table's SQLite text only.
+struct TemporaryConstraint {
+    std::string table;
+    std::string definition; // the table's SQLite text
+    size_t offset = 0;      // where the constraint's name is in it
+    size_t length = 0;
+};
+
+std::optional<TemporaryConstraint> FindTemporaryConstraint(sqlite3* db, const std::string& name)
+{
+    SqliteStatement tables(db, "SELECT name, sql FROM temp.sqlite_master WHERE type = 'table' AND "
+                               "substr(name, 1, 1) = '#' AND name NOT LIKE '#tw[_]%'");
+    while (tables.Step()) {
+        const std::string sql = tables.Text(1);
+        const std::vector<Token> tokens = Lexer(sql, true).Tokenize();
+        for (size_t k = 0; k + 1 < tokens.size(); ++k)
+            if (tokens[k].Is("CONSTRAINT") && sysproc_detail::Lowered(tokens[k + 1].text) == sysproc_detail::Lowered(name))
+                return TemporaryConstraint{tables.Text(0), sql, tokens[k + 1].offset, tokens[k + 1].length};
+    }
+    return std::nullopt;
+}
+
+// A temporary table made again under SQLite text `definition`: its rows, its
+// indexes and date triggers, the point its numbering reached and its number kept.
+void RemakeTemporaryTable(SessionState& s, const std::string& table, const std::string& definition)
+{
+    const int64_t number = SqlFunctions::TemporaryTableId(s, table);
+    std::vector<std::string> dependents;
+    SqliteStatement others(s.db, "SELECT sql FROM temp.sqlite_master WHERE type IN ('index', 'trigger') AND "
+                                 "tbl_name = ? AND sql IS NOT NULL");
+    others.Bind(1, table);
+    while (others.Step())
+        dependents.push_back(others.Text(0));
+    others.Reset();
+    std::optional<int64_t> reached;
+    if (SqliteStatement::QueryInt(s.db, "SELECT count(*) FROM temp.sqlite_master WHERE name = 'sqlite_sequence'") > 0) {
+        SqliteStatement sequence(s.db, "SELECT seq FROM temp.sqlite_sequence WHERE name = ?");
+        sequence.Bind(1, table);
+        if (sequence.Step())
+            reached = sequence.Int(0);
+    }
+    size_t open = 0;
+    for (const Token& token : Lexer(definition, true).Tokenize())
+        if (token.IsOp("(")) {
+            open = token.offset;
+            break;
+        }
+    const std::string work = "temp." + Translator::Quote("#tw_remade " + table);
+    const ForeignKeysPaused keysPaused(s.db);
+    const ChecksIgnored checksIgnored(s.db, true);
+    SqliteStatement::Exec(s.db, "CREATE TABLE " + work + " " + definition.substr(open));
+    SqliteStatement::Exec(s.db, "INSERT INTO " + work + " SELECT * FROM temp." + Translator::Quote(table));
+    SqliteStatement::Exec(s.db, "DROP TABLE temp." + Translator::Quote(table));
+    SqliteStatement::Exec(s.db, "ALTER TABLE " + work + " RENAME TO " + Translator::Quote(table));
+    for (const std::string& sql : dependents)
+        SqliteStatement::Exec(s.db, sql);
+    if (reached) {
+        SqliteStatement sequence(s.db, "UPDATE temp.sqlite_sequence SET seq = ? WHERE name = ?");
+        sequence.Bind(1, *reached).Bind(2, table).Step();
+    }
+    s.temporaryIds[sysproc_detail::Lowered(table)] = number;
+}
+
 // A temporary table's column renamed; the triggers that keep its dates
 // canonical are named for it and follow it. SQLite cannot rename a column a
 // temporary trigger names: they are dropped first and made again after.
@@ -605,6 +669,25 @@ int SystemProcedures::Rename(const Args& args)
         return RenameTemporaryPart(name.owner, name.name, newName, type, notFound());
     // An owner-qualified name names that owner's object; a bare one the caller's, then dbo's.
     const int64_t id = catalog.Resolve(name.owner, name.name, "", catalog.LoginUid(s.login));
+    // A constraint of a session's temporary table is tempdb's.
+    if (!id && sysproc_detail::Lowered(where) == "tempdb" && (type.empty() || type == "object") &&
+        name.server.empty() && (name.owner.empty() || sysproc_detail::Lowered(name.owner) == "dbo"))
+        if (const std::optional<TemporaryConstraint> constraint = FindTemporaryConstraint(s.db, name.name)) {
+            if (catalog.Resolve("", newName) || FindTemporaryConstraint(s.db, newName) ||
+                SqlFunctions::TemporaryTableId(s, newName))
+                throw NameInUse(newName, "OBJECT");
+            caution();
+            const std::string definition = constraint->definition.substr(0, constraint->offset) +
+                                           Translator::Quote(newName) +
+                                           constraint->definition.substr(constraint->offset + constraint->length);
+            WholeOrNothing(s.db, [&] {
+                RemakeTemporaryTable(s, constraint->table, definition);
+                // A key's own index keeping its NULL keys is named for it.
+                RenameTemporaryIndex(s.db, constraint->table, name.name, newName);
+            });
+            x_.Inform("The object was renamed to '" + newName + "'.", 15501, 10);
+            return 0;
+        }
     // A qualified name no object has is a table's column, else its index.
     if (type == "column" || type == "index" || (type.empty() && name.owner.size() && !id)) {
         const int64_t table = TableOfPart(catalog, name, catalog.LoginUid(s.login));

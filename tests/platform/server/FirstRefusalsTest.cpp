@@ -847,7 +847,41 @@ INSTANTIATE_TEST_SUITE_P(
                       "15248 11 Either the parameter @objname is ambiguous or the claimed @objtype (INDEX) is wrong."},
         // Outside tempdb the table is not found.
         StatementCase{"CREATE TABLE #t (id int, name varchar(20)) EXEC sp_rename '#t.name', 'label', 'COLUMN'",
-                      "15248 11 Either the parameter @objname is ambiguous or the claimed @objtype (COLUMN) is wrong."}),
+                      "15248 11 Either the parameter @objname is ambiguous or the claimed @objtype (COLUMN) is wrong."},
+        // Its constraints are tempdb's objects: renamed there, each answers to its new name only.
+        StatementCase{"CREATE TABLE #t (a int, b int CONSTRAINT DF_t_b DEFAULT 4) EXEC tempdb..sp_rename 'DF_t_b', "
+                      "'DF_t_b2' ALTER TABLE #t DROP CONSTRAINT DF_t_b",
+                      "15477 10 Caution: Changing any part of an object name could break scripts and stored "
+                      "procedures. / 15501 10 The object was renamed to 'DF_t_b2'. / 3728 16 'DF_t_b' is not a "
+                      "constraint."},
+        StatementCase{"CREATE TABLE #t (a int CONSTRAINT CK_t CHECK (a > 0)) USE tempdb EXEC sp_rename 'dbo.CK_t', "
+                      "'CK_t2', 'OBJECT' USE TarnSample INSERT #t VALUES (0)",
+                      "5701 10 Changed database context to 'tempdb'. / 15477 10 Caution: Changing any part of an "
+                      "object name could break scripts and stored procedures. / 15501 10 The object was renamed to "
+                      "'CK_t2'. / 5701 10 Changed database context to 'TarnSample'. / 547 16 The INSERT statement "
+                      "conflicted with the CHECK constraint \"CK_t2\". The conflict occurred in database \"tempdb\", "
+                      "table \"dbo.#t\", column 'a'."},
+        StatementCase{"CREATE TABLE #t (a int CONSTRAINT PK_t PRIMARY KEY, b int CONSTRAINT UQ_t UNIQUE) "
+                      "EXEC tempdb..sp_rename 'UQ_t', 'UQ_t2' INSERT #t VALUES (1, NULL) INSERT #t VALUES (2, NULL)",
+                      "15477 10 Caution: Changing any part of an object name could break scripts and stored "
+                      "procedures. / 15501 10 The object was renamed to 'UQ_t2'. / 2627 14 Violation of UNIQUE KEY "
+                      "constraint 'UQ_t2'. Cannot insert duplicate key in object 'dbo.#t'. The duplicate key value "
+                      "is (<NULL>)."},
+        StatementCase{"CREATE TABLE #t (a int CONSTRAINT DF_t_a DEFAULT 0, b int CONSTRAINT CK_t CHECK (b > 0)) "
+                      "EXEC tempdb..sp_rename 'DF_t_a', 'ck_T'",
+                      "15335 11 Error: The new name 'ck_T' is already in use as a OBJECT name and would cause a "
+                      "duplicate that is not permitted."},
+        StatementCase{"CREATE TABLE #t (a int CONSTRAINT DF_t_a DEFAULT 0) EXEC sp_rename 'DF_t_a', 'DF_t_a2'",
+                      "15248 11 Either the parameter @objname is ambiguous or the claimed @objtype (OBJECT) is wrong."},
+        // Still run: the rows, the numbering, the indexes and the table's number are kept.
+        StatementCase{"CREATE TABLE #t (id int IDENTITY(5, 5), a int CONSTRAINT DF_t_a DEFAULT 7, d datetime) "
+                      "CREATE INDEX ix ON #t (a) INSERT #t (d) VALUES ('20240301') INSERT #t (d) VALUES (NULL) "
+                      "DELETE #t WHERE id = 10 DECLARE @id int SET @id = OBJECT_ID('tempdb..#t') "
+                      "EXEC tempdb..sp_rename 'DF_t_a', 'DF_t_a2' INSERT #t (d) VALUES ('20240302') "
+                      "ALTER TABLE #t DROP CONSTRAINT DF_t_a2 INSERT #t (d) VALUES (NULL) "
+                      "SELECT id, a, d, CASE WHEN OBJECT_ID('tempdb..#t') = @id THEN 'same' END FROM #t "
+                      "WHERE d IS NULL OR d = '2024-03-01' OR d = '2024-03-02' ORDER BY id",
+                      "5|7|2024-03-01 00:00:00.000|same;15|7|2024-03-02 00:00:00.000|same;20|NULL|NULL|same"}),
     StatementCaseName);
 
 // A session's temporary table is in tempdb: sp_help run there (tempdb..sp_help,
