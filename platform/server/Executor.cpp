@@ -4813,12 +4813,22 @@ SqlError Executor::AlterConflict(Catalog& catalog, int64_t id, const SqlError& e
     }
     if (text.find("FOREIGN KEY") == std::string::npos)
         return error;
-    // The key the rows break, and the table and first column it refers to.
+    // The key the rows break (named in the refusal when it could be told), and
+    // the table and first column it refers to.
+    const std::string keyMark = "FOREIGN KEY constraint \"";
+    const size_t named = text.find(keyMark);
+    const std::string broken =
+        named == std::string::npos ? std::string()
+                                   : text.substr(named + keyMark.size(),
+                                                 text.find("\". ", named + keyMark.size()) - named - keyMark.size());
+    auto isBroken = [&broken](const std::string& key) {
+        return broken.empty() || executor_detail::LowerText(key) == executor_detail::LowerText(broken);
+    };
     std::string name;
     int64_t referenced = 0;
     std::string column;
     for (const ConstraintDefinition& c : added)
-        if (c.kind == "F " && name.empty()) {
+        if (c.kind == "F " && name.empty() && isBroken(c.name)) {
             name = c.name;
             referenced = catalog.ObjectId(c.refTable, "U ");
             column = c.refColumns.empty() ? std::string() : c.refColumns.front();
@@ -4828,7 +4838,7 @@ SqlError Executor::AlterConflict(Catalog& catalog, int64_t id, const SqlError& e
                                        " AS r JOIN " + catalog.Table("tw_objects") +
                                        " AS o ON o.id = r.constid WHERE r.constid = ?");
         key.Bind(1, constraint);
-        if (name.empty() && key.Step()) {
+        if (name.empty() && key.Step() && isBroken(key.Text(0))) {
             name = key.Text(0);
             referenced = key.Int(1);
             const std::vector<CatalogColumn> columns = catalog.Columns(referenced);

@@ -298,11 +298,26 @@ void TableRebuild::Apply(const std::vector<std::string>& columns, const std::vec
     }
     if (!validate)
         return;
-    SqliteStatement check(db_, "SELECT count(*) FROM pragma_foreign_key_check(?, ?)");
+    // As with checks, only the keys being added or switched on WITH CHECK look
+    // at the rows: one kept past them unchecked does not. SQLite numbers a
+    // table's keys from the last one its text declares.
+    std::vector<std::string> keys;
+    const std::vector<Token> tokens = Lexer(list, true).Tokenize();
+    for (size_t k = 0; k + 2 < tokens.size(); ++k)
+        if (tokens[k].Is("CONSTRAINT") && tokens[k + 2].Is("FOREIGN"))
+            keys.push_back(tokens[k + 1].text);
+    SqliteStatement check(db_, "SELECT DISTINCT fkid FROM pragma_foreign_key_check(?, ?) ORDER BY fkid DESC");
     check.Bind(1, table_).Bind(2, schema_);
-    if (check.Step() && check.Int(0) > 0)
-        throw SqlError(547, 16, "The ALTER TABLE statement conflicted with a FOREIGN KEY constraint in table '" +
-                                    table_ + "'.");
+    while (check.Step()) {
+        const int64_t key = static_cast<int64_t>(keys.size()) - 1 - check.Int(0);
+        const std::string name = key >= 0 ? keys[static_cast<size_t>(key)] : std::string();
+        if (!name.empty() && std::none_of(checked.begin(), checked.end(), [&name](const std::string& c) {
+                return rebuild_detail::SameName(c, name);
+            }))
+            continue;
+        throw SqlError(547, 16, "The ALTER TABLE statement conflicted with the FOREIGN KEY constraint \"" + name +
+                                    "\". The conflict occurred in table '" + table_ + "'.");
+    }
 }
 
 } // namespace tw::server

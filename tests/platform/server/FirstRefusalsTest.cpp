@@ -729,6 +729,20 @@ INSTANTIATE_TEST_SUITE_P(
                       "ALTER TABLE dbo.T2 ADD CONSTRAINT ckBig CHECK (q > 10) ROLLBACK",
                       "547 16 The ALTER TABLE statement conflicted with the CHECK constraint \"ckBig\". The conflict "
                       "occurred in database \"TarnSample\", table \"dbo.T2\", column 'q'."},
+        // So are rows kept past a foreign key added or switched on unchecked.
+        StatementCase{"BEGIN TRAN CREATE TABLE dbo.P2 (id int CONSTRAINT PK_P2 PRIMARY KEY) CREATE TABLE dbo.C2 (id int "
+                      "NOT NULL, p int, q int) INSERT dbo.C2 VALUES (1, 5, NULL) ALTER TABLE dbo.C2 WITH NOCHECK ADD "
+                      "CONSTRAINT FK_C2 FOREIGN KEY (p) REFERENCES dbo.P2 (id) ALTER TABLE dbo.C2 ADD CONSTRAINT FK_C2q "
+                      "FOREIGN KEY (q) REFERENCES dbo.P2 (id) ALTER TABLE dbo.C2 WITH CHECK CHECK CONSTRAINT FK_C2q, "
+                      "FK_C2 ROLLBACK",
+                      "547 16 The ALTER TABLE statement conflicted with the FOREIGN KEY constraint \"FK_C2\". The "
+                      "conflict occurred in database \"TarnSample\", table \"dbo.P2\", column 'id'."},
+        StatementCase{"BEGIN TRAN CREATE TABLE dbo.P2 (id int CONSTRAINT PK_P2 PRIMARY KEY) CREATE TABLE dbo.C2 (id int "
+                      "NOT NULL, p int, q int) INSERT dbo.C2 VALUES (1, 5, 6) ALTER TABLE dbo.C2 WITH NOCHECK ADD "
+                      "CONSTRAINT FK_C2 FOREIGN KEY (p) REFERENCES dbo.P2 (id) ALTER TABLE dbo.C2 ADD CONSTRAINT FK_C2q "
+                      "FOREIGN KEY (q) REFERENCES dbo.P2 (id) ROLLBACK",
+                      "547 16 The ALTER TABLE statement conflicted with the FOREIGN KEY constraint \"FK_C2q\". The "
+                      "conflict occurred in database \"TarnSample\", table \"dbo.P2\", column 'id'."},
         StatementCase{"CREATE TABLE #Alt (a int) INSERT #Alt VALUES (300) ALTER TABLE #Alt ALTER COLUMN a tinyint",
                       "8115 16 Arithmetic overflow error converting expression to data type tinyint."},
         // An index or statistics on a column is named as such.
@@ -806,7 +820,21 @@ INSTANTIATE_TEST_SUITE_P(
                       "ALTER TABLE dbo.T2 WITH NOCHECK ADD CONSTRAINT ckId CHECK (id > 5) "
                       "ALTER TABLE dbo.T2 ADD CONSTRAINT ckN CHECK (n > 0) ALTER TABLE dbo.T2 DROP COLUMN note "
                       "ALTER TABLE dbo.T2 WITH CHECK CHECK CONSTRAINT ckN SELECT * FROM dbo.T2 ROLLBACK",
-                      "1|-1|3"}),
+                      "1|-1|3"},
+        StatementCase{"BEGIN TRAN CREATE TABLE dbo.P2 (id int CONSTRAINT PK_P2 PRIMARY KEY) INSERT dbo.P2 VALUES (7) "
+                      "CREATE TABLE dbo.C2 (id int NOT NULL, p int, q int) INSERT dbo.C2 VALUES (1, 5, 7) "
+                      "ALTER TABLE dbo.C2 WITH NOCHECK ADD CONSTRAINT FK_C2 FOREIGN KEY (p) REFERENCES dbo.P2 (id) "
+                      "ALTER TABLE dbo.C2 ADD n int ALTER TABLE dbo.C2 ALTER COLUMN id bigint NOT NULL "
+                      "ALTER TABLE dbo.C2 ADD CONSTRAINT CK_C2 CHECK (id > 0) ALTER TABLE dbo.C2 ADD CONSTRAINT FK_C2q "
+                      "FOREIGN KEY (q) REFERENCES dbo.P2 (id) ALTER TABLE dbo.C2 DROP COLUMN n "
+                      "SELECT * FROM dbo.C2 ROLLBACK",
+                      "1|5|7"},
+        StatementCase{"BEGIN TRAN CREATE TABLE dbo.P2 (id int CONSTRAINT PK_P2 PRIMARY KEY) CREATE TABLE dbo.C2 (id int "
+                      "NOT NULL, p int CONSTRAINT FK_C2 REFERENCES dbo.P2 (id)) ALTER TABLE dbo.C2 NOCHECK CONSTRAINT "
+                      "FK_C2 INSERT dbo.C2 VALUES (1, 5) ALTER TABLE dbo.C2 CHECK CONSTRAINT FK_C2 "
+                      "ALTER TABLE dbo.C2 ALTER COLUMN id bigint NOT NULL ALTER TABLE dbo.C2 ADD n int NOT NULL DEFAULT 2 "
+                      "SELECT * FROM dbo.C2 ROLLBACK",
+                      "1|5|2"}),
     StatementCaseName);
 
 // Run in tempdb, sp_rename renames a session's temporary table's columns and
