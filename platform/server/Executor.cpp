@@ -766,6 +766,13 @@ std::string Executor::TableReference(const std::string& db, const std::string& o
             throw SqlError::InvalidObject(spelled);
         return view;
     }
+    if (executor_detail::LowerText(owner) == "sys") {
+        if (lower != "check_constraints")
+            throw SqlError::InvalidObject(spelled);
+        if (compiling_)
+            throw Deferred{}; // filled as the statement runs
+        return SystemViews::CheckConstraints(s_, ResolveDatabase(db));
+    }
     if (SystemViews::IsLive(lower)) {
         if (compiling_)
             throw Deferred{}; // filled as the statement runs
@@ -1313,6 +1320,7 @@ void Executor::MakeSelectInto(const Translation& t)
         s_.options.temporaryCreated[lower] = Catalog::Now();
         s_.options.temporaryIdentities.erase(lower);
         s_.temporaryIds.erase(lower);
+        s_.temporaryChecks.erase(lower);
         if (rule && (seed != 1 || increment != 1))
             s_.options.temporaryIdentities[lower] = {columns[size_t(identityColumn)].name, seed, increment};
     } else {
@@ -3251,6 +3259,11 @@ void Executor::RunCreateTable(const ParsedStatement& st)
         s_.options.temporaryCreated[executor_detail::LowerText(name.name)] = Catalog::Now();
         s_.options.temporaryIdentities.erase(executor_detail::LowerText(name.name));
         s_.temporaryIds.erase(executor_detail::LowerText(name.name));
+        auto& checks = s_.temporaryChecks[executor_detail::LowerText(name.name)];
+        checks.clear();
+        for (const ConstraintDefinition& c : def.constraints)
+            if (c.kind == "C ")
+                checks[executor_detail::LowerText(c.name)] = {c.checkText, true};
         for (const ColumnDefinition& c : def.columns) {
             if (c.column.type.IsDateTime())
                 NormaliseDates("temp", name.name, c.column);
@@ -4573,6 +4586,8 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
     // to check; a check switched on unchecked keeps the rows it found.
     bool validate = true;
     std::vector<std::string> checked;
+    std::vector<std::pair<std::string, SessionState::TemporaryCheck>> checksKept; // checks added
+    std::vector<std::pair<std::string, bool>> trustKept;                           // checks switched
     const int64_t rows = SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + quoted);
     const std::string first = st.words.empty() ? std::string() : st.words[0];
     if (first == "ALTER") {
@@ -4676,9 +4691,13 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
                 items.insert(items.begin() + static_cast<std::ptrdiff_t>(columnEnd++), item);
         }
         // Only what is added is checked: new constraints (unless WITH NOCHECK), and the defaults new columns take.
-        if (st.words.size() < 2 || st.words[1] != "NOCHECK")
-            for (const ConstraintDefinition& c : def.constraints)
+        const bool unchecked = st.words.size() >= 2 && st.words[1] == "NOCHECK";
+        for (const ConstraintDefinition& c : def.constraints) {
+            if (!unchecked)
                 checked.push_back(c.name);
+            if (c.kind == "C ")
+                checksKept.emplace_back(LowerText(c.name), SessionState::TemporaryCheck{c.checkText, !unchecked});
+        }
     } else if (first == "CHECK" || first == "NOCHECK") {
         // Checks switched off stay in the table's text, kept from holding.
         auto isCheck = [&](size_t at) {
@@ -4705,6 +4724,10 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
         validate = first == "CHECK" && st.words[1] == "CHECK";
         for (const size_t at : chosen)
             checked.push_back(Lexer(items[at], true).Tokenize()[1].text);
+        // Switched off a check is not trusted; switched on, only once its rows were checked.
+        if (first == "NOCHECK" || validate)
+            for (const std::string& name : checked)
+                trustKept.emplace_back(LowerText(name), validate);
     } else {
         throw SqlError::NotSupported("this ALTER TABLE of a temporary table");
     }
@@ -4776,6 +4799,11 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
         NullKeys::Sync(s_.db, "temp", table, TemporaryNullKeys(table));
         SqliteStatement::Exec(s_.db, "RELEASE tw_ddl");
         s_.temporaryIds[LowerText(table)] = number;
+        auto& checks = s_.temporaryChecks[LowerText(table)];
+        for (const auto& [name, check] : checksKept)
+            checks[name] = check;
+        for (const auto& [name, trusted] : trustKept)
+            checks[name].trusted = trusted;
     } catch (...) {
         sqlite3_exec(s_.db, "ROLLBACK TO tw_ddl; RELEASE tw_ddl", nullptr, nullptr, nullptr);
         throw;

@@ -110,6 +110,15 @@ public:
     // The number a temporary table made again by a table change answers to:
     // the one it was made with, by lower-case name until a table of the name is made.
     std::map<std::string, int64_t> temporaryIds;
+    // What a temporary table's text does not keep of its checks: each as
+    // written, and whether the rows were checked against it (a check added
+    // WITH NOCHECK, or switched off and on again unchecked, is not trusted).
+    // By lower-case table, then check name; a table made anew starts without.
+    struct TemporaryCheck {
+        std::string definition;
+        bool trusted = true;
+    };
+    std::map<std::string, std::map<std::string, TemporaryCheck>> temporaryChecks;
     int fetchStatus = -1;  // @@FETCH_STATUS, of the last fetch on any cursor
     int64_t cursorRows = 0; // @@CURSOR_ROWS, of the last cursor opened
     static constexpr int64_t kNoIdentity = INT64_MIN; // an identity may well be 0

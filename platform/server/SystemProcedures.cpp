@@ -685,6 +685,12 @@ int SystemProcedures::Rename(const Args& args)
                 // A key's own index keeping its NULL keys is named for it.
                 RenameTemporaryIndex(s.db, constraint->table, name.name, newName);
             });
+            auto& checks = s.temporaryChecks[sysproc_detail::Lowered(constraint->table)];
+            if (const auto kept = checks.find(sysproc_detail::Lowered(name.name)); kept != checks.end()) {
+                const SessionState::TemporaryCheck check = kept->second;
+                checks.erase(kept);
+                checks[sysproc_detail::Lowered(newName)] = check;
+            }
             x_.Inform("The object was renamed to '" + newName + "'.", 15501, 10);
             return 0;
         }

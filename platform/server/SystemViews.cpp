@@ -2,11 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/server/Catalog.h"
+#include "platform/server/ConstraintStates.h"
+#include "platform/server/Lexer.h"
+#include "platform/server/SqlFunctions.h"
 #include "platform/server/Executor.h"
 #include "platform/server/ServerState.h"
 #include "platform/server/SessionState.h"
@@ -18,6 +23,15 @@
 namespace tw::server {
 
 namespace sysviews_detail {
+
+// A temporary table's checks are numbered below its own number, a step apart.
+constexpr int64_t kTemporaryCheckStep = 100000000;
+
+std::string Lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
 
 const char* const kProcessesTable =
     "CREATE TEMP TABLE IF NOT EXISTS tw_sysprocesses (spid smallint, kpid smallint, blocked smallint, "
@@ -172,7 +186,154 @@ std::vector<ProcessRow> Processes(SessionState& self)
     return rows;
 }
 
+const char* const kCheckColumns =
+    "(name nvarchar(128) COLLATE TWCI, object_id int, principal_id int, schema_id int, parent_object_id int, "
+    "type char(2) COLLATE TWCI, type_desc nvarchar(60) COLLATE TWCI, create_date datetime, modify_date datetime, "
+    "is_ms_shipped bit, is_published bit, is_schema_published bit, is_disabled bit, is_not_for_replication bit, "
+    "is_not_trusted bit, parent_column_id int, definition nvarchar(4000) COLLATE TWCI, "
+    "uses_database_collation bit, is_system_named bit)";
+
+struct CheckRow {
+    std::string name;
+    int64_t id = 0;
+    int64_t schemaId = 1;
+    int64_t parent = 0;
+    std::string created;
+    bool disabled = false;
+    bool notForReplication = false;
+    bool notTrusted = false;
+    int64_t column = 0;
+    std::string definition;
+};
+
+// The column of `columns` a check's text names when it names one only (1 on), else 0.
+int64_t CheckedColumnId(const std::string& definition, const std::vector<std::string>& columns)
+{
+    int64_t found = 0;
+    const std::vector<Token> tokens = Lexer(definition, true).Tokenize();
+    for (size_t i = 0; i < columns.size(); ++i)
+        for (const Token& token : tokens)
+            if (token.IsName() && SqlFunctions::CompareNoCase(token.text, columns[i]) == 0) {
+                if (found)
+                    return 0;
+                found = static_cast<int64_t>(i + 1);
+                break;
+            }
+    return found;
+}
+
+// A name the server made for a check ("CK__table__column__1A2B3C4D"), not one the user gave.
+bool IsGeneratedCheckName(const std::string& name)
+{
+    if (name.size() < 14 || name.compare(0, 4, "CK__") != 0 || name.compare(name.size() - 10, 2, "__") != 0)
+        return false;
+    return std::all_of(name.end() - 8, name.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+// The checks of the session's temporary tables, read from their SQLite texts;
+// what the text does not keep comes from the session (temporaryChecks).
+std::vector<CheckRow> TemporaryChecks(SessionState& s)
+{
+    std::vector<CheckRow> rows;
+    SqliteStatement tables(s.db, "SELECT name, sql FROM temp.sqlite_master WHERE type = 'table' AND "
+                                 "substr(name, 1, 1) = '#' AND name NOT LIKE '#tw[_]%' ORDER BY rowid");
+    while (tables.Step()) {
+        const std::string table = tables.Text(0);
+        const std::string sql = tables.Text(1);
+        std::vector<std::string> columns;
+        SqliteStatement info(s.db, "SELECT name FROM pragma_table_info(?, 'temp')");
+        info.Bind(1, table);
+        while (info.Step())
+            columns.push_back(info.Text(0));
+        const int64_t parent = SqlFunctions::TemporaryTableId(s, table);
+        const auto kept = s.temporaryChecks.find(Lowered(table));
+        const auto created = s.options.temporaryCreated.find(Lowered(table));
+        const std::vector<Token> tokens = Lexer(sql, true).Tokenize();
+        int ordinal = 0;
+        for (size_t k = 0; k + 3 < tokens.size(); ++k) {
+            if (!tokens[k].Is("CONSTRAINT") || !tokens[k + 2].Is("CHECK") || !tokens[k + 3].IsOp("(") ||
+                Lowered(tokens[k + 1].text).rfind("tw_", 0) == 0)
+                continue;
+            size_t close = k + 4;
+            for (int depth = 1; close < tokens.size() && tokens[close].kind != TokenKind::End; ++close) {
+                depth += tokens[close].IsOp("(") ? 1 : tokens[close].IsOp(")") ? -1 : 0;
+                if (depth == 0)
+                    break;
+            }
+            CheckRow row;
+            row.name = tokens[k + 1].text;
+            // Numbered after its table, below the numbers of the session's tables.
+            row.id = parent - kTemporaryCheckStep * ++ordinal;
+            row.parent = parent;
+            row.created = created == s.options.temporaryCreated.end() ? std::string() : created->second;
+            // A check switched off is kept in the text made to hold whatever the row.
+            row.disabled = k + 4 < tokens.size() && tokens[k + 4].kind == TokenKind::String &&
+                           tokens[k + 4].text == "tw_nocheck";
+            const std::map<std::string, SessionState::TemporaryCheck>* checks =
+                kept == s.temporaryChecks.end() ? nullptr : &kept->second;
+            const auto check = checks ? checks->find(Lowered(row.name)) : std::map<std::string, SessionState::TemporaryCheck>::const_iterator{};
+            const bool known = checks && check != checks->end();
+            row.notTrusted = row.disabled || (known && !check->second.trusted);
+            const size_t from = tokens[k + 3].offset;
+            const size_t to = close < tokens.size() ? tokens[close].offset + 1 : sql.size();
+            row.definition = known ? check->second.definition : sql.substr(from, to - from);
+            row.column = CheckedColumnId(row.definition, columns);
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
 } // namespace sysviews_detail
+
+std::string SystemViews::CheckConstraints(SessionState& session, const std::string& schema)
+{
+    using sysviews_detail::CheckRow;
+    const std::string table = "temp." + Translator::Quote("tw_check_constraints " + schema);
+    SqliteStatement::Exec(session.db, "CREATE TEMP TABLE IF NOT EXISTS " + Translator::Quote("tw_check_constraints " +
+                                                                                               schema) +
+                                          " " + sysviews_detail::kCheckColumns);
+    SqliteStatement::Exec(session.db, "DELETE FROM " + table);
+    std::vector<CheckRow> rows;
+    const Catalog catalog(session.db, schema);
+    const ConstraintStates states(session.db, catalog);
+    SqliteStatement list(session.db, "SELECT k.id, k.name, k.parent_obj, o.uid, k.crdate FROM " +
+                                         catalog.Table("tw_objects") + " AS k JOIN " + catalog.Table("tw_objects") +
+                                         " AS o ON o.id = k.parent_obj WHERE k.xtype = 'C ' ORDER BY k.id");
+    while (list.Step()) {
+        CheckRow row;
+        row.id = list.Int(0);
+        row.name = list.Text(1);
+        row.parent = list.Int(2);
+        row.schemaId = list.Int(3);
+        row.created = list.Text(4);
+        row.disabled = states.IsDisabled(row.id);
+        row.notTrusted = states.IsNotTrusted(row.id);
+        row.notForReplication = states.IsNotForReplication(row.id);
+        row.definition = catalog.Text(row.id);
+        std::vector<std::string> columns;
+        for (const CatalogColumn& c : catalog.Columns(row.parent))
+            columns.push_back(c.name);
+        row.column = sysviews_detail::CheckedColumnId(row.definition, columns);
+        rows.push_back(row);
+    }
+    list.Reset();
+    if (sysviews_detail::Lowered(schema) == "tempdb")
+        for (CheckRow& row : sysviews_detail::TemporaryChecks(session))
+            rows.push_back(std::move(row));
+    SqliteStatement insert(session.db, "INSERT INTO " + table + " VALUES (?, ?, NULL, ?, ?, 'C ', 'CHECK_CONSTRAINT', "
+                                                                "?, ?, 0, 0, 0, ?, ?, ?, ?, ?, 1, ?)");
+    for (const CheckRow& row : rows) {
+        insert.Bind(1, row.name).Bind(2, row.id).Bind(3, row.schemaId).Bind(4, row.parent);
+        insert.BindValue(5, row.created.empty() ? Value::Null() : Value::DateTime(row.created));
+        insert.BindValue(6, row.created.empty() ? Value::Null() : Value::DateTime(row.created));
+        insert.Bind(7, int64_t{row.disabled}).Bind(8, int64_t{row.notForReplication}).Bind(9, int64_t{row.notTrusted});
+        insert.Bind(10, row.column).Bind(11, row.definition);
+        insert.Bind(12, int64_t{sysviews_detail::IsGeneratedCheckName(row.name)}).Step();
+        insert.Reset();
+    }
+    return table;
+}
 
 bool SystemViews::IsLive(const std::string& lowerName)
 {

@@ -16,6 +16,10 @@ public:
     static bool IsLive(const std::string& lowerName);
     static bool IsMasterOnly(const std::string& lowerName);
     static void Refresh(SessionState& session, const std::string& lowerName);
+    // sys.check_constraints of the database kept in SQLite schema `schema` (of
+    // tempdb, the session's temporary tables' checks too), filled into a table
+    // of the session's temp schema; returns the table's name there.
+    static std::string CheckConstraints(SessionState& session, const std::string& schema);
     // A SQLite subquery standing for ::name(args); args are translated SQL expressions.
     static std::string TableFunction(Executor& executor, const std::string& name, const std::vector<std::string>& args);
 };

@@ -952,6 +952,43 @@ INSTANTIATE_TEST_SUITE_P(
                       "15009 16 The object '#Helped' does not exist in database 'TarnSample'."}),
     StatementCaseName);
 
+// sys.check_constraints lists a database's checks as sysobjects numbers them,
+// with their state; run in tempdb, or named with it, the session's temporary tables' too.
+INSTANTIATE_TEST_SUITE_P(
+    CheckConstraintsView, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"SELECT c.name, c.type, c.type_desc, c.is_disabled, c.is_not_trusted, c.definition, "
+                      "COL_NAME(c.parent_object_id, c.parent_column_id), c.is_system_named, "
+                      "CASE WHEN c.object_id = OBJECT_ID(c.name) AND c.parent_object_id = o.parent_obj "
+                      "AND o.xtype = 'C' THEN 'same' END FROM sys.check_constraints c "
+                      "JOIN sysobjects o ON o.id = c.object_id ORDER BY c.name",
+                      "CK_OrderDetails_Quantity|C |CHECK_CONSTRAINT|0|0|(Quantity > 0)|Quantity|0|same;"
+                      "CK_Products_UnitPrice|C |CHECK_CONSTRAINT|0|0|(UnitPrice >= 0)|UnitPrice|0|same"},
+        StatementCase{"BEGIN TRAN CREATE TABLE dbo.T2 (a int CHECK (a > 0), b int, c int, CONSTRAINT ckBC CHECK (b < c)) "
+                      "ALTER TABLE dbo.T2 NOCHECK CONSTRAINT ckBC ALTER TABLE dbo.T2 WITH NOCHECK ADD CONSTRAINT ckC "
+                      "CHECK (c > b) SELECT CASE WHEN name LIKE 'CK[_][_]T2[_][_]a[_][_]%' THEN 'generated' ELSE name "
+                      "END, is_disabled, is_not_trusted, parent_column_id, definition, is_system_named FROM "
+                      "TarnSample.sys.check_constraints WHERE parent_object_id = OBJECT_ID('dbo.T2') "
+                      "ORDER BY is_system_named DESC, name ALTER TABLE dbo.T2 CHECK CONSTRAINT ALL SELECT name, "
+                      "is_disabled, is_not_trusted FROM sys.check_constraints WHERE name LIKE 'ckB%' "
+                      "ALTER TABLE dbo.T2 WITH CHECK CHECK CONSTRAINT ckBC SELECT COUNT(*) FROM sys.check_constraints "
+                      "WHERE is_not_trusted = 1 AND type = 'C' ROLLBACK",
+                      "generated|0|0|1|(a > 0)|1;ckBC|1|1|0|(b < c)|0;ckC|0|1|0|(c > b)|0;ckBC|0|1;1"},
+        StatementCase{"CREATE TABLE #Checked (a int CONSTRAINT ckA CHECK (a > 0), b int, CONSTRAINT ckB CHECK (b < a + 5)) "
+                      "ALTER TABLE #Checked NOCHECK CONSTRAINT ckB ALTER TABLE #Checked WITH NOCHECK ADD CONSTRAINT "
+                      "ckAB CHECK (a <> b) SELECT c.name, c.is_disabled, c.is_not_trusted, c.definition, "
+                      "c.parent_column_id, CASE WHEN c.parent_object_id = "
+                      "OBJECT_ID('tempdb..#Checked') THEN 'parent' END FROM tempdb.sys.check_constraints c "
+                      "ORDER BY c.name ALTER TABLE #Checked CHECK CONSTRAINT ckB ALTER TABLE #Checked WITH CHECK "
+                      "CHECK CONSTRAINT ckAB USE tempdb SELECT name, is_disabled, is_not_trusted FROM "
+                      "sys.check_constraints ORDER BY name USE TarnSample",
+                      "ckA|0|0|(a > 0)|1|parent;ckAB|0|1|(a <> b)|0|parent;ckB|1|1|(b < a + 5)|0|parent;"
+                      "ckA|0|0;ckAB|0|0;ckB|0|1"},
+        StatementCase{"CREATE TABLE #Checked (a int CONSTRAINT ckA CHECK (a > 0)) SELECT COUNT(*) FROM "
+                      "sys.check_constraints WHERE name = 'ckA'", "0"},
+        StatementCase{"SELECT name FROM sys.no_such_view", "208 16 Invalid object name 'sys.no_such_view'."}),
+    StatementCaseName);
+
 // A batch EXEC runs is compiled when it runs, a level below the TRY around
 // it: its compile errors go to CATCH as its run-time errors do.
 INSTANTIATE_TEST_SUITE_P(
