@@ -164,14 +164,17 @@ int SystemProcedures::HelpConstraint(const Args& args)
     Catalog catalog(s.db, name.valid ? x_.ResolveDatabase(name.database) : s.database);
     const int64_t id = NamedObject(catalog, spelled, "U ", catalog.LoginUid(s.login));
     x_.SendResult({Column("Object Name", "nvarchar", 776)}, {{Value::String(catalog.ObjectName(id))}});
+    SendConstraints(ConstraintRows(catalog, id), "No constraints have been defined for this object.");
+    SendReferencingKeys(catalog, id, "No foreign keys reference this table.");
+    return 0;
+}
 
+std::vector<SystemProcedures::ConstraintEntry> SystemProcedures::ConstraintRows(Catalog& catalog, int64_t id)
+{
+    SessionState& s = x_.Session();
     const std::vector<CatalogColumn> columns = catalog.Columns(id);
     const std::string na = "(n/a)";
-    struct Entry {
-        std::string type, name;
-        std::vector<Row> rows;
-    };
-    std::vector<Entry> entries;
+    std::vector<ConstraintEntry> entries;
     SqliteStatement list(s.db, "SELECT id, name, xtype FROM " + catalog.Table("tw_objects") +
                                    " WHERE parent_obj = ? AND xtype IN ('PK', 'UQ', 'F ', 'C ', 'D ')");
     list.Bind(1, id);
@@ -179,7 +182,7 @@ int SystemProcedures::HelpConstraint(const Args& args)
         const int64_t cid = list.Int(0);
         const std::string cname = list.Text(1);
         const std::string xtype = list.Text(2);
-        Entry e;
+        ConstraintEntry e;
         e.name = cname;
         auto row = [&](const std::string& type, const std::string& del, const std::string& upd, const std::string& en,
                        const std::string& repl, const std::string& keys) {
@@ -242,34 +245,42 @@ int SystemProcedures::HelpConstraint(const Args& args)
         }
         entries.push_back(std::move(e));
     }
+    return entries;
+}
+
+void SystemProcedures::SendConstraints(std::vector<ConstraintEntry> entries, const std::string& none)
+{
     if (entries.empty()) {
-        x_.Inform("No constraints have been defined for this object.", 0, 0);
-    } else {
-        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-            return std::make_pair(sysproc_detail::Lowered(a.type), sysproc_detail::Lowered(a.name)) <
-                   std::make_pair(sysproc_detail::Lowered(b.type), sysproc_detail::Lowered(b.name));
-        });
-        std::vector<Row> rows;
-        for (const Entry& e : entries)
-            rows.insert(rows.end(), e.rows.begin(), e.rows.end());
-        x_.SendResult({Column("constraint_type", "nvarchar", 292), Column("constraint_name", "nvarchar", 256),
-                       Column("delete_action", "nvarchar", 18), Column("update_action", "nvarchar", 18),
-                       Column("status_enabled", "varchar", 8), Column("status_for_replication", "varchar", 19),
-                       Column("constraint_keys", "nvarchar", 4252)},
-                      rows);
+        x_.Inform(none, 0, 0);
+        return;
     }
-    SqliteStatement referencing(s.db, "SELECT r.constid, r.fkeyid FROM " + catalog.Table("tw_references") +
-                                          " AS r WHERE r.rkeyid = ? ORDER BY r.fkeyid, r.constid");
+    std::stable_sort(entries.begin(), entries.end(), [](const ConstraintEntry& a, const ConstraintEntry& b) {
+        return std::make_pair(sysproc_detail::Lowered(a.type), sysproc_detail::Lowered(a.name)) <
+               std::make_pair(sysproc_detail::Lowered(b.type), sysproc_detail::Lowered(b.name));
+    });
+    std::vector<Row> rows;
+    for (const ConstraintEntry& e : entries)
+        rows.insert(rows.end(), e.rows.begin(), e.rows.end());
+    x_.SendResult({Column("constraint_type", "nvarchar", 292), Column("constraint_name", "nvarchar", 256),
+                   Column("delete_action", "nvarchar", 18), Column("update_action", "nvarchar", 18),
+                   Column("status_enabled", "varchar", 8), Column("status_for_replication", "varchar", 19),
+                   Column("constraint_keys", "nvarchar", 4252)},
+                  rows);
+}
+
+void SystemProcedures::SendReferencingKeys(Catalog& catalog, int64_t id, const std::string& none)
+{
+    SqliteStatement referencing(x_.Session().db, "SELECT r.constid, r.fkeyid FROM " + catalog.Table("tw_references") +
+                                                     " AS r WHERE r.rkeyid = ? ORDER BY r.fkeyid, r.constid");
     referencing.Bind(1, id);
     std::vector<Row> rows;
     while (referencing.Step())
         rows.push_back({Value::String(catalog.Schema() + "." + OwnerDotName(catalog, referencing.Int(1)) + ": " +
                                       catalog.ObjectName(referencing.Int(0)))});
     if (rows.empty())
-        x_.Inform("No foreign keys reference this table.", 0, 0);
+        x_.Inform(none, 0, 0);
     else
         x_.SendResult({Column("Table is referenced by foreign key", "nvarchar", 1032)}, rows);
-    return 0;
 }
 
 int SystemProcedures::Columns(const Args& args)

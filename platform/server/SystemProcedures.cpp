@@ -295,7 +295,149 @@ int SystemProcedures::HelpTemporaryTable(const std::string& table)
                    sysproc_detail::Column("index_description", "varchar", 210),
                    sysproc_detail::Column("index_keys", "nvarchar", 2078)},
                   indexes);
+    SendConstraints(TemporaryConstraintRows(table),
+                    "No constraints are defined on object 'dbo." + table + "', or you do not have permissions.");
+    // The session's other temporary tables whose keys refer to it.
+    std::vector<Row> referencing;
+    SqliteStatement others(s.db, "SELECT name, sql FROM temp.sqlite_master WHERE type = 'table' AND "
+                                 "substr(name, 1, 1) = '#' AND name NOT LIKE '#tw[_]%' ORDER BY rowid");
+    while (others.Step()) {
+        const std::vector<Token> written = Lexer(others.Text(1), true).Tokenize();
+        for (size_t k = 0; k + 2 < written.size(); ++k)
+            if (written[k].Is("CONSTRAINT") && written[k + 2].Is("FOREIGN"))
+                for (size_t r = k + 3; r + 1 < written.size() && !written[r].Is("CONSTRAINT"); ++r)
+                    if (written[r].Is("REFERENCES") && sysproc_detail::Lowered(written[r + 1].text) ==
+                                                           sysproc_detail::Lowered(table)) {
+                        referencing.push_back({Value::String("tempdb.dbo." + others.Text(0) + ": " +
+                                                             written[k + 1].text)});
+                        break;
+                    }
+    }
+    if (referencing.empty())
+        x_.Inform("No foreign keys reference table 'dbo." + table + "', or you do not have permissions.", 0, 0);
+    else
+        x_.SendResult({sysproc_detail::Column("Table is referenced by foreign key", "nvarchar", 1032)}, referencing);
     return 0;
+}
+
+// A temporary table's constraints as sp_help lists a table's, read from its
+// SQLite text; a check's text as written and its state come from the session.
+std::vector<SystemProcedures::ConstraintEntry> SystemProcedures::TemporaryConstraintRows(const std::string& table)
+{
+    SessionState& s = x_.Session();
+    SqliteStatement text(s.db, "SELECT sql FROM temp.sqlite_master WHERE type = 'table' AND name = ?");
+    text.Bind(1, table);
+    const std::string definition = text.Step() ? text.Text(0) : std::string();
+    text.Reset();
+    std::vector<std::string> columns;
+    SqliteStatement info(s.db, "SELECT name FROM pragma_table_info(?, 'temp')");
+    info.Bind(1, table);
+    while (info.Step())
+        columns.push_back(info.Text(0));
+    const auto kept = s.temporaryChecks.find(sysproc_detail::Lowered(table));
+    const std::vector<Token> tokens = Lexer(definition, true).Tokenize();
+    // The tokens from `open`, a parenthesis, to its match: their text, and the match's index.
+    auto enclosed = [&](size_t open, size_t* close) {
+        int depth = 0;
+        for (size_t i = open; i < tokens.size() && tokens[i].kind != TokenKind::End; ++i) {
+            depth += tokens[i].IsOp("(") ? 1 : tokens[i].IsOp(")") ? -1 : 0;
+            if (depth == 0) {
+                *close = i;
+                return definition.substr(tokens[open].offset, tokens[i].offset + 1 - tokens[open].offset);
+            }
+        }
+        *close = tokens.size();
+        return definition.substr(tokens[open].offset);
+    };
+    auto names = [&](size_t open, size_t* close) {
+        enclosed(open, close);
+        std::string list;
+        for (size_t i = open + 1; i < *close; ++i)
+            if (tokens[i].IsName())
+                list += (list.empty() ? "" : ", ") + tokens[i].text;
+        return list;
+    };
+    const std::string na = "(n/a)";
+    std::vector<ConstraintEntry> entries;
+    std::string column; // the column whose item the scan is in
+    int depth = 0;
+    bool itemStart = false;
+    for (size_t k = 0; k < tokens.size() && tokens[k].kind != TokenKind::End; ++k) {
+        if (tokens[k].IsOp("(") || tokens[k].IsOp(")")) {
+            itemStart = depth == 0 && tokens[k].IsOp("(");
+            depth += tokens[k].IsOp("(") ? 1 : -1;
+            continue;
+        }
+        if (depth == 1 && tokens[k].IsOp(",")) {
+            itemStart = true;
+            continue;
+        }
+        if (itemStart) {
+            column = tokens[k].Is("CONSTRAINT") ? std::string() : tokens[k].text;
+            itemStart = false;
+        }
+        if (!tokens[k].Is("CONSTRAINT") || k + 3 >= tokens.size() ||
+            sysproc_detail::Lowered(tokens[k + 1].text).rfind("tw_", 0) == 0)
+            continue;
+        ConstraintEntry e;
+        e.name = tokens[k + 1].text;
+        auto row = [&e](const std::string& type, const std::string& del, const std::string& upd,
+                        const std::string& en, const std::string& repl, const std::string& keys) {
+            e.rows.push_back({Value::String(type), Value::String(e.rows.empty() ? e.name : " "), Value::String(del),
+                              Value::String(upd), Value::String(en), Value::String(repl), Value::String(keys)});
+        };
+        const Token& kind = tokens[k + 2];
+        size_t close = k + 2;
+        if (kind.Is("PRIMARY") || kind.Is("UNIQUE")) {
+            const bool primary = kind.Is("PRIMARY");
+            const size_t open = k + (primary ? 4 : 3);
+            const std::string keys = open < tokens.size() && tokens[open].IsOp("(") ? names(open, &close) : column;
+            e.type = primary ? "PRIMARY KEY (clustered)" : "UNIQUE (non-clustered)";
+            row(e.type, na, na, na, na, keys);
+        } else if (kind.Is("CHECK") && tokens[k + 3].IsOp("(")) {
+            const std::string written = enclosed(k + 3, &close);
+            const bool disabled = k + 4 < tokens.size() && tokens[k + 4].kind == TokenKind::String &&
+                                  tokens[k + 4].text == "tw_nocheck";
+            std::string check = written;
+            if (kept != s.temporaryChecks.end())
+                if (const auto found = kept->second.find(sysproc_detail::Lowered(e.name)); found != kept->second.end())
+                    check = found->second.definition;
+            // "on column" when the check names one column only.
+            const std::vector<Token> checkTokens = Lexer(check, true).Tokenize();
+            std::string named;
+            int count = 0;
+            for (const std::string& c : columns)
+                if (std::any_of(checkTokens.begin(), checkTokens.end(), [&c](const Token& t) {
+                        return t.IsName() && sysproc_detail::Lowered(t.text) == sysproc_detail::Lowered(c);
+                    }))
+                    named = c, ++count;
+            e.type = count == 1 ? "CHECK on column " + named : "CHECK Table Level";
+            row(e.type, na, na, disabled ? "Disabled" : "Enabled", "Is_For_Replication", check);
+        } else if (kind.Is("DEFAULT")) {
+            e.type = "DEFAULT on column " + column;
+            row(e.type, na, na, na, na, tokens[k + 3].IsOp("(") ? enclosed(k + 3, &close) : tokens[k + 3].text);
+        } else if (kind.Is("FOREIGN") && k + 4 < tokens.size() && tokens[k + 4].IsOp("(")) {
+            const std::string from = names(k + 4, &close);
+            std::string target, to, onDelete = "No Action", onUpdate = "No Action";
+            for (size_t r = close + 1; r + 1 < tokens.size() && !tokens[r].IsOp(",") && !tokens[r].Is("CONSTRAINT");
+                 ++r) {
+                if (tokens[r].Is("REFERENCES")) {
+                    target = tokens[r + 1].text;
+                    if (r + 2 < tokens.size() && tokens[r + 2].IsOp("("))
+                        to = names(r + 2, &r);
+                } else if (tokens[r].Is("ON") && r + 2 < tokens.size() && tokens[r + 2].Is("CASCADE")) {
+                    (tokens[r + 1].Is("DELETE") ? onDelete : onUpdate) = "Cascade";
+                }
+            }
+            e.type = "FOREIGN KEY";
+            row(e.type, onDelete, onUpdate, "Enabled", "Is_For_Replication", from);
+            row(" ", " ", " ", " ", " ", "REFERENCES tempdb.dbo." + target + " (" + to + ")");
+        } else {
+            continue;
+        }
+        entries.push_back(std::move(e));
+    }
+    return entries;
 }
 
 int SystemProcedures::Help(const Args& args)
@@ -353,6 +495,11 @@ int SystemProcedures::Help(const Args& args)
                                catalog.Table("tw_indexes") + " AS i LEFT JOIN " + catalog.Table("tw_objects") +
                                " AS o ON o.name = i.name AND o.parent_obj = i.id WHERE i.id = ? ORDER BY i.indid",
                            {Value::Int(id)}, {TypeSpec{"sysname"}, TypeSpec{"varchar", 210}, TypeSpec{"nvarchar", 2078}});
+            const std::string owned = catalog.UserName(catalog.ObjectUid(id)) + "." + catalog.ObjectName(id);
+            SendConstraints(ConstraintRows(catalog, id),
+                            "No constraints are defined on object '" + owned + "', or you do not have permissions.");
+            SendReferencingKeys(catalog, id,
+                                "No foreign keys reference table '" + owned + "', or you do not have permissions.");
         }
         return 0;
     }

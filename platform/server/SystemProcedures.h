@@ -88,6 +88,18 @@ private:
     int Lock(const Args& args);
     // Catalogue and configuration procedures DBA scripts use (CatalogueProcedures.cpp).
     int HelpConstraint(const Args& args);
+    // A table's constraints as sp_helpconstraint and sp_help list them: each
+    // constraint's rows (a foreign key has two), sorted by type and name when sent.
+    struct ConstraintEntry {
+        std::string type, name;
+        std::vector<Row> rows;
+    };
+    std::vector<ConstraintEntry> ConstraintRows(Catalog& catalog, int64_t id);
+    std::vector<ConstraintEntry> TemporaryConstraintRows(const std::string& table);
+    // The constraints result set, or the message `none` when there are none.
+    void SendConstraints(std::vector<ConstraintEntry> entries, const std::string& none);
+    // The foreign keys referring to table `id`, or the message `none`.
+    void SendReferencingKeys(Catalog& catalog, int64_t id, const std::string& none);
     int Columns(const Args& args);
     int Depends(const Args& args);
     int Configure(const Args& args);

@@ -2,7 +2,9 @@
 // temporary table found by its tempdb name, so that the usual "drop it if it
 // is there" lets the script make it again; a date cast to a number of days;
 // ISNULL over an nvarchar column counting two bytes a character; rows kept
-// past an unchecked check, and a temporary table's parts renamed.
+// past an unchecked check, and a temporary table's parts renamed; a temporary
+// table's checks listed, its default renamed and its numbering told; rows
+// kept past an unchecked foreign key, and sp_help's list of constraints.
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
@@ -67,6 +69,62 @@ TEST_F(DesktopServerAnswersTest, UncheckedRowsKeptAndTemporaryPartsRenamed)
     EXPECT_EQ(std::string::npos, run.texts.find("could not be prepared")) << Report(run);
     ExpectOnScreen("unchecked.xwd");
     ExpectOnScreen("renamed.xwd");
+}
+
+// In tempdb a temporary table's default is renamed; its checks are listed
+// with their state by sys.check_constraints, and its numbering by IDENT_SEED
+// and IDENT_INCR, its number kept while ALTER TABLE makes it again.
+TEST_F(DesktopServerAnswersTest, TemporaryChecksListedAndDefaultRenamed)
+{
+    std::vector<std::string> steps = Steps(kLogOn, {"click 640 300"});
+    steps = Steps(steps, PastedText("create table #t (id int identity(10, 5), a int constraint DF_t_a default 7, "
+                                    "b int constraint ckB check (b > 0)) declare @id int "
+                                    "set @id = object_id('tempdb..#t') alter table #t nocheck constraint ckB "
+                                    "insert #t (b) values (-1) exec tempdb..sp_rename 'DF_t_a', 'DF_t_a2' "
+                                    "alter table #t add c int alter table #t drop constraint DF_t_a2 "
+                                    "select ident_seed('tempdb..#t') as Seed, ident_incr('tempdb..#t') as Step, "
+                                    "case when object_id('tempdb..#t') = @id then 'kept' end as Number, k.name, "
+                                    "k.is_disabled, k.is_not_trusted, k.definition from tempdb.sys.check_constraints k "
+                                    "where k.parent_object_id = @id"));
+    steps = Steps(Steps(steps, {
+        "key F5",
+        "see output above: The object was renamed to 'DF_t_a2'.",
+        "see grid: 10 | 5 | kept | ckB | 1 | 1 | (b > 0)",
+        "shot checks.xwd",
+    }), kDisconnectUnsavedAndClose);
+    const DesktopRun run = Run(steps);
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("checks.xwd");
+}
+
+// A foreign key added WITH NOCHECK keeps the rows it found through a column
+// changed; sp_help then lists the table's constraints after its indexes.
+TEST_F(DesktopServerAnswersTest, UncheckedKeyRowsKeptAndConstraintsListed)
+{
+    std::vector<std::string> steps = Steps(kLogOn, {"click 640 300"});
+    steps = Steps(steps, PastedText("create table P3 (id int constraint PK_P3 primary key) "
+                                    "create table C3 (id int not null, p int) insert C3 values (1, 5) "
+                                    "alter table C3 with nocheck add constraint FK_C3 foreign key (p) references P3 (id) "
+                                    "alter table C3 alter column id bigint not null alter table C3 add note varchar(10) "
+                                    "select * from C3"));
+    steps = Steps(steps, {
+        "key F5",
+        "see grid: 1 | 5 | NULL",
+        "shot unchecked-key.xwd",
+        "key ctrl+a",
+    });
+    steps = Steps(steps, PastedText("exec sp_help 'C3'"));
+    steps = Steps(Steps(steps, {
+        "key F5",
+        "see grid: FOREIGN KEY | FK_C3 | No Action | No Action | Enabled | Is_For_Replication | p",
+        "click 441 865",  // the fourth Result tab (C3 has no index): its constraints
+        "see query status: Query batch completed | Results Grid #4 of 4; 2 row(s); 7 col(s)",
+        "shot help.xwd",
+    }), kDisconnectUnsavedAndClose);
+    const DesktopRun run = Run(steps);
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("unchecked-key.xwd");
+    ExpectOnScreen("help.xwd");
 }
 
 }  // namespace

@@ -945,7 +945,45 @@ INSTANTIATE_TEST_SUITE_P(
                       "PK_Helped|clustered, unique, primary key located on PRIMARY|id;"
                       "UQ_Helped|nonclustered, unique, unique key located on PRIMARY|name;"
                       "IX_Helped|nonclustered located on PRIMARY|name, id;"
-                      "UX_Helped|nonclustered, unique located on PRIMARY|id"},
+                      "UX_Helped|nonclustered, unique located on PRIMARY|id;"
+                      "PRIMARY KEY (clustered)|PK_Helped|(n/a)|(n/a)|(n/a)|(n/a)|id;"
+                      "UNIQUE (non-clustered)|UQ_Helped|(n/a)|(n/a)|(n/a)|(n/a)|name"},
+        // Then its constraints, as sp_helpconstraint lists a table's, and the keys referring to it.
+        StatementCase{"CREATE TABLE #HelpedKey (id int CONSTRAINT PK_HelpedKey PRIMARY KEY) CREATE TABLE #Helped (a int "
+                      "CONSTRAINT DF_Helped DEFAULT 0, b int, p int CONSTRAINT FK_Helped REFERENCES #HelpedKey (id) "
+                      "ON DELETE CASCADE, CONSTRAINT CK_Helped CHECK (b > a), CONSTRAINT CK_b CHECK (b < 100)) "
+                      "ALTER TABLE #Helped NOCHECK CONSTRAINT CK_Helped EXEC tempdb..sp_help '#Helped' "
+                      "EXEC tempdb..sp_help '#HelpedKey'",
+                      "#Helped|dbo|user table|<now>;a|int|no|4|10|0|yes|(n/a)|(n/a)|NULL;"
+                      "b|int|no|4|10|0|yes|(n/a)|(n/a)|NULL;p|int|no|4|10|0|yes|(n/a)|(n/a)|NULL;"
+                      "No identity column defined.|NULL|NULL|NULL;"
+                      "CHECK on column b|CK_b|(n/a)|(n/a)|Enabled|Is_For_Replication|(b < 100);"
+                      "CHECK Table Level|CK_Helped|(n/a)|(n/a)|Disabled|Is_For_Replication|(b > a);"
+                      "DEFAULT on column a|DF_Helped|(n/a)|(n/a)|(n/a)|(n/a)|(0);"
+                      "FOREIGN KEY|FK_Helped|Cascade|No Action|Enabled|Is_For_Replication|p;"
+                      " | | | | | |REFERENCES tempdb.dbo.#HelpedKey (id);"
+                      "#HelpedKey|dbo|user table|<now>;id|int|no|4|10|0|no|(n/a)|(n/a)|NULL;"
+                      "No identity column defined.|NULL|NULL|NULL;"
+                      "PK_HelpedKey|clustered, unique, primary key located on PRIMARY|id;"
+                      "PRIMARY KEY (clustered)|PK_HelpedKey|(n/a)|(n/a)|(n/a)|(n/a)|id;"
+                      "tempdb.dbo.#Helped: FK_Helped"},
+        // A table of the database is described so too.
+        StatementCase{"BEGIN TRAN CREATE TABLE dbo.HelpedKey (id int CONSTRAINT PK_HelpedKey PRIMARY KEY NONCLUSTERED) "
+                      "CREATE TABLE dbo.Helped (a int CONSTRAINT DF_Helped DEFAULT 0, b int, p int CONSTRAINT FK_Helped "
+                      "REFERENCES dbo.HelpedKey (id), CONSTRAINT CK_Helped CHECK (b > a)) ALTER TABLE dbo.Helped "
+                      "NOCHECK CONSTRAINT FK_Helped EXEC sp_help 'Helped' EXEC sp_help 'dbo.HelpedKey' ROLLBACK",
+                      "Helped|dbo|user table|<now>;a|int|no|4|10|0|yes|(n/a)|(n/a)|NULL;"
+                      "b|int|no|4|10|0|yes|(n/a)|(n/a)|NULL;p|int|no|4|10|0|yes|(n/a)|(n/a)|NULL;"
+                      "No identity column defined.|NULL|NULL|NULL;"
+                      "CHECK Table Level|CK_Helped|(n/a)|(n/a)|Enabled|Is_For_Replication|(b > a);"
+                      "DEFAULT on column a|DF_Helped|(n/a)|(n/a)|(n/a)|(n/a)|(0);"
+                      "FOREIGN KEY|FK_Helped|No Action|No Action|Disabled|Is_For_Replication|p;"
+                      " | | | | | |REFERENCES TarnSample.dbo.HelpedKey (id);"
+                      "HelpedKey|dbo|user table|<now>;id|int|no|4|10|0|no|(n/a)|(n/a)|NULL;"
+                      "No identity column defined.|NULL|NULL|NULL;"
+                      "PK_HelpedKey|nonclustered, unique, primary key located on PRIMARY|id;"
+                      "PRIMARY KEY (non-clustered)|PK_HelpedKey|(n/a)|(n/a)|(n/a)|(n/a)|id;"
+                      "TarnSample.dbo.Helped: FK_Helped"},
         StatementCase{"EXEC tempdb..sp_help '#NotMade'",
                       "15009 16 The object '#NotMade' does not exist in database 'tempdb'."},
         StatementCase{"CREATE TABLE #Helped (a int) EXEC sp_help '#Helped'",
