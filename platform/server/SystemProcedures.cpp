@@ -402,16 +402,8 @@ std::vector<SystemProcedures::ConstraintEntry> SystemProcedures::TemporaryConstr
             if (kept != s.temporaryChecks.end())
                 if (const auto found = kept->second.find(sysproc_detail::Lowered(e.name)); found != kept->second.end())
                     check = found->second.definition;
-            // "on column" when the check names one column only.
-            const std::vector<Token> checkTokens = Lexer(check, true).Tokenize();
-            std::string named;
-            int count = 0;
-            for (const std::string& c : columns)
-                if (std::any_of(checkTokens.begin(), checkTokens.end(), [&c](const Token& t) {
-                        return t.IsName() && sysproc_detail::Lowered(t.text) == sysproc_detail::Lowered(c);
-                    }))
-                    named = c, ++count;
-            e.type = count == 1 ? "CHECK on column " + named : "CHECK Table Level";
+            const int64_t named = SystemViews::CheckedColumnId(check, columns);
+            e.type = named ? "CHECK on column " + columns[static_cast<size_t>(named - 1)] : "CHECK Table Level";
             row(e.type, na, na, disabled ? "Disabled" : "Enabled", "Is_For_Replication", check);
         } else if (kind.Is("DEFAULT")) {
             e.type = "DEFAULT on column " + column;

@@ -206,22 +206,6 @@ struct CheckRow {
     std::string definition;
 };
 
-// The column of `columns` a check's text names when it names one only (1 on), else 0.
-int64_t CheckedColumnId(const std::string& definition, const std::vector<std::string>& columns)
-{
-    int64_t found = 0;
-    const std::vector<Token> tokens = Lexer(definition, true).Tokenize();
-    for (size_t i = 0; i < columns.size(); ++i)
-        for (const Token& token : tokens)
-            if (token.IsName() && SqlFunctions::CompareNoCase(token.text, columns[i]) == 0) {
-                if (found)
-                    return 0;
-                found = static_cast<int64_t>(i + 1);
-                break;
-            }
-    return found;
-}
-
 // A name the server made for a check ("CK__table__column__1A2B3C4D"), not one the user gave.
 bool IsGeneratedCheckName(const std::string& name)
 {
@@ -277,7 +261,7 @@ std::vector<CheckRow> TemporaryChecks(SessionState& s)
             const size_t from = tokens[k + 3].offset;
             const size_t to = close < tokens.size() ? tokens[close].offset + 1 : sql.size();
             row.definition = known ? check->second.definition : sql.substr(from, to - from);
-            row.column = CheckedColumnId(row.definition, columns);
+            row.column = SystemViews::CheckedColumnId(row.definition, columns);
             rows.push_back(row);
         }
     }
@@ -314,7 +298,7 @@ std::string SystemViews::CheckConstraints(SessionState& session, const std::stri
         std::vector<std::string> columns;
         for (const CatalogColumn& c : catalog.Columns(row.parent))
             columns.push_back(c.name);
-        row.column = sysviews_detail::CheckedColumnId(row.definition, columns);
+        row.column = SystemViews::CheckedColumnId(row.definition, columns);
         rows.push_back(row);
     }
     list.Reset();
@@ -333,6 +317,21 @@ std::string SystemViews::CheckConstraints(SessionState& session, const std::stri
         insert.Reset();
     }
     return table;
+}
+
+int64_t SystemViews::CheckedColumnId(const std::string& definition, const std::vector<std::string>& columns)
+{
+    int64_t found = 0;
+    const std::vector<Token> tokens = Lexer(definition, true).Tokenize();
+    for (size_t i = 0; i < columns.size(); ++i)
+        for (const Token& token : tokens)
+            if (token.IsName() && SqlFunctions::CompareNoCase(token.text, columns[i]) == 0) {
+                if (found)
+                    return 0;
+                found = static_cast<int64_t>(i + 1);
+                break;
+            }
+    return found;
 }
 
 bool SystemViews::IsLive(const std::string& lowerName)

@@ -3,6 +3,7 @@
 // and the table-valued system functions (::fn_listextendedproperty, ...).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ public:
     // tempdb, the session's temporary tables' checks too), filled into a table
     // of the session's temp schema; returns the table's name there.
     static std::string CheckConstraints(SessionState& session, const std::string& schema);
+    // The column (1 on) of `columns` a check's text names when it names one only, else 0.
+    static int64_t CheckedColumnId(const std::string& definition, const std::vector<std::string>& columns);
     // A SQLite subquery standing for ::name(args); args are translated SQL expressions.
     static std::string TableFunction(Executor& executor, const std::string& name, const std::vector<std::string>& args);
 };
