@@ -337,6 +337,53 @@ TEST_F(DesktopQueryWindowTest, AnEditModeSaveWhileAnotherWindowHoldsTheDatabaseN
         << DesktopFileText(folder / "locked.txt");
 }
 
+// The window's own Batch tab left a transaction open that wrote to
+// Customers; its Edit-Mode rows of Orders are saved. The box names the
+// session, says it is this window's own, and how to end its transaction.
+TEST_F(DesktopQueryWindowTest, AnEditModeSaveHeldByTheWindowsOwnTransactionSaysItIsThisWindows)
+{
+    const std::string kOwnLocked = "  Nothing was saved: the database ";
+    const DesktopRun run = Run(Steps({kLogOn, {
+        "click 640 300",
+        "type begin tran update Customers set City = City where CustomerID = 1 select @@spid",
+        "key F5",
+        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
+        "save holder.txt",  // its session, as the server numbers it
+        "hover 458 496",  // the Edit-Mode tab under the editor
+        "click 458 496",
+        "clip select OrderID, Freight from Orders where OrderID <= 2 order by OrderID",
+        "key ctrl+v",
+        "key F5",
+        "see focus: TwDataGrid",
+        "key Right",  // the freight
+        "type 7",
+        "key Return",
+        "click 700 300",  // into the Edit-Mode editor: Execute saves first
+        "key F5",
+        "see   Save changes to the rows of the Edit-Mode tab?",
+        "key Return",
+        "some " + kOwnLocked,
+        "save locked.txt",
+        "shot locked.xwd",
+        "key Return",
+        "none " + kOwnLocked,
+        "close",
+        "see   Save changes to the rows of the Edit-Mode tab?",
+        "key n",
+    }, kHolderClosed}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("locked.xwd");
+    const std::string session = HolderSession();
+    ASSERT_FALSE(session.empty()) << "the window's @@SPID";
+    EXPECT_TRUE(DesktopHasLine(DesktopFileText(folder / "locked.txt"),
+                               kOwnLocked + "TarnSample is locked by session " + session +
+                                   " (login sa, host localhost).  Session " + session +
+                                   " is this query window's own connection: a transaction begun in its Batch tab is "
+                                   "still open and holds it. Run COMMIT or ROLLBACK in the Batch tab (or Query > "
+                                   "Transaction), then save again. Your changes are kept."))
+        << DesktopFileText(folder / "locked.txt");
+}
+
 // One window holds a transaction that changed a row of Customers; another
 // opens Customers from its Edit-Mode tab. The rows are not waited for: the box
 // says within a moment that they cannot be read now and names the first
