@@ -295,15 +295,9 @@ const std::vector<std::string> kHolderClosed = {
     "end",
 };
 
-// One window holds a transaction that wrote to Customers; another saves its
-// Edit-Mode rows of Orders. The database takes one writer at a time: the save
-// answers within a moment that nothing was saved, naming the first window's
-// session as the table designer names one, the program stays drawn, and the
-// rows keep their edit.
-TEST_F(DesktopQueryWindowTest, AnEditModeSaveWhileAnotherWindowHoldsTheDatabaseNamesItsSession)
-{
-    const std::string kLocked = "  Nothing was saved: the database ";
-    const DesktopRun run = Run(Steps({kLogOn, kHolderThenNewWindow, {
+// The first orders' freight changed in the Edit-Mode grid, then Execute
+// from its editor, which asks to save the rows first: Yes.
+const std::vector<std::string> kOrdersFreightSavedByExecute = {
         "hover 458 496",  // the Edit-Mode tab under the editor
         "click 458 496",
         "clip select OrderID, Freight from Orders where OrderID <= 2 order by OrderID",
@@ -317,15 +311,26 @@ TEST_F(DesktopQueryWindowTest, AnEditModeSaveWhileAnotherWindowHoldsTheDatabaseN
         "key F5",
         "see   Save changes to the rows of the Edit-Mode tab?",
         "key Return",
-        "some " + kLocked,
-        "save locked.txt",
-        "shot locked.xwd",
-        "key Return",
-        "none " + kLocked,
-        "close",
-        "see   Save changes to the rows of the Edit-Mode tab?",
-        "key n",
-    }, kHolderClosed}));
+};
+
+// The box that begins so, kept and shot, closed; then the program closed
+// with the Edit-Mode rows' edit let go.
+std::vector<std::string> LockedBoxThenRowsDropped(const std::string& box)
+{
+    return {"some " + box, "save locked.txt", "shot locked.xwd", "key Return", "none " + box, "close",
+            "see   Save changes to the rows of the Edit-Mode tab?", "key n"};
+}
+
+// One window holds a transaction that wrote to Customers; another saves its
+// Edit-Mode rows of Orders. The database takes one writer at a time: the save
+// answers within a moment that nothing was saved, naming the first window's
+// session as the table designer names one, the program stays drawn, and the
+// rows keep their edit.
+TEST_F(DesktopQueryWindowTest, AnEditModeSaveWhileAnotherWindowHoldsTheDatabaseNamesItsSession)
+{
+    const std::string kLocked = "  Nothing was saved: the database ";
+    const DesktopRun run = Run(Steps(
+        {kLogOn, kHolderThenNewWindow, kOrdersFreightSavedByExecute, LockedBoxThenRowsDropped(kLocked), kHolderClosed}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("locked.xwd");
     const std::string session = HolderSession();
@@ -349,28 +354,7 @@ TEST_F(DesktopQueryWindowTest, AnEditModeSaveHeldByTheWindowsOwnTransactionSaysI
         "key F5",
         "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
         "save holder.txt",  // its session, as the server numbers it
-        "hover 458 496",  // the Edit-Mode tab under the editor
-        "click 458 496",
-        "clip select OrderID, Freight from Orders where OrderID <= 2 order by OrderID",
-        "key ctrl+v",
-        "key F5",
-        "see focus: TwDataGrid",
-        "key Right",  // the freight
-        "type 7",
-        "key Return",
-        "click 700 300",  // into the Edit-Mode editor: Execute saves first
-        "key F5",
-        "see   Save changes to the rows of the Edit-Mode tab?",
-        "key Return",
-        "some " + kOwnLocked,
-        "save locked.txt",
-        "shot locked.xwd",
-        "key Return",
-        "none " + kOwnLocked,
-        "close",
-        "see   Save changes to the rows of the Edit-Mode tab?",
-        "key n",
-    }, kHolderClosed}));
+    }, kOrdersFreightSavedByExecute, LockedBoxThenRowsDropped(kOwnLocked), kHolderClosed}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("locked.xwd");
     const std::string session = HolderSession();
