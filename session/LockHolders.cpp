@@ -45,20 +45,35 @@ CString HolderName(const LockHolder& holder)
     return who;
 }
 
+// What the user does when the holder is the asking window's own session:
+// nothing else can end that transaction, and no wait would.
+CString ThisWindowsOwnText(const LockHolder& holder)
+{
+    CString text;
+    text.Format("Session %ld is this query window's own connection: a transaction begun in its Batch tab is still "
+                "open and holds it. Run COMMIT or ROLLBACK in the Batch tab (or Query > Transaction), then ",
+                holder.nSession);
+    return text;
+}
+
 }  // namespace
 
 CString LockedText(const LockHolder& holder, const CString& strTable, const CString& strDatabase)
 {
     return "Nothing was saved: " + (holder.bWholeDatabase ? "the database " + strDatabase : "the table " + strTable) +
-           " is locked by " + HolderName(holder) +
-           ".\n\nYour changes are kept: save again when that session has ended its transaction.";
+           " is locked by " + HolderName(holder) + ".\n\n" +
+           (holder.bThisWindow ? ThisWindowsOwnText(holder) + "save again. Your changes are kept."
+                               : CString("Your changes are kept: save again when that session has ended its "
+                                         "transaction."));
 }
 
 CString LockedReadText(const LockHolder& holder, const CString& strTable, const CString& strDatabase)
 {
     return "The rows of " + strTable + " cannot be read now: " +
            (holder.bWholeDatabase ? "the database " + strDatabase : CString("the table")) + " is locked by " +
-           HolderName(holder) + ".\n\nRead them again when that session has ended its transaction.";
+           HolderName(holder) + ".\n\n" +
+           (holder.bThisWindow ? ThisWindowsOwnText(holder) + "read them again."
+                               : CString("Read them again when that session has ended its transaction."));
 }
 
 }  // namespace lockholders

@@ -21,6 +21,9 @@ struct LockHolder {
     long nSession = 0;
     bool bWholeDatabase = false;
     CString strWho;  // "login sa, host h, program p": what the process list names
+    // The session is the asking query window's own connection: its Batch
+    // tab's open transaction holds what the save or read needs.
+    bool bThisWindow = false;
 };
 LockHolder LockHolderOf(const std::function<CString(long)>& column);
 

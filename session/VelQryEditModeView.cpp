@@ -725,14 +725,32 @@ CString CVelQryEditModeView::LockedText(LockedWords pLockedText)
             m_pConnection->Execute(_bstr_t(lockholders::HoldersQuery(m_strTable)), nullptr, ADODB::adCmdText);
         if (pHolders == nullptr || pHolders->GetState() == ADODB::adStateClosed || pHolders->GetEOF())
             return {};
-        const lockholders::LockHolder holder = lockholders::LockHolderOf([&](long column) {
+        lockholders::LockHolder holder = lockholders::LockHolderOf([&](long column) {
             const _variant_t value = pHolders->GetCollect(_variant_t(column - 1));
             return value.vt == VT_NULL ? CString() : CString(static_cast<const char*>(_bstr_t(value)));
         });
+        holder.bThisWindow = holder.nSession != 0 && holder.nSession == WindowSession();
         return pLockedText(holder, m_strTable, static_cast<const char*>(m_pConnection->GetDefaultDatabase()));
     } catch (const _com_error&) {
         // A server that cannot say who holds it: the save's own failure is told.
         return {};
+    }
+}
+
+long CVelQryEditModeView::WindowSession()
+{
+    // The rows have a connection of their own; the window's is the one its Batch tab runs on.
+    auto* pFrame = dynamic_cast<CChildFrame*>(GetParentFrame());
+    if (pFrame == nullptr || pFrame->m_bExecuting || pFrame->m_pConnection == nullptr)
+        return 0;
+    try {
+        if (pFrame->m_pConnection->GetState() != ADODB::adStateOpen)
+            return 0;
+        const _variant_t session =
+            pFrame->m_pConnection->Execute("SELECT @@SPID", nullptr, ADODB::adCmdText)->GetCollect(0L);
+        return session.vt == VT_NULL ? 0 : long(session);
+    } catch (const _com_error&) {
+        return 0;
     }
 }
 

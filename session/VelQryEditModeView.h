@@ -113,6 +113,8 @@ private:
     // designer's save names it. Empty when the last call did not wait for a
     // lock or no session holds one.
     CString LockedText(LockedWords pLockedText);
+    // The session number of the query window's own connection; 0 when it cannot be asked.
+    long WindowSession();
     // The box of a failed read or save: who holds the table when it was a
     // lock not had in time, the failure's own text otherwise. TRUE when it was a lock.
     BOOL TellFailure(const CString& strFailure, LockedWords pLockedText);

@@ -36,9 +36,10 @@ void Parser::ParseCreateDatabase(ParsedStatement& s)
     if (!Peek().IsName())
         Fail();
     s.target = Next().text;
-    auto refuse = [&](const std::string& what) {
+    auto refuse = [&](const std::string& what, bool several = false) {
         s.kind = StatementKind::Unsupported;
         s.message = what;
+        s.messageNamesSeveral = several;
         s.words.clear();
         SkipToStatementEnd();
     };
@@ -60,7 +61,7 @@ void Parser::ParseCreateDatabase(ParsedStatement& s)
     if (Peek().Is("COLLATE"))
         return refuse("CREATE DATABASE with a collation");
     if (Peek().Is("FOR") || Peek().Is("WITH"))
-        return refuse("CREATE DATABASE " + dbparser_detail::Upper(Peek().text) + " options");
+        return refuse("CREATE DATABASE " + dbparser_detail::Upper(Peek().text) + " options", true);
     if (Peek().kind != TokenKind::End && !Peek().IsOp(";") && !StartsStatement(Peek()))
         Fail();
 }

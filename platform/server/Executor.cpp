@@ -1592,7 +1592,8 @@ Executor::Flow Executor::Run(const ParsedStatement& st)
         s_.server->showAdvancedRunning = s_.server->showAdvancedConfigured.load();
         break;
     case StatementKind::Unsupported: {
-        SqlError refusal = SqlError::NotSupported(st.message);
+        SqlError refusal = SqlError::NotSupported(
+            st.message, st.messageNamesSeveral ? SqlError::Number::Plural : SqlError::Number::Singular);
         refusal.scope = SqlError::Scope::Batch;
         throw refusal;
     }
@@ -3091,7 +3092,7 @@ void Executor::RunCreateModule(const ParsedStatement& st)
     const ModuleDefinition def = executor_detail::ParseModule(
         std::vector<Token>(tokens_.begin() + st.begin, tokens_.end()), text_, catalog);
     if (kind == "FUNCTION" && def.multiStatementTable)
-        throw SqlError::NotSupported("Multi-statement table-valued functions");
+        throw SqlError::NotSupported("Multi-statement table-valued functions", SqlError::Number::Plural);
     const int uid = OwnerUid(catalog, name.owner);
     const int64_t existing = catalog.Resolve(catalog.UserName(uid), name.name);
     const std::string storage = catalog.StorageName(uid, name.name);
@@ -3115,7 +3116,7 @@ void Executor::RunCreateModule(const ParsedStatement& st)
                                      CallerUid(catalog));
             // A table's INSTEAD OF trigger is beyond this server; a view's runs in place of its statement.
             if (!parent && def.insteadOf && catalog.Resolve(def.triggerOwner, def.triggerTable, "U ", CallerUid(catalog)))
-                throw SqlError::NotSupported("INSTEAD OF triggers");
+                throw SqlError::NotSupported("INSTEAD OF triggers", SqlError::Number::Plural);
             if (!parent)
                 throw SqlError(8197, 16, "The object '" + def.triggerTable + "' does not exist or is invalid for "
                                          "this operation.");

@@ -184,6 +184,7 @@ ParsedStatement Parser::ParseStatement(bool firstInBatch)
         } else if (Peek().Is("DISTRIBUTED")) {
             s.kind = StatementKind::Unsupported;
             s.message = "Distributed transactions";
+            s.messageNamesSeveral = true;
             SkipToStatementEnd();
         } else if (Accept("TRY")) {
             s.kind = StatementKind::TryCatch;
@@ -361,6 +362,7 @@ void Parser::ParseDeclare(ParsedStatement& s)
         if (Peek().Is("TABLE") || Peek().Is("CURSOR")) {
             s.kind = StatementKind::Unsupported;
             s.message = Peek().Is("TABLE") ? "Table variables declared beside others" : "Cursor variables";
+            s.messageNamesSeveral = true;
             SkipToStatementEnd();
             return;
         }
@@ -433,6 +435,7 @@ void Parser::ParseDeclareCursor(ParsedStatement& s)
         if (w == "KEYSET" || w == "DYNAMIC" || w == "SCROLL_LOCKS" || w == "OPTIMISTIC" || w == "FOR UPDATE") {
             s.kind = StatementKind::Unsupported;
             s.message = "Cursors that are " + w + " (only read-only STATIC, FAST_FORWARD and FORWARD_ONLY ones)";
+            s.messageNamesSeveral = true;
         }
 }
 
@@ -458,7 +461,7 @@ void Parser::ParseCursorStatement(ParsedStatement& s)
     }
     s.words.push_back(Peek().Is("GLOBAL") && Peek(1).IsName() ? (Next(), "GLOBAL") : "");
     if (Peek().kind == TokenKind::Variable)
-        throw SqlError::NotSupported("Cursor variables");
+        throw SqlError::NotSupported("Cursor variables", SqlError::Number::Plural);
     if (!Peek().IsName())
         Fail();
     s.target = Next().text;

@@ -49,6 +49,7 @@ struct ParsedStatement {
     std::string returnVariable;     // EXEC @r = ...
     std::vector<ExecArgument> arguments;
     std::string message;            // why an unsupported statement is refused
+    bool messageNamesSeveral = false; // the message names several things ("Cursor variables")
     std::vector<std::string> columns; // of GRANT, DENY and REVOKE on some columns of a table or view
 };
 

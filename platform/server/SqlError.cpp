@@ -51,9 +51,10 @@ SqlError SqlError::NoProcedure(const std::string& name)
     return SqlError(2812, 16, "Could not find stored procedure '" + name + "'.", Scope::Statement, 62);
 }
 
-SqlError SqlError::NotSupported(const std::string& what)
+SqlError SqlError::NotSupported(const std::string& what, Number number)
 {
-    return SqlError(40000, 16, what + " is not supported by the embedded server.", Scope::Statement);
+    return SqlError(40000, 16, what + (number == Number::Plural ? " are" : " is") + " not supported by the embedded server.",
+                    Scope::Statement);
 }
 
 SqlError SqlError::ConstraintNotCreated(const SqlError& why)

@@ -14,6 +14,8 @@ class SqlError : public std::runtime_error {
 public:
     // How far an error reaches: the statement, the batch, or the session.
     enum class Scope { Statement, Batch, Connection };
+    // Whether what a refusal names is one thing or several: the verb follows it.
+    enum class Number { Singular, Plural };
 
     SqlError(int number, int severity, std::string text, Scope scope = Scope::Statement, int state = 1);
 
@@ -37,7 +39,8 @@ public:
     static SqlError InvalidObject(const std::string& name);  // 208
     static SqlError InvalidColumn(const std::string& name);  // 207
     static SqlError NoProcedure(const std::string& name);    // 2812
-    static SqlError NotSupported(const std::string& what);   // 40000-range refusal
+    // 40000-range refusal: "<what> is not supported ...", or "are" for several things.
+    static SqlError NotSupported(const std::string& what, Number number = Number::Singular);
     static SqlError UnknownFunction(const std::string& name); // 195
     static SqlError NestedTooDeeply();                        // 191
     static SqlError CaseNestedTooDeeply();                    // 125

@@ -209,7 +209,7 @@ TableDefinition TableDefinition::Parse(const std::vector<Token>& tokens, std::st
         ColumnDefinition col;
         col.column.name = r.Name();
         if (r.Peek().Is("AS"))
-            throw SqlError::NotSupported("Computed columns");
+            throw SqlError::NotSupported("Computed columns", SqlError::Number::Plural);
         const std::string typeSpelled = tokens[r.pos].text; // a type not found is named as the user wrote it
         {
             Translator translator(tokens, text, nullptr);

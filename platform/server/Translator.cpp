@@ -1793,7 +1793,7 @@ std::string Translator::TablePrimary(bool reading, bool leftmost)
         sql = TableName();
         self = selfReference_;
         if (Peek().IsOp("(") && !Peek(1).IsName())
-            throw SqlError::NotSupported("Table-valued user-defined functions");
+            throw SqlError::NotSupported("Table-valued user-defined functions", SqlError::Number::Plural);
         if (reading && context_ && !cteReference_) {
             const std::string plain = sql;
             sql = context_->ReadSource(plain);
@@ -1891,7 +1891,7 @@ std::string Translator::TableName(std::string* spelling)
     if (parts.size() > 4)
         Fail();
     if (parts.size() == 4)
-        throw SqlError::NotSupported("Linked servers");
+        throw SqlError::NotSupported("Linked servers", SqlError::Number::Plural);
     if (spelling)
         *spelling = std::string(batch_.substr(tokens_[start].offset, tokens_[pos_ - 1].offset +
                                                                         tokens_[pos_ - 1].length - tokens_[start].offset));
@@ -2595,7 +2595,7 @@ std::string Translator::Predicate()
         if (!op.empty()) {
             Next();
             if (Peek().Is("ALL") || Peek().Is("ANY") || Peek().Is("SOME"))
-                throw SqlError::NotSupported("Comparisons with ALL, ANY or SOME");
+                throw SqlError::NotSupported("Comparisons with ALL, ANY or SOME", SqlError::Number::Plural);
             const TypeSpec leftType = lastType_;
             const size_t rightBegin = pos_;
             std::string right = Additive();

@@ -189,10 +189,12 @@ bool GridRecordsetBinding::Save(std::string& error)
     states_.assign(states_.size(), RowSaveState::Saved);
     model_.Changed();
     changed_ = false;
-    if (!appended_)
+    if (sent.empty() || (!appended_ && !WorksOutValues()))
         return true;
-    // The appended rows are read again as the table holds them, so that they
-    // show their identity and defaults and can be changed again at once; the
+    // The rows written are read again as the table now holds them, so that
+    // the values the query works out from them (an expression over a changed
+    // column, the identity and defaults of an appended row) show what the
+    // server gives, and an appended row can be changed again at once; the
     // focus stays on its row.
     const int focused = model_.Selection().Focused();
     try {
@@ -248,6 +250,21 @@ std::string GridRecordsetBinding::SettleRefusedSave(const std::vector<int>& sent
 RowSaveState GridRecordsetBinding::SaveState(int row) const
 {
     return row >= 0 && row < int(states_.size()) ? states_[size_t(row)] : RowSaveState::Saved;
+}
+
+bool GridRecordsetBinding::WorksOutValues() const
+{
+    // A field the recordset cannot write is one the query works out.
+    try {
+        ADODB::FieldsPtr fields = recordset_->GetFields();
+        for (long i = 0, n = fields->GetCount(); i < n; ++i)
+            if ((fields->GetItem(_variant_t(i))->GetAttributes() &
+                 (ADODB::adFldUpdatable | ADODB::adFldUnknownUpdatable)) == 0)
+                return true;
+    } catch (const _com_error&) {
+        return true;  // reading again is safe, a stale cell is not
+    }
+    return false;
 }
 
 void GridRecordsetBinding::ReadAgain()

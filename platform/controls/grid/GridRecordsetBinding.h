@@ -69,6 +69,8 @@ private:
     bool Load(std::string& error);
     // The rows read again from the server; throws what the read failed with.
     void ReadAgain();
+    // Whether a field of the rows is worked out by the query, not read from a column it could write.
+    bool WorksOutValues() const;
     bool MoveToRow(int row);
 
     GridModel& model_;

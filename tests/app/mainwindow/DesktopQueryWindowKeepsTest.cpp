@@ -40,6 +40,40 @@ std::vector<std::string> KeepsRowShown(const std::string& row)
 
 constexpr const char* kKeepsCompanyOfFirstRow = "click 350 572";
 
+// The window closed, the Edit-Mode editor's text not kept, then the program.
+const std::vector<std::string> kKeepsEditorTextLetGo = {
+        "key ctrl+F4",
+        "see   The text of the Edit-Mode tab has not been saved. Save it to a file before closing? "
+        "Yes saves it, No lets it go, Cancel keeps the window open.",
+        "key n",
+        "see connections: Total # of connections: 0",
+        "close",
+        "end",
+};
+
+// A value the query works out from a column shows, after Save, what the
+// server gives for the saved value, with no Refresh; the grid keeps its row.
+TEST_F(DesktopQueryWindowKeepsTest, EditModeSaveShowsTheWorkedOutCellsOfTheSavedRow)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "hover 458 496",  // the Edit-Mode tab under the editor
+        "click 458 496",
+        "clip select OrderID, Freight, Freight + 1 as More from Orders where OrderID <= 2 order by OrderID",
+        "key ctrl+v",
+        "key F5",
+        "see focus: TwDataGrid",
+        "key Down Right",  // the second order's freight
+        "type 7",
+        "key Return",
+        "shot typed.xwd",
+        "click 243 526",  // the Edit-Mode toolbar's Save
+        "see output in view: The changes were saved to the database.",
+        "shot saved.xwd",
+    }), Steps(KeepsRowShown("2\t7.0000\t8.0000"), kKeepsEditorTextLetGo)));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("saved.xwd");
+}
+
 // Refresh with a changed cell asks first: Cancel keeps the change, No lets
 // it go and the rows are read again; a cell still being typed is asked about too.
 TEST_F(DesktopQueryWindowKeepsTest, EditModeRefreshAsksBeforeItDropsChangedRows)
@@ -69,17 +103,10 @@ TEST_F(DesktopQueryWindowKeepsTest, EditModeRefreshAsksBeforeItDropsChangedRows)
         kKeepsQuestion,
         "key n",
         kKeepsQuestionGone,
-    }), Steps(KeepsRowShown("1\tCompany 1"), {
+    }),
         // The rows have nothing left to ask about; the row pasted over the
         // Edit-Mode editor's text is asked about, and let go.
-        "key ctrl+F4",
-        "see   The text of the Edit-Mode tab has not been saved. Save it to a file before closing? "
-        "Yes saves it, No lets it go, Cancel keeps the window open.",
-        "key n",
-        "see connections: Total # of connections: 0",
-        "close",
-        "end",
-    }))));
+        Steps(KeepsRowShown("1\tCompany 1"), kKeepsEditorTextLetGo))));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("question.xwd");
     ExpectOnScreen("dropped.xwd");
@@ -379,7 +406,7 @@ TEST_F(DesktopQueryWindowKeepsTest, ASaveRefusedAtOneRowNamesItAndMarksTheRowsNo
         "click 355 605",  // the refused row's name
         "type c",
         "key Return",
-        kKeepsSaveButton,
+        "click 243 526",  // the Edit-Mode toolbar's Save
         "see output in view: The changes were saved to the database.",
         "shot saved.xwd",
         // The table as the Batch tab reads it: each row once.

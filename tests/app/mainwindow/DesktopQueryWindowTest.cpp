@@ -295,15 +295,9 @@ const std::vector<std::string> kHolderClosed = {
     "end",
 };
 
-// One window holds a transaction that wrote to Customers; another saves its
-// Edit-Mode rows of Orders. The database takes one writer at a time: the save
-// answers within a moment that nothing was saved, naming the first window's
-// session as the table designer names one, the program stays drawn, and the
-// rows keep their edit.
-TEST_F(DesktopQueryWindowTest, AnEditModeSaveWhileAnotherWindowHoldsTheDatabaseNamesItsSession)
-{
-    const std::string kLocked = "  Nothing was saved: the database ";
-    const DesktopRun run = Run(Steps({kLogOn, kHolderThenNewWindow, {
+// The first orders' freight changed in the Edit-Mode grid, then Execute
+// from its editor, which asks to save the rows first: Yes.
+const std::vector<std::string> kOrdersFreightSavedByExecute = {
         "hover 458 496",  // the Edit-Mode tab under the editor
         "click 458 496",
         "clip select OrderID, Freight from Orders where OrderID <= 2 order by OrderID",
@@ -317,15 +311,26 @@ TEST_F(DesktopQueryWindowTest, AnEditModeSaveWhileAnotherWindowHoldsTheDatabaseN
         "key F5",
         "see   Save changes to the rows of the Edit-Mode tab?",
         "key Return",
-        "some " + kLocked,
-        "save locked.txt",
-        "shot locked.xwd",
-        "key Return",
-        "none " + kLocked,
-        "close",
-        "see   Save changes to the rows of the Edit-Mode tab?",
-        "key n",
-    }, kHolderClosed}));
+};
+
+// The box that begins so, kept and shot, closed; then the program closed
+// with the Edit-Mode rows' edit let go.
+std::vector<std::string> LockedBoxThenRowsDropped(const std::string& box)
+{
+    return {"some " + box, "save locked.txt", "shot locked.xwd", "key Return", "none " + box, "close",
+            "see   Save changes to the rows of the Edit-Mode tab?", "key n"};
+}
+
+// One window holds a transaction that wrote to Customers; another saves its
+// Edit-Mode rows of Orders. The database takes one writer at a time: the save
+// answers within a moment that nothing was saved, naming the first window's
+// session as the table designer names one, the program stays drawn, and the
+// rows keep their edit.
+TEST_F(DesktopQueryWindowTest, AnEditModeSaveWhileAnotherWindowHoldsTheDatabaseNamesItsSession)
+{
+    const std::string kLocked = "  Nothing was saved: the database ";
+    const DesktopRun run = Run(Steps(
+        {kLogOn, kHolderThenNewWindow, kOrdersFreightSavedByExecute, LockedBoxThenRowsDropped(kLocked), kHolderClosed}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("locked.xwd");
     const std::string session = HolderSession();
@@ -334,6 +339,32 @@ TEST_F(DesktopQueryWindowTest, AnEditModeSaveWhileAnotherWindowHoldsTheDatabaseN
                                kLocked + "TarnSample is locked by session " + session +
                                    " (login sa, host localhost).  Your changes are kept: save again when that "
                                    "session has ended its transaction."))
+        << DesktopFileText(folder / "locked.txt");
+}
+
+// The window's own Batch tab left a transaction open that wrote to
+// Customers; its Edit-Mode rows of Orders are saved. The box names the
+// session, says it is this window's own, and how to end its transaction.
+TEST_F(DesktopQueryWindowTest, AnEditModeSaveHeldByTheWindowsOwnTransactionSaysItIsThisWindows)
+{
+    const std::string kOwnLocked = "  Nothing was saved: the database ";
+    const DesktopRun run = Run(Steps({kLogOn, {
+        "click 640 300",
+        "type begin tran update Customers set City = City where CustomerID = 1 select @@spid",
+        "key F5",
+        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
+        "save holder.txt",  // its session, as the server numbers it
+    }, kOrdersFreightSavedByExecute, LockedBoxThenRowsDropped(kOwnLocked), kHolderClosed}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("locked.xwd");
+    const std::string session = HolderSession();
+    ASSERT_FALSE(session.empty()) << "the window's @@SPID";
+    EXPECT_TRUE(DesktopHasLine(DesktopFileText(folder / "locked.txt"),
+                               kOwnLocked + "TarnSample is locked by session " + session +
+                                   " (login sa, host localhost).  Session " + session +
+                                   " is this query window's own connection: a transaction begun in its Batch tab is "
+                                   "still open and holds it. Run COMMIT or ROLLBACK in the Batch tab (or Query > "
+                                   "Transaction), then save again. Your changes are kept."))
         << DesktopFileText(folder / "locked.txt");
 }
 

@@ -98,4 +98,31 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"SELECT CHECKSUM(*) FROM Customers", "40000 CHECKSUM(*) is not supported by the embedded server."}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return "case" + std::to_string(info.index); });
 
+// A refusal names what is not supported with the verb its number takes.
+INSTANTIATE_TEST_SUITE_P(
+    NotSupportedWording, ScriptAnswersTest,
+    ::testing::Values(
+        BatchCase{"CREATE TABLE #c (a int, b AS a + 1)",
+                  "40000 Computed columns are not supported by the embedded server."},
+        BatchCase{"SELECT 1 WHERE 2 > ALL (SELECT 1)",
+                  "40000 Comparisons with ALL, ANY or SOME are not supported by the embedded server."},
+        BatchCase{"SELECT * FROM far.Northwind.dbo.Customers",
+                  "40000 Linked servers are not supported by the embedded server."},
+        BatchCase{"CREATE FUNCTION dbo.fm () RETURNS @t TABLE (a int) AS BEGIN INSERT @t VALUES (1) RETURN END",
+                  "40000 Multi-statement table-valued functions are not supported by the embedded server."},
+        BatchCase{"CREATE TRIGGER tri ON Customers INSTEAD OF INSERT AS SELECT 1",
+                  "40000 INSTEAD OF triggers are not supported by the embedded server."},
+        BatchCase{"DECLARE @c CURSOR", "40000 Cursor variables are not supported by the embedded server."},
+        BatchCase{"DECLARE @c int, @t TABLE (a int)",
+                  "40000 Table variables declared beside others are not supported by the embedded server."},
+        BatchCase{"BEGIN DISTRIBUTED TRANSACTION",
+                  "40000 Distributed transactions are not supported by the embedded server."},
+        BatchCase{"DECLARE k CURSOR KEYSET FOR SELECT 1",
+                  "40000 Cursors that are KEYSET (only read-only STATIC, FAST_FORWARD and FORWARD_ONLY ones) are not "
+                  "supported by the embedded server."},
+        BatchCase{"CREATE DATABASE Sorted WITH TRUSTWORTHY ON",
+                  "40000 CREATE DATABASE WITH options are not supported by the embedded server."},
+        BatchCase{"SELECT CHECKSUM(*) FROM Customers", "40000 CHECKSUM(*) is not supported by the embedded server."}),
+    [](const ::testing::TestParamInfo<BatchCase>& info) { return "case" + std::to_string(info.index); });
+
 } // namespace tw::server::test

@@ -398,6 +398,52 @@ TEST_F(EditModeTest, ASaveWhileAnotherSessionHoldsTheDatabaseNamesThatSessionAnd
     }
 }
 
+// The window's own Batch tab left a transaction open: the Edit-Mode rows
+// have a connection of their own, so that transaction holds them as another
+// session's would. The box names the session and says it is this window's,
+// and what ends it.
+TEST_F(EditModeTest, ATransactionLeftOpenInTheWindowsOwnBatchTabIsNamedAsTheWindowsOwn)
+{
+    RunBatchAsIs(window, "select @@spid");
+    ASSERT_EQ(ResultGrids(window).size(), 1u);
+    const std::string spid = Cells(ResultGrids(window)[0])[0][0];
+    const std::string own = "Session " + spid +
+                            " is this query window's own connection: a transaction begun in its Batch tab is still "
+                            "open and holds it. Run COMMIT or ROLLBACK in the Batch tab (or Query > Transaction), then ";
+    struct OwnHold {
+        const char* road;
+        std::string update;  // run in the window's Batch tab
+        std::string box;
+    };
+    const OwnHold holds[] = {
+        {"save", "update dbo.Customers set City = City where CustomerID = 1",
+         "Nothing was saved: the database TarnSample is locked by session " + spid +
+             " (login sa, host localhost).\n\n" + own + "save again. Your changes are kept."},
+        {"read", "update " + table + " set qty = qty where id = 3",
+         "The rows of " + table + " cannot be read now: the table is locked by session " + spid +
+             " (login sa, host localhost).\n\n" + own + "read them again."},
+    };
+    for (const OwnHold& hold : holds) {
+        SCOPED_TRACE(hold.road);
+        seen.clear();
+        RunBatchAsIs(window, "begin tran " + hold.update);
+        Then(Press(IDOK));
+        CVelQryEditModeView* pView = OpenTable();
+        ASSERT_NE(pView, nullptr);
+        if (std::string(hold.road) == "save") {
+            ASSERT_EQ(BoxTexts(), std::vector<std::string>{});
+            EditCell(pView, 0, "qty", "15");
+            Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+        }
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{hold.box});
+        // The rows' edit is dropped when the Batch tab ends the transaction.
+        if (std::string(hold.road) == "save")
+            Then(Press(IDNO));
+        RunBatchAsIs(window, "rollback");
+        EXPECT_EQ(StepsLeft(), 0u);
+    }
+}
+
 // Another session's open transaction holds rows of the table: opening them
 // for editing, or reading them again, waits for it no longer than a moment
 // (the window stays drawn), and the box names that session in the words the

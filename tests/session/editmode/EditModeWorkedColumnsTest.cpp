@@ -87,3 +87,48 @@ TEST_F(EditModeTest, AnIdentityCellTakesNoTypingAndTheRowsOtherCellsAreSaved)
 
 }  // namespace
 }  // namespace querytest
+
+namespace querytest {
+namespace {
+
+struct WorkedAfterSaveCase {
+    const char* selectList;  // before " from <table> order by id"
+    std::vector<std::pair<int, const char*>> typed;  // rows and the text typed into `edited`
+    const char* edited;
+    EditRows shown;  // the grid after Save
+};
+
+// A saved row's cells the query works out show what the server gives for the
+// saved values, with no Refresh; the focus stays on its row and column.
+TEST_F(EditModeTest, CellsTheQueryWorksOutShowTheSavedValuesAfterSave)
+{
+    const WorkedAfterSaveCase cases[] = {
+        {"select id, qty, qty + 1 as more", {{0, "77"}}, "qty", {{"1", "77", "78"}, {"2", "20", "21"}}},
+        {"select id, name, upper(name) as big", {{1, "typed"}}, "name", {{"1", "a", "A"}, {"2", "typed", "TYPED"}}},
+        {"select id, qty * 2 as tc, qty", {{0, "7"}, {1, "8"}}, "qty", {{"1", "14", "7"}, {"2", "16", "8"}}},
+        {"select id, case when qty > 15 then 'many' else 'few' end as much, qty", {{0, "30"}}, "qty",
+         {{"1", "many", "30"}, {"2", "many", "20"}}},
+    };
+    for (const WorkedAfterSaveCase& c : cases) {
+        const std::string query = std::string(c.selectList) + " from " + table + " order by id";
+        SCOPED_TRACE(query);
+        RunOnServer("delete from " + table + "\ninsert into " + table + " values (1, 'a', 10)\ninsert into " + table +
+                    " values (2, 'b', 20)");
+        seen.clear();
+        CVelQryEditModeView* pView = ExecuteEditMode(query);
+        ASSERT_NE(pView, nullptr);
+        for (const auto& [row, text] : c.typed)
+            EditCell(pView, row, c.edited, text);
+        const int focusedRow = Model(pView).Selection().Focused();
+        const int focusedColumn = GridWindow(pView).FocusedColumn();
+        Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+        EXPECT_EQ(GridRows(pView), c.shown);
+        EXPECT_EQ(Model(pView).Selection().Focused(), focusedRow);
+        EXPECT_EQ(GridWindow(pView).FocusedColumn(), focusedColumn);
+        EXPECT_FALSE(pView->HasUnsavedChanges());
+    }
+}
+
+}  // namespace
+}  // namespace querytest
