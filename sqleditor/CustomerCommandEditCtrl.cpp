@@ -8,7 +8,6 @@
 
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/kernel/GlobalMemory.h"
-#include "sqleditor/SqlNames.h"
 
 namespace {
 
@@ -19,27 +18,6 @@ int ConsoleTrimmedLength(const CString& strText)
     while (nLength > 0 && (strText[nLength - 1] == ' ' || strText[nLength - 1] == '\t'))
         --nLength;
     return nLength;
-}
-
-// Where the statement after the text's last prompt starts.
-int ConsoleCommandStart(const CString& strText)
-{
-    int nFound = -1;
-    for (int nFrom = 0;;) {
-        const int n = strText.Find("\nSQL>", nFrom);
-        if (n < 0)
-            break;
-        nFound = n;
-        nFrom = n + 2;
-    }
-    return nFound < 0 ? 5 : nFound + 6;
-}
-
-// A row holding only GO (with a repeat count or a comment) is the batch
-// separator, as it is in the Batch tab.
-bool IsConsoleGoRow(const CString& strRow)
-{
-    return SqlGoLineRepeat(std::string_view(strRow.GetString(), size_t(strRow.GetLength()))) > 0;
 }
 
 } // namespace
@@ -161,22 +139,6 @@ void CCustomerCommandEditCtrl::EndCommandLine(BOOL bMayRun)
     strStatement.Trim();
     const bool bRowEnds =
         !strStatement.IsEmpty() && strStatement[strStatement.GetLength() - 1] == ';' && strStatement.Left(2) != "--";
-    if (bMayRun && IsConsoleGoRow(strStatement)) {
-        // The separator ends what the rows above it hold; above nothing it
-        // runs nothing, and a new prompt follows.
-        const CString strText = GetText();
-        const int nStart = ConsoleCommandStart(strText);
-        CString strAbove = nRowStart > nStart ? strText.Mid(nStart, nRowStart - nStart) : CString();
-        strAbove.Replace(SQLED_CONTINUATION_PROMPT, "");
-        strAbove.Trim();
-        if (!strAbove.IsEmpty()) {
-            ::SendMessage(m_hWndNotify, m_nNotifyMsg, 0, reinterpret_cast<LPARAM>(SQLED_PLEASE_WAIT));
-            return;
-        }
-        AppendText(m_strPrompt);
-        ClearCurrentInput();
-        return;
-    }
     CString strCommand = strStatement.IsEmpty() ? GetCommandText() : CString();
     strCommand.Trim();
     const bool bPastedEnds =
@@ -239,19 +201,18 @@ void CCustomerCommandEditCtrl::ClearCurrentInput()
 CString CCustomerCommandEditCtrl::GetCommandText()
 {
     const CString strText = GetText();
-    const int nStart = ConsoleCommandStart(strText);
+    int nFound = -1;
+    for (int nFrom = 0;;) {
+        const int n = strText.Find("\nSQL>", nFrom);
+        if (n < 0)
+            break;
+        nFound = n;
+        nFrom = n + 2;
+    }
+    const int nStart = nFound < 0 ? 5 : nFound + 6;
     if (nStart >= strText.GetLength())
         return CString();
     CString strCommand = strText.Mid(nStart);
-    // A GO row stays a row of its own, without its prompt: the batch
-    // separator, not a word of the statement.
-    const CString strRowPrompt = CString("\n") + SQLED_CONTINUATION_PROMPT;
-    for (int n = strCommand.Find(strRowPrompt); n >= 0; n = strCommand.Find(strRowPrompt, n + 1)) {
-        const int nRow = n + strRowPrompt.GetLength();
-        const int nRowEnd = strCommand.Find('\n', nRow);
-        if (IsConsoleGoRow(strCommand.Mid(nRow, (nRowEnd < 0 ? strCommand.GetLength() : nRowEnd) - nRow)))
-            strCommand.Delete(n + 1, strRowPrompt.GetLength() - 1);
-    }
     strCommand.Replace("\n   >", " ");
     strCommand.Replace("  ", " ");
     return strCommand;

@@ -157,38 +157,6 @@ TEST_F(ConsoleTest, StatementsRunOnceWhenARowEndsThemAndContinuationRowsJoin)
     EXPECT_EQ(statements.size(), 3u);
 }
 
-// A row holding only GO ends the statement typed on the rows above it, as
-// the batch separator does in the Batch tab: the statement runs with the GO
-// as a row of its own, not joined into it. A GO with nothing above it runs
-// nothing and a new prompt follows; "go;" is a statement like any other.
-TEST_F(ConsoleTest, AGoRowEndsTheStatementAboveItAsTheBatchSeparator)
-{
-    const struct {
-        std::vector<const char*> rows;
-        std::vector<std::string> sent;  // the statements Execute took
-        const char* text;               // the console afterwards
-    } cases[] = {
-        {{"select 1 as c1", "go"}, {"select 1 as c1\ngo\n  "}, "SQL> select 1 as c1\n   > go\nSQL> "},
-        {{"select 1", "  GO  "}, {"select 1\n GO \n  "}, "SQL> select 1\n   >   GO  \nSQL> "},
-        {{"insert t values (1)", "go 2"}, {"insert t values (1)\ngo 2\n  "}, "SQL> insert t values (1)\n   > go 2\nSQL> "},
-        {{"go"}, {}, "SQL> go\nSQL> "},
-        {{"", "go"}, {}, "SQL> \n   > go\nSQL> "},
-        {{"select 1 as go"}, {}, "SQL> select 1 as go\n   > "},
-        {{"select 1", "go5"}, {}, "SQL> select 1\n   > go5\n   > "},
-        {{"go;"}, {"go;\n"}, "SQL> go;\nSQL> "},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        ::SendMessage(console.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("SQL> "));
-        console.SetCaret(5);
-        statements.clear();
-        for (const char* row : c.rows)
-            Line(row);
-        EXPECT_EQ(statements, c.sent);
-        EXPECT_EQ(Text(), c.text);
-    }
-}
-
 // Enter while a completion list follows the typing takes the highlighted
 // entry, as in the batch editor; the next Enter ends the row (and runs a
 // finished statement).

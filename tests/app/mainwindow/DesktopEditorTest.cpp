@@ -132,35 +132,6 @@ TEST_F(DesktopEditorTest, TheConsoleRunsWhatWasTypedAndKeepsItsWaitingRow)
     EXPECT_NE(std::string::npos, view.find("output in view: [22 row(s) affected")) << view;
 }
 
-// The Command tab: a row holding only GO runs the statement typed above it,
-// as the Batch tab's separator does; a GO with nothing above it runs nothing.
-TEST_F(DesktopEditorTest, AGoRowInTheConsoleRunsTheStatementAboveIt)
-{
-    const DesktopRun run = Run(Steps(Steps(kLogOn, {
-        "click 360 494",  // the Command tab
-        "see text: SQL> ",
-        "type select 1 as c1",
-        "key Return",
-        "see text:    > ",
-        "type go",
-        "key Return",
-        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
-        "see text: --Query batch completed",
-        "see caret after: SQL> ",
-        "type go",
-        "key Return",
-        "see text: SQL> go",
-        "see caret after: SQL> ",
-        "save console.txt",
-        "shot console.xwd",
-    }), kDisconnectAndClose));
-    ASSERT_EQ("0\n", run.exit) << Report(run);
-    const std::string console = DesktopFileText(folder / "console.txt");
-    EXPECT_TRUE(DesktopHasLine(console, "text:    > go")) << console;
-    EXPECT_EQ(std::string::npos, console.find("Incorrect syntax")) << console;
-    EXPECT_EQ(std::string::npos, console.find("with errors")) << console;
-}
-
 // A table name typed at speed after "from ": the completion list opens and
 // stays while the name is typed through it, and the caret is drawn after
 // the last letter typed, not where the list opened. A character that ends
