@@ -3,6 +3,7 @@
 // screen, the Windows dialog and the Help menu's pages.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppHome.h"
 #include "app/MainFrame.h"
@@ -12,6 +13,7 @@
 #include "platform/mfc/CMDIChildWnd.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/COleDateTime.h"
+#include "platform/mfc/CDocument.h"
 #include "platform/mfc/CView.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/shell/shellapi.h"
@@ -102,19 +104,16 @@ void CMainFrame::OnDisconnectAll()
         return;
     CWaitCursor wait;
     SetStatusMessage(kPleaseWait);
-    CMDIChildWnd* pChild = MDIGetActive();
+    // The active window first, then the others from the front.
+    std::vector<HWND> children;
+    CMDIChildWnd* pActive = MDIGetActive();
+    if (pActive != nullptr)
+        children.push_back(pActive->GetSafeHwnd());
+    for (HWND hWnd = ::GetWindow(m_hWndMDIClient, GW_CHILD); hWnd != nullptr; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
+        if (pActive == nullptr || hWnd != pActive->GetSafeHwnd())
+            children.push_back(hWnd);
     m_bDisconnectingAll = TRUE;
-    while (pChild != nullptr) {
-        const HWND hwndAsked = pChild->GetSafeHwnd();
-        pChild->SendMessage(WM_CLOSE);
-        ShowConnectionCount();
-        CMDIChildWnd* pNext = MDIGetActive();
-        // A window that stays open (a batch still being cancelled) ends the
-        // round: the others wait until it can close.
-        if (pNext == nullptr || pNext->GetSafeHwnd() == hwndAsked)
-            break;
-        pChild = pNext;
-    }
+    CloseMDIChildren(children);
     m_bDisconnectingAll = FALSE;
     // Every window closed: the object tree's server goes with them, so the
     // tree shows no server while nothing is connected.
@@ -128,6 +127,86 @@ void CMainFrame::OnDisconnectAll()
         m_bCloseAfterDisconnectAll = FALSE;
         if (bAllClosed)
             PostMessage(WM_CLOSE);
+    }
+}
+
+namespace {
+
+// The questions of a window that need no stopped batch; FALSE when its user keeps it.
+BOOL AskBeforeClosing(CFrameWnd* pChild)
+{
+    if (auto* pQuery = dynamic_cast<CChildFrame*>(pChild))
+        return pQuery->AskBeforeClose();
+    CDocument* pDoc = pChild->GetActiveDocument();
+    return pDoc == nullptr || pDoc->CanCloseFrame(pChild);
+}
+
+// Closes a window whose questions have been answered, without asking them again.
+void CloseAsAnswered(CFrameWnd* pChild)
+{
+    if (dynamic_cast<CChildFrame*>(pChild) != nullptr) {
+        pChild->SendMessage(WM_CLOSE);
+        return;
+    }
+    // As the window's own close goes on after its document's question: the
+    // last window of a document closes the document.
+    CDocument* pDoc = pChild->GetActiveDocument();
+    POSITION pos = pDoc != nullptr ? pDoc->GetFirstViewPosition() : nullptr;
+    while (pos != nullptr)
+        if (pDoc->GetNextView(pos)->GetParentFrame() != pChild) {
+            pDoc = nullptr;
+            break;
+        }
+    if (pDoc != nullptr)
+        pDoc->OnCloseDocument();
+    else
+        pChild->DestroyWindow();
+}
+
+void ForgetCloseAnswers(const std::vector<HWND>& asked)
+{
+    for (HWND hWnd : asked)
+        if (auto* pQuery = dynamic_cast<CChildFrame*>(CWnd::FromHandlePermanent(hWnd)))
+            pQuery->ForgetCloseAnswers();
+}
+
+}  // namespace
+
+void CMainFrame::CloseMDIChildren(const std::vector<HWND>& children)
+{
+    // A window whose cancel is under way is asked nothing yet: it takes the
+    // close as its own, carried on when the cancel has run (with Disconnect
+    // All and the program's close, the whole round again).
+    for (HWND hWnd : children) {
+        auto* pQuery = dynamic_cast<CChildFrame*>(CWnd::FromHandlePermanent(hWnd));
+        if (pQuery != nullptr && pQuery->IsCancelUnderWay()) {
+            pQuery->SendMessage(WM_CLOSE);
+            return;
+        }
+    }
+    std::vector<HWND> asked;
+    for (HWND hWnd : children) {
+        auto* pChild = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(hWnd));
+        if (pChild == nullptr)
+            continue;
+        if (!AskBeforeClosing(pChild)) {
+            ForgetCloseAnswers(asked);
+            return;
+        }
+        asked.push_back(hWnd);
+    }
+    for (HWND hWnd : asked) {
+        auto* pChild = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(hWnd));
+        if (pChild == nullptr)
+            continue;
+        CloseAsAnswered(pChild);
+        ShowConnectionCount();
+        // Kept at the question after the stop: the windows not reached yet
+        // keep their batches running and will be asked again.
+        if (::IsWindow(hWnd) && ::GetParent(hWnd) == m_hWndMDIClient) {
+            ForgetCloseAnswers(asked);
+            return;
+        }
     }
 }
 
