@@ -141,26 +141,27 @@ BOOL AskBeforeClosing(CFrameWnd* pChild)
     return pDoc == nullptr || pDoc->CanCloseFrame(pChild);
 }
 
-// Closes a window whose questions have been answered, without asking them again.
+// Closes a window whose questions have been answered, by its own close with
+// nothing left to ask: its document's question has had its answer (Yes saved
+// it, No lets it go).
 void CloseAsAnswered(CFrameWnd* pChild)
 {
-    if (dynamic_cast<CChildFrame*>(pChild) != nullptr) {
-        pChild->SendMessage(WM_CLOSE);
-        return;
-    }
-    // As the window's own close goes on after its document's question: the
-    // last window of a document closes the document.
-    CDocument* pDoc = pChild->GetActiveDocument();
+    CDocument* pDoc = dynamic_cast<CChildFrame*>(pChild) == nullptr ? pChild->GetActiveDocument() : nullptr;
     POSITION pos = pDoc != nullptr ? pDoc->GetFirstViewPosition() : nullptr;
     while (pos != nullptr)
         if (pDoc->GetNextView(pos)->GetParentFrame() != pChild) {
-            pDoc = nullptr;
+            pDoc = nullptr;  // not its last window: the document stays, and was not asked about
             break;
         }
     if (pDoc != nullptr)
-        pDoc->OnCloseDocument();
-    else
-        pChild->DestroyWindow();
+        pDoc->SetModifiedFlag(FALSE);
+    if (pDoc == nullptr || !pDoc->IsModified()) {
+        pChild->SendMessage(WM_CLOSE);
+        return;
+    }
+    // A document that counts its edits itself (a designer's) would ask
+    // again: it goes as its window's close lets it go after the answer.
+    pDoc->OnCloseDocument();
 }
 
 void ForgetCloseAnswers(const std::vector<HWND>& asked)
