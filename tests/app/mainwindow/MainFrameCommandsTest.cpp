@@ -447,6 +447,56 @@ TEST_F(MainFrameCommandsTest, DisconnectAllStopsAtAWindowThatStaysAndDisconnectC
     EXPECT_TRUE(::IsWindow(frameHwnd));
 }
 
+// Windows of other kinds holding unsaved work are asked before any window
+// goes too: Cancel at the second keeps the first, answered No, with its work;
+// a round that goes on asks each once.
+TEST_F(MainFrameCommandsTest, DisconnectAllAsksEveryWindowBeforeAnyGoes)
+{
+    struct Case {
+        int firstAnswer;
+        int secondAnswer;
+    };
+    const Case cases[] = {{IDNO, IDCANCEL}, {IDYES, IDCANCEL}, {IDCANCEL, 0}, {IDNO, IDNO}};
+    const std::filesystem::path saved = std::filesystem::current_path() / "asked first.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "answers " << c.firstAnswer << ", " << c.secondAnswer);
+        auto* pSecondDoc = new CCmdTestToolDoc;
+        pSecondDoc->SetTitle("Second");
+        pSecondDoc->SetModifiedFlag(TRUE);
+        const HWND hSecond = AddChild("Second", pSecondDoc)->GetSafeHwnd();
+        auto* pFirstDoc = new CCmdTestToolDoc;
+        pFirstDoc->SetPathName(saved.string().c_str(), FALSE);
+        pFirstDoc->SetModifiedFlag(TRUE);
+        const HWND hFirst = AddChild("First", pFirstDoc)->GetSafeHwnd();
+        std::filesystem::remove(saved);
+        std::vector<int> answers{c.firstAnswer, c.secondAnswer};
+        size_t asked = 0;
+        dialogTexts.clear();
+        onDialog = [&](HWND hwndDialog) {
+            const int answer = asked < answers.size() ? answers[asked] : IDCANCEL;
+            ++asked;
+            ::PostMessage(hwndDialog, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+        };
+        Command(ID_TW_DISCONNECT_ALL);
+        onDialog = nullptr;
+        const bool cancelled = c.firstAnswer == IDCANCEL || c.secondAnswer == IDCANCEL;
+        EXPECT_EQ(dialogTexts.size(), c.firstAnswer == IDCANCEL ? 1u : 2u) << "each window asked once";
+        EXPECT_EQ(::IsWindow(hFirst) != FALSE, cancelled);
+        EXPECT_EQ(::IsWindow(hSecond) != FALSE, cancelled);
+        EXPECT_EQ(std::filesystem::exists(saved), c.firstAnswer == IDYES) << "Yes saved at once";
+        if (::IsWindow(hFirst)) {
+            EXPECT_EQ(pFirstDoc->IsModified() != FALSE, c.firstAnswer != IDYES);
+            pFirstDoc->SetModifiedFlag(FALSE);
+        }
+        if (::IsWindow(hSecond)) {
+            EXPECT_TRUE(pSecondDoc->IsModified());
+            pSecondDoc->SetModifiedFlag(FALSE);
+        }
+        Command(ID_TW_DISCONNECT_ALL);
+        EXPECT_EQ(ChildCount(), 0);
+    }
+}
+
 // The View commands show and hide their panes and tick those shown, every
 // pane the frame has; the Snippets command works on the Snippets pane, not on
 // the Project pane that shares its number. Without its pane a command is greyed.
