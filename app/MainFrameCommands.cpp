@@ -190,6 +190,10 @@ void CMainFrame::CloseMDIChildren(const std::vector<HWND>& children)
         auto* pChild = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(hWnd));
         if (pChild == nullptr)
             continue;
+        // The window asked about is the one in front, as its questions do
+        // not all name it.
+        if (auto* pMDIChild = dynamic_cast<CMDIChildWnd*>(pChild); pMDIChild != nullptr && children.size() > 1)
+            MDIActivate(pMDIChild);
         if (!AskBeforeClosing(pChild)) {
             ForgetCloseAnswers(asked);
             return;
@@ -226,14 +230,14 @@ void CMainFrame::OnClose()
     m_bClosingApp = TRUE;
     OnDisconnectAll();
     m_bClosingApp = FALSE;
-    // A window its user chose to keep (a query window's transaction still
-    // open, a batch that did not stop, a designer's edits) keeps the program
-    // open; a query window that waits for its cancel to close the program
-    // does not.
-    if (CMDIChildWnd* pKept = MDIGetActive()) {
-        auto* pQuery = dynamic_cast<CChildFrame*>(pKept);
-        CDocument* pDoc = pKept->GetActiveDocument();
-        if (pQuery != nullptr ? !pQuery->m_bCloseAppAfterBatch : pDoc != nullptr && pDoc->IsModified())
+    // A window left open (kept at any question of the round, a batch that
+    // did not stop) keeps the program open; a query window that waits for
+    // its cancel to close the program does not.
+    if (MDIGetActive() != nullptr) {
+        BOOL bCloseAfterCancel = FALSE;
+        for (POSITION pos = m_QueryFrames.GetHeadPosition(); pos != nullptr;)
+            bCloseAfterCancel |= static_cast<CChildFrame*>(m_QueryFrames.GetNext(pos))->m_bCloseAppAfterBatch;
+        if (!bCloseAfterCancel)
             return;
     }
     CKtvPMDIFrameWnd::OnClose();

@@ -65,15 +65,17 @@ TEST_F(DesktopDisconnectAllTest, CancelAtAnyQuestionKeepsEveryWindowNoToAllClose
         "key Escape",
         "gone   Save changes to (embedded) - Untitled_3 - (select * from C...)?",
         "see connections: Total # of connections: 4",
+        "see document in front: (embedded) - Untitled_3 - (select * from C...)",
         "gone window: Tarnwick",
         "save kept.txt",
         "shot kept.xwd",
 
-        // Round two: No to each; the running batch goes with its window.
+        // Round two, from the window in front (the one kept at the Cancel):
+        // No to each; the running batch goes with its window.
         "key alt+F4",
-        "see   Save changes to the rows of the Edit-Mode tab?",
-        "key n",
         "see   Save changes to (embedded) - Untitled_3 - (select * from C...)?",
+        "key n",
+        "see   Save changes to the rows of the Edit-Mode tab?",
         "key n",
         "see   Save changes to (embedded) - Untitled_2 - (waitfor delay '...)?",
         "key n",

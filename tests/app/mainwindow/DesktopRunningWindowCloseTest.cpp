@@ -70,6 +70,10 @@ TEST_F(DesktopRunningWindowCloseTest, CancelAtALaterWindowsQuestionOfExitKeepsAn
         "key Escape",
         "gone " + exitQuestion,
         "see " + stillRunning,
+        // The window asked about last is in front: the other comes back to it.
+        "see document in front: (embedded) - Untitled_2 - (New Query)",
+        "key ctrl+F6",
+        "see document in front: long.sql - (waitfor delay '...)",
         "save exit-kept.txt",
         "shot exit-kept.xwd",
         "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
