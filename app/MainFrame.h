@@ -253,6 +253,14 @@ public:
     // Closing the floating "Full Screen" bar leaves full screen.
     BOOL OnCloseMiniFrame(CKtvPMiniFrameWnd* pWnd) override;
 
+    // Closes several windows (Disconnect All, the program's close, the
+    // Windows dialog's Close) so that a Cancel anywhere leaves every window
+    // and every batch as it was: each window is asked first what needs no
+    // stopped batch, then each in turn stops its batch, is asked about the
+    // transaction left open and goes. A Cancel there keeps that window and
+    // the ones not reached yet, their batches running.
+    void CloseMDIChildren(const std::vector<HWND>& children) override;
+
 protected:
     void OnDisconnect();
     void OnDisconnectAll();

@@ -3,6 +3,7 @@
 // screen, the Windows dialog and the Help menu's pages.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppHome.h"
 #include "app/MainFrame.h"
@@ -12,6 +13,7 @@
 #include "platform/mfc/CMDIChildWnd.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/COleDateTime.h"
+#include "platform/mfc/CDocument.h"
 #include "platform/mfc/CView.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/shell/shellapi.h"
@@ -102,19 +104,16 @@ void CMainFrame::OnDisconnectAll()
         return;
     CWaitCursor wait;
     SetStatusMessage(kPleaseWait);
-    CMDIChildWnd* pChild = MDIGetActive();
+    // The active window first, then the others from the front.
+    std::vector<HWND> children;
+    CMDIChildWnd* pActive = MDIGetActive();
+    if (pActive != nullptr)
+        children.push_back(pActive->GetSafeHwnd());
+    for (HWND hWnd = ::GetWindow(m_hWndMDIClient, GW_CHILD); hWnd != nullptr; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT))
+        if (pActive == nullptr || hWnd != pActive->GetSafeHwnd())
+            children.push_back(hWnd);
     m_bDisconnectingAll = TRUE;
-    while (pChild != nullptr) {
-        const HWND hwndAsked = pChild->GetSafeHwnd();
-        pChild->SendMessage(WM_CLOSE);
-        ShowConnectionCount();
-        CMDIChildWnd* pNext = MDIGetActive();
-        // A window that stays open (a batch still being cancelled) ends the
-        // round: the others wait until it can close.
-        if (pNext == nullptr || pNext->GetSafeHwnd() == hwndAsked)
-            break;
-        pChild = pNext;
-    }
+    CloseMDIChildren(children);
     m_bDisconnectingAll = FALSE;
     // Every window closed: the object tree's server goes with them, so the
     // tree shows no server while nothing is connected.
@@ -128,6 +127,91 @@ void CMainFrame::OnDisconnectAll()
         m_bCloseAfterDisconnectAll = FALSE;
         if (bAllClosed)
             PostMessage(WM_CLOSE);
+    }
+}
+
+namespace {
+
+// The questions of a window that need no stopped batch; FALSE when its user keeps it.
+BOOL AskBeforeClosing(CFrameWnd* pChild)
+{
+    if (auto* pQuery = dynamic_cast<CChildFrame*>(pChild))
+        return pQuery->AskBeforeClose();
+    CDocument* pDoc = pChild->GetActiveDocument();
+    return pDoc == nullptr || pDoc->CanCloseFrame(pChild);
+}
+
+// Closes a window whose questions have been answered, by its own close with
+// nothing left to ask: its document's question has had its answer (Yes saved
+// it, No lets it go).
+void CloseAsAnswered(CFrameWnd* pChild)
+{
+    CDocument* pDoc = dynamic_cast<CChildFrame*>(pChild) == nullptr ? pChild->GetActiveDocument() : nullptr;
+    POSITION pos = pDoc != nullptr ? pDoc->GetFirstViewPosition() : nullptr;
+    while (pos != nullptr)
+        if (pDoc->GetNextView(pos)->GetParentFrame() != pChild) {
+            pDoc = nullptr;  // not its last window: the document stays, and was not asked about
+            break;
+        }
+    if (pDoc != nullptr)
+        pDoc->SetModifiedFlag(FALSE);
+    if (pDoc == nullptr || !pDoc->IsModified()) {
+        pChild->SendMessage(WM_CLOSE);
+        return;
+    }
+    // A document that counts its edits itself (a designer's) would ask
+    // again: it goes as its window's close lets it go after the answer.
+    pDoc->OnCloseDocument();
+}
+
+void ForgetCloseAnswers(const std::vector<HWND>& asked)
+{
+    for (HWND hWnd : asked)
+        if (auto* pQuery = dynamic_cast<CChildFrame*>(CWnd::FromHandlePermanent(hWnd)))
+            pQuery->ForgetCloseAnswers();
+}
+
+}  // namespace
+
+void CMainFrame::CloseMDIChildren(const std::vector<HWND>& children)
+{
+    // A window whose cancel is under way is asked nothing yet: it takes the
+    // close as its own, carried on when the cancel has run (with Disconnect
+    // All and the program's close, the whole round again).
+    for (HWND hWnd : children) {
+        auto* pQuery = dynamic_cast<CChildFrame*>(CWnd::FromHandlePermanent(hWnd));
+        if (pQuery != nullptr && pQuery->IsCancelUnderWay()) {
+            pQuery->SendMessage(WM_CLOSE);
+            return;
+        }
+    }
+    std::vector<HWND> asked;
+    for (HWND hWnd : children) {
+        auto* pChild = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(hWnd));
+        if (pChild == nullptr)
+            continue;
+        // The window asked about is the one in front, as its questions do
+        // not all name it.
+        if (auto* pMDIChild = dynamic_cast<CMDIChildWnd*>(pChild); pMDIChild != nullptr && children.size() > 1)
+            MDIActivate(pMDIChild);
+        if (!AskBeforeClosing(pChild)) {
+            ForgetCloseAnswers(asked);
+            return;
+        }
+        asked.push_back(hWnd);
+    }
+    for (HWND hWnd : asked) {
+        auto* pChild = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(hWnd));
+        if (pChild == nullptr)
+            continue;
+        CloseAsAnswered(pChild);
+        ShowConnectionCount();
+        // Kept at the question after the stop: the windows not reached yet
+        // keep their batches running and will be asked again.
+        if (::IsWindow(hWnd) && ::GetParent(hWnd) == m_hWndMDIClient) {
+            ForgetCloseAnswers(asked);
+            return;
+        }
     }
 }
 
@@ -146,14 +230,14 @@ void CMainFrame::OnClose()
     m_bClosingApp = TRUE;
     OnDisconnectAll();
     m_bClosingApp = FALSE;
-    // A window its user chose to keep (a query window's transaction still
-    // open, a batch that did not stop, a designer's edits) keeps the program
-    // open; a query window that waits for its cancel to close the program
-    // does not.
-    if (CMDIChildWnd* pKept = MDIGetActive()) {
-        auto* pQuery = dynamic_cast<CChildFrame*>(pKept);
-        CDocument* pDoc = pKept->GetActiveDocument();
-        if (pQuery != nullptr ? !pQuery->m_bCloseAppAfterBatch : pDoc != nullptr && pDoc->IsModified())
+    // A window left open (kept at any question of the round, a batch that
+    // did not stop) keeps the program open; a query window that waits for
+    // its cancel to close the program does not.
+    if (MDIGetActive() != nullptr) {
+        BOOL bCloseAfterCancel = FALSE;
+        for (POSITION pos = m_QueryFrames.GetHeadPosition(); pos != nullptr;)
+            bCloseAfterCancel |= static_cast<CChildFrame*>(m_QueryFrames.GetNext(pos))->m_bCloseAppAfterBatch;
+        if (!bCloseAfterCancel)
             return;
     }
     CKtvPMDIFrameWnd::OnClose();

@@ -201,6 +201,16 @@ public:
     BOOL ScriptMayChangeCatalogue() const;
     // Whether this window is the main window's active child: only it owns the box.
     BOOL IsActiveQueryWindow();
+    // A close of several windows asks every window first what needs no
+    // stopped batch (AskBeforeClose: its Edit-Mode work, its text, an idle
+    // window's transaction; Yes saves at once), then sends each WM_CLOSE,
+    // which acts on the answers kept and asks none of them again. FALSE when
+    // the user kept the window.
+    BOOL AskBeforeClose();
+    // The answers of a close that did not go on are not kept for a later one.
+    void ForgetCloseAnswers();
+    // A cancel asked for and not yet carried out: a close waits for it.
+    BOOL IsCancelUnderWay() const;
 
 protected:
     BOOL m_bFillBoxAfterBatch = FALSE;
@@ -237,6 +247,17 @@ private:
     // After a stop that did not end the batch: whether the user lets the window close all the same.
     BOOL CloseWithBatchRunning();
     BOOL IsLastFrameOf(CDocument* pDocument);
+    // What a close has been told before the batch is stopped.
+    struct CloseAnswers {
+        BOOL bGiven = FALSE;
+        // The transaction's answer; 0 while it is still to be asked, once the batch has stopped.
+        int nTransaction = 0;
+        long nOpen = 0;
+    };
+    CloseAnswers m_closeAnswers;
+    // Stops the batch, asks about the transaction when it is still to be
+    // asked, ends it as answered and closes the window.
+    void CloseAsAnswered(const CloseAnswers& answers);
     void EndTransaction(const CString& strStatement);
     // Commit and Rollback while a batch runs: told, and nothing changes.
     BOOL RefuseWhileExecuting();

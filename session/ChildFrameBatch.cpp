@@ -929,12 +929,9 @@ void CChildFrame::OnClose()
     // A close that came while this one waits for the batch to stop: that one goes on.
     if (m_bStoppingToClose)
         return;
-    if (m_bCancelling) {
+    if (m_bCancelling)
         m_bCloseAfterBatch = TRUE;
-    } else if (IsIconic()) {
-        ShowWindow(SW_SHOWNORMAL);
-    }
-    if (m_bCancelling && !m_bCancelled && !m_pRun->bCancelled.load()) {
+    if (IsCancelUnderWay()) {
         // Disconnect All and the program's close go on when the cancel has run.
         if (CMainFrame* pMainFrame = MainFrameOfBatch()) {
             if (pMainFrame->m_bDisconnectingAll)
@@ -944,34 +941,65 @@ void CChildFrame::OnClose()
         }
         return;
     }
+    // A close of several windows has asked already.
+    if (!m_closeAnswers.bGiven && !AskBeforeClose())
+        return;
+    const CloseAnswers answers = m_closeAnswers;
+    m_closeAnswers = CloseAnswers();
+    CloseAsAnswered(answers);
+}
+
+BOOL CChildFrame::IsCancelUnderWay() const
+{
+    return m_bCancelling && !m_bCancelled && !m_pRun->bCancelled.load();
+}
+
+void CChildFrame::ForgetCloseAnswers() { m_closeAnswers = CloseAnswers(); }
+
+BOOL CChildFrame::AskBeforeClose()
+{
+    ForgetCloseAnswers();
+    if (!m_bCancelling && IsIconic())
+        ShowWindow(SW_SHOWNORMAL);
     // The Edit-Mode tab's work first: what the user says to save is saved at
     // once, and a save that fails (told then) keeps the window with nothing
     // more asked. Cancel at any question leaves the window as it was.
     if (!SaveOrDropEditModeRows() || !SaveOrDropEditModeText())
-        return;
-    CDocument* pDocument = GetActiveDocument();
-    BOOL bTextAsked = FALSE;
+        return FALSE;
+    CloseAnswers answers;
     // A running batch holds the connection: its transaction can be asked
-    // about only once the batch has stopped. The script's text is asked
-    // about before the stop, so that Cancel there leaves the batch running.
-    if (m_bExecuting && CanHoldTransaction()) {
-        if (pDocument != nullptr && !pDocument->CanCloseFrame(this))
-            return;
-        bTextAsked = TRUE;
-        const HWND hWnd = GetSafeHwnd();
-        StopBatchToClose();
-        if (!::IsWindow(hWnd))
-            return;
-        if (m_bExecuting && !CloseWithBatchRunning())
-            return;
-        pDocument = GetActiveDocument();
+    // about only once the batch has stopped, after the script's text, so
+    // that Cancel there leaves the batch running. An idle window's is asked
+    // before its text; neither answer is acted on before both are given.
+    if (!m_bExecuting || !CanHoldTransaction()) {
+        answers.nTransaction = AskAboutOpenTransaction(answers.nOpen);
+        if (answers.nTransaction == IDCANCEL)
+            return FALSE;
     }
-    long nOpen = 0;
-    const int transactionAnswer = AskAboutOpenTransaction(nOpen);
-    if (transactionAnswer == IDCANCEL)
-        return;
-    if (!bTextAsked && pDocument != nullptr && !pDocument->CanCloseFrame(this))
-        return;
+    if (CDocument* pDocument = GetActiveDocument(); pDocument != nullptr && !pDocument->CanCloseFrame(this))
+        return FALSE;
+    answers.bGiven = TRUE;
+    m_closeAnswers = answers;
+    return TRUE;
+}
+
+void CChildFrame::CloseAsAnswered(const CloseAnswers& answers)
+{
+    int transactionAnswer = answers.nTransaction;
+    long nOpen = answers.nOpen;
+    if (transactionAnswer == 0) {
+        if (m_bExecuting && CanHoldTransaction()) {
+            const HWND hWnd = GetSafeHwnd();
+            StopBatchToClose();
+            if (!::IsWindow(hWnd))
+                return;
+            if (m_bExecuting && !CloseWithBatchRunning())
+                return;
+        }
+        transactionAnswer = AskAboutOpenTransaction(nOpen);
+        if (transactionAnswer == IDCANCEL)
+            return;
+    }
     if (transactionAnswer != IDIGNORE) {
         m_bTransactionMode = FALSE;
         if (transactionAnswer == IDYES) {
@@ -985,6 +1013,7 @@ void CChildFrame::OnClose()
         }
     }
     // The text's question has been answered: the close does not ask it again.
+    CDocument* pDocument = GetActiveDocument();
     if (pDocument != nullptr && pDocument->IsModified() && IsLastFrameOf(pDocument))
         pDocument->SetModifiedFlag(FALSE);
     CKtvPMDIChildWnd::OnClose();

@@ -125,6 +125,21 @@ void CKtvPMDIFrameWnd::ShowWindowsDialog()
     dlg.DoModal();
 }
 
+void CKtvPMDIFrameWnd::CloseMDIChildren(const std::vector<HWND>& children)
+{
+    CloseMDIChildrenInTurn(m_hWndMDIClient, children);
+}
+
+void CKtvPMDIFrameWnd::CloseMDIChildrenInTurn(HWND hWndMDIClient, const std::vector<HWND>& children)
+{
+    for (HWND hwnd : children) {
+        ::SendMessage(hwnd, WM_CLOSE, 0, 0);
+        // The user kept it open: the rest are not asked.
+        if (::IsWindow(hwnd) && ::GetParent(hwnd) == hWndMDIClient)
+            break;
+    }
+}
+
 BOOL CKtvPMDIFrameWnd::EnableDocking(DWORD dwDockStyle)
 {
     return m_dockManager.EnableDocking(dwDockStyle);

@@ -5,6 +5,8 @@
 // menus are open, and the Window menu lists the open children.
 #pragma once
 
+#include <vector>
+
 #include "platform/mfc/CMDIFrameWnd.h"
 #include "ui/frames/KtvPDockingFrame.h"
 #include "ui/frames/KtvPFrameImpl.h"
@@ -40,6 +42,11 @@ public:
     void EnableWindowsDialog(UINT uiMenuId, UINT uiMenuTextResId, BOOL bShowAlways = FALSE,
                              BOOL bShowHelpButton = FALSE);
     void ShowWindowsDialog();
+    // Closes these MDI children, as the Windows dialog's Close does: each in
+    // turn, and one its user keeps open ends the round. An application whose
+    // windows ask before they close may ask them all first.
+    virtual void CloseMDIChildren(const std::vector<HWND>& children);
+    static void CloseMDIChildrenInTurn(HWND hWndMDIClient, const std::vector<HWND>& children);
     BOOL EnableDocking(DWORD dwDockStyle);
     BOOL EnableAutoHideBars(DWORD dwDockStyle);
 

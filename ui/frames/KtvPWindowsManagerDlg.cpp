@@ -7,6 +7,7 @@
 #include "resources/resource.h"
 #include "ui/frames/KtvPCodes.h"
 #include "ui/frames/KtvPGlobalData.h"
+#include "ui/frames/KtvPMDIFrameWnd.h"
 #include "platform/mfc/CMDIFrameWnd.h"
 
 #include <vector>
@@ -223,13 +224,14 @@ void CKtvPWindowsManagerDlg::OnCloseWindows()
     if (m_wndList.GetCount() > 0) {
         m_wndList.SendMessage(WM_SETREDRAW, FALSE);
         const std::vector<int> selected = SelectedItems(m_wndList);
-        for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
-            const HWND hwnd = reinterpret_cast<HWND>(m_wndList.GetItemData(*it));
-            ::SendMessage(hwnd, WM_CLOSE, 0, 0);
-            // The user kept it open: the rest are not asked.
-            if (::IsWindow(hwnd) && ::GetParent(hwnd) == GetMDIClient())
-                break;
-        }
+        std::vector<HWND> children;
+        for (auto it = selected.rbegin(); it != selected.rend(); ++it)
+            children.push_back(reinterpret_cast<HWND>(m_wndList.GetItemData(*it)));
+        // The library's frame lets the application close them its own way.
+        if (auto* pFrame = dynamic_cast<CKtvPMDIFrameWnd*>(m_pMDIFrame))
+            pFrame->CloseMDIChildren(children);
+        else
+            CKtvPMDIFrameWnd::CloseMDIChildrenInTurn(GetMDIClient(), children);
         m_wndList.SendMessage(WM_SETREDRAW, TRUE);
     }
     FillWindowList();

@@ -1,9 +1,10 @@
 // Session > Disconnect All (Alt+F4) on the real program with windows in every
 // state a working day leaves them: text never saved, a batch still running,
-// a result grid, Edit-Mode rows changed and not saved. Each question is
-// answered as the user chooses: what is answered No goes, Cancel keeps the
-// window asked about and every one after it; the program lives on, and the
-// object tree shows a server only while something is connected.
+// a result grid, Edit-Mode rows changed and not saved. Every window is asked
+// before any goes: Cancel at any question keeps them all as they were, the
+// running batch too, and the next round asks again; a round answered No
+// throughout closes them all. The program lives on, and the object tree
+// shows a server only while something is connected.
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
@@ -18,7 +19,7 @@ int TreeLabelPixels(const DesktopShot& shot)
     return shot.CountNear(0x000000, 90, 20, 115, 190, 400);
 }
 
-TEST_F(DesktopDisconnectAllTest, NoClosesTheWindowsAnsweredCancelKeepsTheRestAndTheTreeFollows)
+TEST_F(DesktopDisconnectAllTest, CancelAtAnyQuestionKeepsEveryWindowNoToAllClosesThemAndTheTreeFollows)
 {
     const DesktopRun run = Run(Steps(kLogOn, {
         // 1: text typed and never saved.
@@ -55,21 +56,26 @@ TEST_F(DesktopDisconnectAllTest, NoClosesTheWindowsAnsweredCancelKeepsTheRestAnd
         "shot before.xwd",
 
         // Round one: No to the Edit-Mode rows, Cancel at the next window
-        // keeps it and the two behind it.
+        // keeps every window, the one said No to too.
         "key alt+F4",
         "see   Save changes to the rows of the Edit-Mode tab?",
         "key n",
         "see   Save changes to (embedded) - Untitled_3 - (select * from C...)?",
         "shot question.xwd",
         "key Escape",
-        "see connections: Total # of connections: 3",
+        "gone   Save changes to (embedded) - Untitled_3 - (select * from C...)?",
+        "see connections: Total # of connections: 4",
+        "see document in front: (embedded) - Untitled_3 - (select * from C...)",
         "gone window: Tarnwick",
         "save kept.txt",
         "shot kept.xwd",
 
-        // Round two: No to each; the running batch goes with its window.
+        // Round two, from the window in front (the one kept at the Cancel):
+        // No to each; the running batch goes with its window.
         "key alt+F4",
         "see   Save changes to (embedded) - Untitled_3 - (select * from C...)?",
+        "key n",
+        "see   Save changes to the rows of the Edit-Mode tab?",
         "key n",
         "see   Save changes to (embedded) - Untitled_2 - (waitfor delay '...)?",
         "key n",
@@ -91,13 +97,13 @@ TEST_F(DesktopDisconnectAllTest, NoClosesTheWindowsAnsweredCancelKeepsTheRestAnd
     ASSERT_EQ("0\n", run.exit) << Report(run);
     EXPECT_EQ("", DesktopFileText(folder / "errors.txt")) << Report(run);
 
-    // Cancel kept the window asked about and the two behind it, each as it was.
+    // Cancel kept every window as it was.
     const std::string kept = DesktopFileText(folder / "kept.txt");
     for (const char* line : {"query window: (embedded) - Untitled_1 - (New Query)",
                              "query window: (embedded) - Untitled_2 - (waitfor delay '...)",
-                             "query window: (embedded) - Untitled_3 - (select * from C...)"})
+                             "query window: (embedded) - Untitled_3 - (select * from C...)",
+                             "query window: (embedded) - Untitled_4 - (New Query)"})
         EXPECT_TRUE(DesktopHasLine(kept, line)) << line << "\n" << kept;
-    EXPECT_FALSE(DesktopHasLine(kept, "query window: (embedded) - Untitled_4 - (New Query)")) << kept;
     EXPECT_TRUE(DesktopHasLine(kept, "query status: Executing query batch... | Results Grid #0 of 0; 0 row(s); 0 col(s)"))
         << kept;
 

@@ -59,7 +59,8 @@ TEST_F(DesktopQueryTest, FileExitAsksOnceForEachWindowAndEndsTheProgram)
         "see   Save changes to (embedded) - Untitled_2 - (New Query)?",
         "shot exit.xwd",
         "key n",
-        "gone query window: (embedded) - Untitled_2 - (New Query)",
+        // Every window is asked before any goes.
+        "gone   Save changes to (embedded) - Untitled_2 - (New Query)?",
         "see   Save changes to (embedded) - Untitled_1 - (New Query)?",
         "shot exit2.xwd",
         "key n",

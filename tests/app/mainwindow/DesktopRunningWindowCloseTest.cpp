@@ -42,6 +42,62 @@ TEST_F(DesktopRunningWindowCloseTest, CancelAtTheScriptsQuestionLeavesTheBatchRu
         ExpectOnScreen(shot);
 }
 
+// File > Exit over two windows: the one in front runs a saved script, the
+// other holds text never saved. Every window is asked before any batch is
+// stopped, so Cancel at the second window's question keeps both windows and
+// the batch runs on to its result.
+TEST_F(DesktopRunningWindowCloseTest, CancelAtALaterWindowsQuestionOfExitKeepsAnEarlierWindowsBatchRunning)
+{
+    const fs::path script = folder / "long.sql";
+    std::ofstream(script, std::ios::binary) << "waitfor delay '00:00:20'\nselect 'finished' as state\n";
+    const std::string exitQuestion = "  Save changes to (embedded) - Untitled_2 - (New Query)?";
+    const std::string stillRunning =
+        "query status: Executing query batch... | Results Grid #0 of 0; 0 row(s); 0 col(s)";
+    const DesktopRun run = Run(Steps(Steps(kLogOn, OpenScript(script)), {
+        "key F5",
+        "see " + stillRunning,
+        "key ctrl+n",
+        "see query window: (embedded) - Untitled_2 - (New Query)",
+        "click 640 300",
+        "type select 'unsaved'",
+        "key ctrl+F6",
+        "see document in front: long.sql - (waitfor delay '...)",
+        "see " + stillRunning,
+        "key alt+f",
+        "key x",
+        "see " + exitQuestion,
+        "shot exit-question.xwd",
+        "key Escape",
+        "gone " + exitQuestion,
+        "see " + stillRunning,
+        // The window asked about last is in front: the other comes back to it.
+        "see document in front: (embedded) - Untitled_2 - (New Query)",
+        "key ctrl+F6",
+        "see document in front: long.sql - (waitfor delay '...)",
+        "save exit-kept.txt",
+        "shot exit-kept.xwd",
+        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
+        "see grid: finished",
+        "save exit-finished.txt",
+        "shot exit-finished.xwd",
+        // Exit again: the unsaved text asked about once more, No lets all go.
+        "key alt+f",
+        "key x",
+        "see " + exitQuestion,
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ("", DesktopFileText(folder / "errors.txt")) << Report(run);
+    const std::string kept = DesktopFileText(folder / "exit-kept.txt");
+    EXPECT_TRUE(DesktopHasLine(kept, "query window: long.sql - (waitfor delay '...)")) << kept;
+    EXPECT_FALSE(kept.find("Query canceled by user.") != std::string::npos) << kept;
+    const std::string finished = DesktopFileText(folder / "exit-finished.txt");
+    EXPECT_FALSE(finished.find("Query canceled by user.") != std::string::npos) << finished;
+    for (const char* shot : {"exit-question.xwd", "exit-kept.xwd", "exit-finished.xwd"})
+        ExpectOnScreen(shot);
+}
+
 // A script already open in one window, opened again from the recent files
 // into another whose own text is let go: the window that took the file in
 // stays in front, titled by the file.

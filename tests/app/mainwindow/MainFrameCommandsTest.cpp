@@ -447,6 +447,65 @@ TEST_F(MainFrameCommandsTest, DisconnectAllStopsAtAWindowThatStaysAndDisconnectC
     EXPECT_TRUE(::IsWindow(frameHwnd));
 }
 
+// Windows of other kinds are asked before any window goes too, by
+// Disconnect All and by File > Exit: Cancel at the second keeps the first
+// (with nothing to ask, or answered No, with its work) and the program; a
+// round that goes on asks each once.
+TEST_F(MainFrameCommandsTest, ClosingAllAsksEveryWindowBeforeAnyGoes)
+{
+    struct Case {
+        bool exit;
+        int firstAnswer;  // 0: the first window has nothing to ask
+        int secondAnswer;
+    };
+    const Case cases[] = {{false, IDNO, IDCANCEL}, {false, IDYES, IDCANCEL}, {false, IDCANCEL, 0},
+                          {false, IDNO, IDNO},     {true, 0, IDCANCEL},      {true, IDNO, IDCANCEL}};
+    const std::filesystem::path saved = std::filesystem::current_path() / "asked first.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.exit ? "File > Exit" : "Disconnect All") << ", answers "
+                                        << c.firstAnswer << ", " << c.secondAnswer);
+        auto* pSecondDoc = new CCmdTestToolDoc;
+        pSecondDoc->SetTitle("Second");
+        pSecondDoc->SetModifiedFlag(TRUE);
+        const HWND hSecond = AddChild("Second", pSecondDoc)->GetSafeHwnd();
+        auto* pFirstDoc = new CCmdTestToolDoc;
+        pFirstDoc->SetPathName(saved.string().c_str(), FALSE);
+        pFirstDoc->SetModifiedFlag(c.firstAnswer != 0);
+        const HWND hFirst = AddChild("First", pFirstDoc)->GetSafeHwnd();
+        std::filesystem::remove(saved);
+        std::vector<int> answers;
+        if (c.firstAnswer != 0)
+            answers.push_back(c.firstAnswer);
+        if (c.firstAnswer != IDCANCEL && c.secondAnswer != 0)
+            answers.push_back(c.secondAnswer);
+        size_t asked = 0;
+        dialogTexts.clear();
+        onDialog = [&](HWND hwndDialog) {
+            const int answer = asked < answers.size() ? answers[asked] : IDCANCEL;
+            ++asked;
+            ::PostMessage(hwndDialog, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+        };
+        Command(c.exit ? ID_APP_EXIT : ID_TW_DISCONNECT_ALL);
+        onDialog = nullptr;
+        const bool cancelled = c.firstAnswer == IDCANCEL || c.secondAnswer == IDCANCEL;
+        EXPECT_EQ(dialogTexts.size(), answers.size()) << "each window asked once";
+        ASSERT_TRUE(::IsWindow(frameHwnd));
+        EXPECT_EQ(::IsWindow(hFirst) != FALSE, cancelled);
+        EXPECT_EQ(::IsWindow(hSecond) != FALSE, cancelled);
+        EXPECT_EQ(std::filesystem::exists(saved), c.firstAnswer == IDYES) << "Yes saved at once";
+        if (::IsWindow(hFirst)) {
+            EXPECT_EQ(pFirstDoc->IsModified() != FALSE, c.firstAnswer != IDYES && c.firstAnswer != 0);
+            pFirstDoc->SetModifiedFlag(FALSE);
+        }
+        if (::IsWindow(hSecond)) {
+            EXPECT_TRUE(pSecondDoc->IsModified());
+            pSecondDoc->SetModifiedFlag(FALSE);
+        }
+        Command(ID_TW_DISCONNECT_ALL);
+        EXPECT_EQ(ChildCount(), 0);
+    }
+}
+
 // The View commands show and hide their panes and tick those shown, every
 // pane the frame has; the Snippets command works on the Snippets pane, not on
 // the Project pane that shares its number. Without its pane a command is greyed.

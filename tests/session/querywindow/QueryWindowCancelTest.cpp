@@ -275,10 +275,10 @@ TEST_F(QueryWindowCancel, ACancelCompletingUnderASaveQuestionOfDisconnectAllAsks
     }
 }
 
-// The program's close meets a window whose batch its own close stopped (the
-// save question then cancelled) and a window whose script was saved to a file
-// and changed since: each window is asked about its own text and keeps it;
-// the window said No to goes, the one kept keeps its own file and title.
+// The program's close meets a window whose batch runs on (its own close was
+// cancelled at the save question) and a window whose script was saved to a
+// file and changed since: each window is asked about its own text, and
+// Cancel at the second keeps both, each with its own text, file and title.
 TEST_F(QueryWindowCancel, TheProgramsCloseAfterAStoppedBatchKeepsEachWindowItsOwnScript)
 {
     CChildFrame* saved = window;
@@ -312,11 +312,16 @@ TEST_F(QueryWindowCancel, TheProgramsCloseAfterAStoppedBatchKeepsEachWindowItsOw
         EXPECT_NE(answers.texts[0].find("Untitled"), std::string::npos) << answers.texts[0];
         EXPECT_EQ(answers.texts[1], "Save changes to ctrl_s_test.sql?");
     }
-    EXPECT_FALSE(::IsWindow(hRunning));
+    // Cancel at the second question keeps both windows, the one said No to
+    // with its batch still running.
+    ASSERT_TRUE(::IsWindow(hRunning));
+    EXPECT_TRUE(running->m_bExecuting);
     ASSERT_TRUE(::IsWindow(saved->GetSafeHwnd()));
-    EXPECT_EQ(frame->GetQueryWindowCount(), 1);
+    EXPECT_EQ(frame->GetQueryWindowCount(), 2);
     CString text = saved->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText();
     EXPECT_EQ(std::string(text), "create view vG2 as select 2 as two");
+    text = running->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText();
+    EXPECT_EQ(std::string(text).rfind("declare @i int", 0), 0u) << text;
     window = saved;
 }
 
