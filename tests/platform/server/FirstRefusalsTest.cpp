@@ -157,6 +157,8 @@ protected:
         return state;
     }
     std::string Now() { return Outcome(Run("SELECT GETDATE()")); }
+    // Runs the case's batch: `answer` reads what it answered, and the sample database is as it was.
+    void ExpectAnswerAndNothingChanged(std::string (*answer)(const BufferedSink&));
 };
 
 // An answer whose times from `from` (to the second) to `to` read "<now>":
@@ -173,16 +175,21 @@ std::string TimesAsNow(std::string answer, const std::string& from, const std::s
     return answer;
 }
 
-TEST_P(UnchangedDataTest, AnswersAsSqlServerAndChangesNothing)
+void UnchangedDataTest::ExpectAnswerAndNothingChanged(std::string (*answer)(const BufferedSink&))
 {
     const std::vector<std::string> before = DatabaseState();
     const std::string from = Now();
     const BufferedSink sink = Run(GetParam().batch);
     const std::string to = Now();
-    EXPECT_EQ(TimesAsNow(Answer(sink), from, to), GetParam().outcome) << GetParam().batch << "\n" << Describe(sink);
+    EXPECT_EQ(TimesAsNow(answer(sink), from, to), GetParam().outcome) << GetParam().batch << "\n" << Describe(sink);
     const std::vector<std::string> after = DatabaseState();
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_TRUE(after[i] == before[i]) << GetParam().batch << "\nchanged what this reads: " << kStateQueries[i];
+}
+
+TEST_P(UnchangedDataTest, AnswersAsSqlServerAndChangesNothing)
+{
+    ExpectAnswerAndNothingChanged(Answer);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1010,15 +1017,7 @@ std::string MessagesThenRows(const BufferedSink& sink)
 
 TEST_P(TemporaryKeyTest, SkipsTheKeyAndChangesNothingElse)
 {
-    const std::vector<std::string> before = DatabaseState();
-    const std::string from = Now();
-    const BufferedSink sink = Run(GetParam().batch);
-    const std::string to = Now();
-    EXPECT_EQ(TimesAsNow(MessagesThenRows(sink), from, to), GetParam().outcome) << GetParam().batch << "\n"
-                                                                                << Describe(sink);
-    const std::vector<std::string> after = DatabaseState();
-    for (size_t i = 0; i < before.size(); ++i)
-        EXPECT_TRUE(after[i] == before[i]) << GetParam().batch << "\nchanged what this reads: " << kStateQueries[i];
+    ExpectAnswerAndNothingChanged(MessagesThenRows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
