@@ -3255,6 +3255,7 @@ void Executor::RunCreateTable(const ParsedStatement& st)
                                                  Translator::Literal(name.name)) > 0)
             throw SqlError(2714, 16, "There is already an object named '" + name.name + "' in the database.",
                            SqlError::Scope::Statement, 6);
+        SkipTemporaryKeys(def);
         SqliteStatement::Exec(s_.db, "CREATE TABLE " + qualified + " (" + def.SqliteBody() + ")");
         NullKeys::Sync(s_.db, "temp", name.name, TemporaryNullKeys(name.name));
         s_.options.temporaryCreated[executor_detail::LowerText(name.name)] = Catalog::Now();
@@ -3365,6 +3366,21 @@ void Executor::RunCreateTable(const ParsedStatement& st)
         sqlite3_exec(s_.db, "ROLLBACK TO tw_ddl; RELEASE tw_ddl", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+void Executor::SkipTemporaryKeys(TableDefinition& def)
+{
+    std::vector<ConstraintDefinition> kept;
+    for (ConstraintDefinition& c : def.constraints) {
+        if (c.kind != "F ") {
+            kept.push_back(std::move(c));
+            continue;
+        }
+        Inform("Skipping FOREIGN KEY constraint '" + c.name + "' definition for temporary table. FOREIGN KEY "
+               "constraints are not enforced on local or global temporary tables.",
+               1756, 10);
+    }
+    def.constraints = std::move(kept);
 }
 
 // A key of a table CREATE TABLE is making, to another table (`referenced`)
@@ -4659,6 +4675,7 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
     } else if (first == "ADD") {
         TableDefinition def =
             TableDefinition::Parse(tokens_, text_, st.exprBegin, this, table, s_.options.ansiNullDefaultOn, true);
+        SkipTemporaryKeys(def);
         for (const ColumnDefinition& c : def.columns) {
             if (itemOf(c.column.name, false) != items.size())
                 throw SqlError(2705, 16, "Column names in each table must be unique. Column name '" + c.column.name +

@@ -281,6 +281,8 @@ private:
     // of its expression; unknown where none tells it.
     TypeSpec ResultColumnType(sqlite3_stmt* stmt, int i, const Translation& t, bool* nullable) const;
     void NormaliseDates(const std::string& db, const std::string& table, const CatalogColumn& column);
+    // A temporary table holds no foreign key: each of def's is told skipped (1756) and taken out.
+    void SkipTemporaryKeys(TableDefinition& def);
     // Error 1778 (then 1750) for a key of a table being created whose columns differ in type from those it refers to.
     void CheckNewTableKeyTypes(const Catalog& catalog, const TableDefinition& def, const std::string& tableName,
                                const ConstraintDefinition& key, int64_t referenced);

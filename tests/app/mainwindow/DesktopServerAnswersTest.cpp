@@ -4,7 +4,8 @@
 // ISNULL over an nvarchar column counting two bytes a character; rows kept
 // past an unchecked check, and a temporary table's parts renamed; a temporary
 // table's checks listed, its default renamed and its numbering told; rows
-// kept past an unchecked foreign key, and sp_help's list of constraints.
+// kept past an unchecked foreign key, and sp_help's list of constraints; a
+// temporary table's foreign key told skipped, a row with no parent kept.
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
@@ -125,6 +126,26 @@ TEST_F(DesktopServerAnswersTest, UncheckedKeyRowsKeptAndConstraintsListed)
     EXPECT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("unchecked-key.xwd");
     ExpectOnScreen("help.xwd");
+}
+
+// A temporary table is made without the foreign key it was written with:
+// Output tells the key skipped, and a row with no parent goes in.
+TEST_F(DesktopServerAnswersTest, TemporaryTableKeySkipped)
+{
+    std::vector<std::string> steps = Steps(kLogOn, {"click 640 300"});
+    steps = Steps(steps, PastedText("create table #o (id int constraint PK_o primary key, CustomerID int "
+                                    "constraint FK_o_Customers references Customers (CustomerID)) "
+                                    "insert #o values (1, 9999) select * from #o"));
+    steps = Steps(Steps(steps, {
+        "key F5",
+        "see grid: 1 | 9999",
+        "see output above: Skipping FOREIGN KEY constraint 'FK_o_Customers' definition for temporary table. "
+        "FOREIGN KEY constraints are not enforced on local or global temporary tables.",
+        "shot temporary-key.xwd",
+    }), kDisconnectUnsavedAndClose);
+    const DesktopRun run = Run(steps);
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("temporary-key.xwd");
 }
 
 }  // namespace

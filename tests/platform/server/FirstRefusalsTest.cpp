@@ -3,6 +3,8 @@
 // nothing SQL Server refuses taken.
 #include "tests/platform/server/ServerFixture.h"
 
+#include <regex>
+
 namespace tw::server::test {
 namespace {
 
@@ -155,6 +157,8 @@ protected:
         return state;
     }
     std::string Now() { return Outcome(Run("SELECT GETDATE()")); }
+    // Runs the case's batch: `answer` reads what it answered, and the sample database is as it was.
+    void ExpectAnswerAndNothingChanged(std::string (*answer)(const BufferedSink&));
 };
 
 // An answer whose times from `from` (to the second) to `to` read "<now>":
@@ -171,16 +175,21 @@ std::string TimesAsNow(std::string answer, const std::string& from, const std::s
     return answer;
 }
 
-TEST_P(UnchangedDataTest, AnswersAsSqlServerAndChangesNothing)
+void UnchangedDataTest::ExpectAnswerAndNothingChanged(std::string (*answer)(const BufferedSink&))
 {
     const std::vector<std::string> before = DatabaseState();
     const std::string from = Now();
     const BufferedSink sink = Run(GetParam().batch);
     const std::string to = Now();
-    EXPECT_EQ(TimesAsNow(Answer(sink), from, to), GetParam().outcome) << GetParam().batch << "\n" << Describe(sink);
+    EXPECT_EQ(TimesAsNow(answer(sink), from, to), GetParam().outcome) << GetParam().batch << "\n" << Describe(sink);
     const std::vector<std::string> after = DatabaseState();
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_TRUE(after[i] == before[i]) << GetParam().batch << "\nchanged what this reads: " << kStateQueries[i];
+}
+
+TEST_P(UnchangedDataTest, AnswersAsSqlServerAndChangesNothing)
+{
+    ExpectAnswerAndNothingChanged(Answer);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -948,7 +957,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "UX_Helped|nonclustered, unique located on PRIMARY|id;"
                       "PRIMARY KEY (clustered)|PK_Helped|(n/a)|(n/a)|(n/a)|(n/a)|id;"
                       "UNIQUE (non-clustered)|UQ_Helped|(n/a)|(n/a)|(n/a)|(n/a)|name"},
-        // Then its constraints, as sp_helpconstraint lists a table's, and the keys referring to it.
+        // Then its constraints, as sp_helpconstraint lists a table's; the key it was written with is not there.
         StatementCase{"CREATE TABLE #HelpedKey (id int CONSTRAINT PK_HelpedKey PRIMARY KEY) CREATE TABLE #Helped (a int "
                       "CONSTRAINT DF_Helped DEFAULT 0, b int, p int CONSTRAINT FK_Helped REFERENCES #HelpedKey (id) "
                       "ON DELETE CASCADE, CONSTRAINT CK_Helped CHECK (b > a), CONSTRAINT CK_b CHECK (b < 100)) "
@@ -960,13 +969,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "CHECK on column b|CK_b|(n/a)|(n/a)|Enabled|Is_For_Replication|(b < 100);"
                       "CHECK Table Level|CK_Helped|(n/a)|(n/a)|Disabled|Is_For_Replication|(b > a);"
                       "DEFAULT on column a|DF_Helped|(n/a)|(n/a)|(n/a)|(n/a)|(0);"
-                      "FOREIGN KEY|FK_Helped|Cascade|No Action|Enabled|Is_For_Replication|p;"
-                      " | | | | | |REFERENCES tempdb.dbo.#HelpedKey (id);"
                       "#HelpedKey|dbo|user table|<now>;id|int|no|4|10|0|no|(n/a)|(n/a)|NULL;"
                       "No identity column defined.|NULL|NULL|NULL;"
                       "PK_HelpedKey|clustered, unique, primary key located on PRIMARY|id;"
-                      "PRIMARY KEY (clustered)|PK_HelpedKey|(n/a)|(n/a)|(n/a)|(n/a)|id;"
-                      "tempdb.dbo.#Helped: FK_Helped"},
+                      "PRIMARY KEY (clustered)|PK_HelpedKey|(n/a)|(n/a)|(n/a)|(n/a)|id"},
         // A table of the database is described so too.
         StatementCase{"BEGIN TRAN CREATE TABLE dbo.HelpedKey (id int CONSTRAINT PK_HelpedKey PRIMARY KEY NONCLUSTERED) "
                       "CREATE TABLE dbo.Helped (a int CONSTRAINT DF_Helped DEFAULT 0, b int, p int CONSTRAINT FK_Helped "
@@ -988,6 +994,106 @@ INSTANTIATE_TEST_SUITE_P(
                       "15009 16 The object '#NotMade' does not exist in database 'tempdb'."},
         StatementCase{"CREATE TABLE #Helped (a int) EXEC sp_help '#Helped'",
                       "15009 16 The object '#Helped' does not exist in database 'TarnSample'."}),
+    StatementCaseName);
+
+// A temporary table holds no foreign key: each one written is told skipped,
+// and the table is made (or altered) with the rest of what was written.
+class TemporaryKeyTest : public UnchangedDataTest {};
+
+// Every numbered message the batch printed, the informational ones too, then
+// its rows when it ran whole; a name the engine made reads its hex as "<hex>".
+std::string MessagesThenRows(const BufferedSink& sink)
+{
+    std::string answer = Answer(sink);
+    if (!sink.HasError()) {
+        std::string told;
+        for (const Message& m : sink.messages)
+            if (m.number != 0 && m.severity > 0)
+                told += std::to_string(m.number) + " " + std::to_string(m.severity) + " " + m.text + " / ";
+        answer = told + answer;
+    }
+    return std::regex_replace(answer, std::regex("__[0-9A-F]{8}'"), "__<hex>'");
+}
+
+TEST_P(TemporaryKeyTest, SkipsTheKeyAndChangesNothingElse)
+{
+    ExpectAnswerAndNothingChanged(MessagesThenRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TemporaryTableKeys, TemporaryKeyTest,
+    ::testing::Values(
+        // A key on a column, to a table of the database: a row with no parent goes in.
+        StatementCase{"CREATE TABLE #o (id int, CustomerID int CONSTRAINT FK_o REFERENCES dbo.Customers (CustomerID)) "
+                      "INSERT #o VALUES (1, 9999) UPDATE #o SET CustomerID = 8888 SELECT * FROM #o",
+                      "1756 10 Skipping FOREIGN KEY constraint 'FK_o' definition for temporary table. FOREIGN KEY "
+                      "constraints are not enforced on local or global temporary tables. / 1|8888"},
+        // Written at table level, to the referenced table's primary key.
+        StatementCase{"CREATE TABLE #o (id int, c int, CONSTRAINT FK_o FOREIGN KEY (c) REFERENCES Orders) "
+                      "INSERT #o VALUES (1, 9999) DELETE #o WHERE id = 2 SELECT * FROM #o",
+                      "1756 10 Skipping FOREIGN KEY constraint 'FK_o' definition for temporary table. FOREIGN KEY "
+                      "constraints are not enforced on local or global temporary tables. / 1|9999"},
+        // Unnamed, it is told by the name the engine gives it.
+        StatementCase{"CREATE TABLE #o (id int, c int REFERENCES dbo.Orders (OrderID), d int, "
+                      "FOREIGN KEY (d) REFERENCES dbo.Products) INSERT #o VALUES (1, 9999, 9999) SELECT * FROM #o",
+                      "1756 10 Skipping FOREIGN KEY constraint 'FK__#o__c__<hex>' definition for temporary table. FOREIGN KEY "
+                      "constraints are not enforced on local or global temporary tables. / " "1756 10 Skipping FOREIGN KEY constraint 'FK__#o__d__<hex>' definition for temporary table. FOREIGN KEY "
+                      "constraints are not enforced on local or global temporary tables. / 1|9999|9999"},
+        // To another temporary table: neither a child nor a parent is held.
+        StatementCase{"CREATE TABLE #p (id int CONSTRAINT PK_p PRIMARY KEY) INSERT #p VALUES (1) "
+                      "CREATE TABLE #c (id int, p int CONSTRAINT FK_c REFERENCES #p (id) ON DELETE CASCADE) "
+                      "INSERT #c VALUES (1, 1) INSERT #c VALUES (2, 7) DELETE #p SELECT * FROM #c ORDER BY id",
+                      "1756 10 Skipping FOREIGN KEY constraint 'FK_c' definition for temporary table. FOREIGN KEY "
+                      "constraints are not enforced on local or global temporary tables. / 1|1;2|7"},
+        // Added by ALTER TABLE, on its own or with a column.
+        StatementCase{"CREATE TABLE #o (id int, c int) INSERT #o VALUES (1, 9999) "
+                      "ALTER TABLE #o ADD CONSTRAINT FK_o FOREIGN KEY (c) REFERENCES dbo.Orders (OrderID) "
+                      "ALTER TABLE #o WITH NOCHECK ADD CONSTRAINT FK_o2 FOREIGN KEY (id) REFERENCES dbo.Orders "
+                      "ALTER TABLE #o ADD d int CONSTRAINT FK_o3 REFERENCES dbo.Customers (CustomerID) "
+                      "INSERT #o VALUES (2, 8888, 7777) SELECT * FROM #o ORDER BY id",
+                      "1756 10 Skipping FOREIGN KEY constraint 'FK_o' definition for temporary table. FOREIGN KEY "
+                      "constraints are not enforced on local or global temporary tables. / " "1756 10 Skipping FOREIGN KEY constraint 'FK_o2' definition for temporary table. FOREIGN KEY "
+                      "constraints are not enforced on local or global temporary tables. / " "1756 10 Skipping FOREIGN KEY constraint 'FK_o3' definition for temporary table. FOREIGN KEY "
+                      "constraints are not enforced on local or global temporary tables. / 1|9999|NULL;2|8888|7777"},
+        // The key is not there to switch or drop, nor described.
+        StatementCase{"CREATE TABLE #o (id int, c int CONSTRAINT FK_o REFERENCES dbo.Orders (OrderID)) "
+                      "ALTER TABLE #o NOCHECK CONSTRAINT FK_o",
+                      "1756 10 Skipping FOREIGN KEY constraint 'FK_o' definition for temporary table. FOREIGN KEY "
+                      "constraints are not enforced on local or global temporary tables. / 4917 16 Constraint 'FK_o' does not exist."},
+        StatementCase{"CREATE TABLE #o (id int, c int CONSTRAINT FK_o REFERENCES dbo.Orders (OrderID)) "
+                      "ALTER TABLE #o DROP CONSTRAINT FK_o",
+                      "1756 10 Skipping FOREIGN KEY constraint 'FK_o' definition for temporary table. FOREIGN KEY "
+                      "constraints are not enforced on local or global temporary tables. / 3728 16 'FK_o' is not a constraint."},
+        StatementCase{"CREATE TABLE #o (id int CONSTRAINT PK_o PRIMARY KEY, c int CONSTRAINT FK_o REFERENCES "
+                      "dbo.Orders (OrderID)) EXEC tempdb..sp_help '#o'",
+                      "1756 10 Skipping FOREIGN KEY constraint 'FK_o' definition for temporary table. FOREIGN KEY "
+                      "constraints are not enforced on local or global temporary tables. / #o|dbo|user table|<now>;"
+                      "id|int|no|4|10|0|no|(n/a)|(n/a)|NULL;c|int|no|4|10|0|yes|(n/a)|(n/a)|NULL;"
+                      "No identity column defined.|NULL|NULL|NULL;"
+                      "PK_o|clustered, unique, primary key located on PRIMARY|id;"
+                      "PRIMARY KEY (clustered)|PK_o|(n/a)|(n/a)|(n/a)|(n/a)|id"},
+        // The table's other constraints still hold.
+        StatementCase{"CREATE TABLE #o (id int CONSTRAINT PK_o PRIMARY KEY, c int CONSTRAINT FK_o REFERENCES "
+                      "dbo.Orders (OrderID), q int CONSTRAINT CK_o CHECK (q > 0), d int CONSTRAINT DF_o DEFAULT 5) "
+                      "INSERT #o (id, c, q) VALUES (1, 9999, 1) INSERT #o (id, c, q) VALUES (1, 9999, 1)",
+                      "1756 10 Skipping FOREIGN KEY constraint 'FK_o' definition for temporary table. FOREIGN KEY "
+                      "constraints are not enforced on local or global temporary tables. / 2627 14 Violation of PRIMARY KEY constraint 'PK_o'. Cannot insert duplicate key in "
+                      "object 'dbo.#o'. The duplicate key value is (1)."},
+        StatementCase{"CREATE TABLE #o (id int, c int CONSTRAINT FK_o REFERENCES dbo.Orders (OrderID), "
+                      "q int CONSTRAINT CK_o CHECK (q > 0)) INSERT #o VALUES (1, 9999, 0)",
+                      "1756 10 Skipping FOREIGN KEY constraint 'FK_o' definition for temporary table. FOREIGN KEY "
+                      "constraints are not enforced on local or global temporary tables. / 547 16 The INSERT statement conflicted with the CHECK constraint \"CK_o\". The "
+                      "conflict occurred in database \"tempdb\", table \"dbo.#o\", column 'q'."},
+        StatementCase{"CREATE TABLE #o (id int, c int CONSTRAINT FK_o REFERENCES dbo.Orders (OrderID), "
+                      "d int CONSTRAINT DF_o DEFAULT 5, CONSTRAINT UQ_o UNIQUE (c)) INSERT #o (id, c) VALUES (1, 9999) "
+                      "SELECT * FROM #o",
+                      "1756 10 Skipping FOREIGN KEY constraint 'FK_o' definition for temporary table. FOREIGN KEY "
+                      "constraints are not enforced on local or global temporary tables. / 1|9999|5"},
+        // Still held: a key of a table of the database.
+        StatementCase{"BEGIN TRAN CREATE TABLE dbo.Kept (id int, c int CONSTRAINT FK_Kept REFERENCES dbo.Orders (OrderID)) "
+                      "INSERT dbo.Kept VALUES (1, 9999) ROLLBACK",
+                      "547 16 The INSERT statement conflicted with the FOREIGN KEY constraint \"FK_Kept\". The conflict "
+                      "occurred in database \"TarnSample\", table \"dbo.Orders\", column 'OrderID'."}),
     StatementCaseName);
 
 // sys.check_constraints lists a database's checks as sysobjects numbers them,
