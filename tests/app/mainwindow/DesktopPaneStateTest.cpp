@@ -314,6 +314,48 @@ TEST_F(DesktopPaneStateTest, APaneClickedIntoAndPinnedSlidesInAndTheEditorGetsTh
     }
 }
 
+// Right after the start, the editor never clicked: each road by which a
+// pane hands the keys back (pinning the Object group or Output while it has
+// them, Esc in Output slid out by Alt+2, closing the floating Object group
+// by its X) leaves them with the query window's editor, which holds the
+// letters typed next.
+TEST_F(DesktopPaneStateTest, KeysAPaneHandsBackRightAfterTheStartReachTheEditor)
+{
+    struct Road {
+        const char* name;
+        std::vector<std::string> steps;  // from the start up to the keys handed back
+    };
+    const Road roads[] = {
+        {"tree-pinned", {"click 100 600", "see focus: SysTreeView32", "click 175 101", "hover 640 300",
+                         "see auto-hidden pane: Object in"}},
+        {"output-pinned", {"click 600 960", "see focus: ListBox", "click 1255 913", "hover 640 300",
+                           "see auto-hidden pane: Output in"}},
+        {"output-gone", {"click 1255 913", "hover 640 300", "see auto-hidden pane: Output in", "key alt+2",
+                            "see auto-hidden pane: Output out", "some focus: KtvControlBar", "key Escape",
+                            "see auto-hidden pane: Output in"}},
+        {"float-closed", {"dblclick 60 101", "click 100 200", "see focus: SysTreeView32", "click 188 104",
+                          "hover 640 300"}},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        FreshHomeInLook(nullptr);
+        const std::string name = road.name;
+        const std::string typed = "z" + name;
+        const DesktopRun run = Run(Steps({kLogOn, road.steps, {
+            "type " + typed,
+            "see text: " + typed,
+            "shot " + name + ".xwd",
+            "save " + name + ".txt",
+        }, kCloseUnsaved}));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        ExpectOnScreen((name + ".xwd").c_str());
+        const std::string texts = DesktopFileText(folder / (name + ".txt"));
+        EXPECT_TRUE(DesktopHasLine(texts, "caret after: " + typed)) << "typed into the editor:\n" << texts;
+        KeepShots(folder, name);
+    }
+}
+
 // In each look, Output docked at the screen's right edge, and the Object
 // group dragged by its caption onto Output's top edge, just below Output's
 // caption, and let go there: the group docks above Output in its column. It
