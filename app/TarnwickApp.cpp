@@ -413,9 +413,10 @@ void CTarnwickApp::OnAppAbout()
 
 CDocument* CTarnwickApp::OpenDocumentFile(LPCTSTR lpszFileName)
 {
-    // A file that will be refused is refused first: nothing is asked, no
-    // window made, the active one keeps its text.
-    if (tw::session::TellScriptFileRefusal(lpszFileName))
+    // A file that will be refused, or cannot be opened at all (a recent
+    // file deleted since), is told first: nothing is asked, no window made,
+    // the active one keeps its text.
+    if (tw::session::TellScriptFileUnopened(lpszFileName))
         return nullptr;
     CWaitCursor wait;
     auto* pMainFrame = dynamic_cast<CMDIFrameWnd*>(m_pMainWnd);

@@ -138,6 +138,31 @@ TEST_F(QueryWindowFile, ANameThatIsNoFileIsRefusedAtOnceOnEveryRoad)
     std::filesystem::remove("folder.sql");
 }
 
+// A file that is not there (a recent file deleted since, a folder gone) is
+// said to be missing before anything is asked, on every road: the window's
+// unsaved text is not put in question for a file that cannot come.
+TEST_F(QueryWindowFile, AFileThatIsNotThereIsToldBeforeTheSaveQuestion)
+{
+    struct Case {
+        const char* path;
+        const char* told;  // the framework's words for the file it cannot open
+    };
+    const Case cases[] = {
+        {"gone.sql", "gone.sql was not found."},
+        {"gone-folder/gone.sql", "gone-folder/gone.sql contains an invalid path."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        // The recent files and a drop hold the whole path.
+        RefusedOnEveryRoad(c.path, [&](const std::string& said) {
+            const std::string told = c.told;
+            const bool whole = said.size() > told.size() &&
+                               said.compare(said.size() - told.size() - 1, std::string::npos, "/" + told) == 0;
+            EXPECT_TRUE(said == told || whole) << said;
+        });
+    }
+}
+
 int QueryDocuments()
 {
     int count = 0;

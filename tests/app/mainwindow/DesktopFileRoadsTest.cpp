@@ -1,0 +1,40 @@
+// Scripts opened on an X desktop where the window they would go into is in
+// the way: its text unsaved, its batch running, the file gone since.
+#include <fstream>
+
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+class DesktopFileRoadsTest : public DesktopHarnessTest {};
+
+// A recent file deleted since the last run, chosen while the window holds
+// unsaved text: the box says the file was not found, and nothing is asked
+// about the window's text, which stays as typed.
+TEST_F(DesktopFileRoadsTest, ARecentFileDeletedSinceIsToldMissingBeforeAnyQuestion)
+{
+    const fs::path script = folder / "deleted.sql";
+    std::ofstream(script, std::ios::binary) << "select 'deleted'\n";
+    const DesktopRun first = Run(Steps(Steps(kLogOn, OpenScript(script)), {"close", "end"}));
+    ASSERT_EQ("0\n", first.exit) << Report(first);
+    fs::remove(script);
+
+    ForgetRun();
+    const std::string missing = "see   " + script.string() + " was not found.";
+    const DesktopRun run = Run(Steps({kLogOnAgain, PastedText("select 'mine'"), {
+        "click 44 27",  // File
+        "key 1",        // its first recent file
+        missing,
+        "shot missing.xwd",
+        "key Return",
+        "gone" + missing.substr(3),
+        "see text: select 'mine'",
+        "see query window: (embedded) - Untitled_1 - (New Query)",
+    }, kCloseUnsaved}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
