@@ -425,6 +425,13 @@ CDocument* CTarnwickApp::OpenDocumentFile(LPCTSTR lpszFileName)
     // Only a query document takes a script in: a tool, designer or
     // repository window keeps its own, and the file gets a query window.
     const bool bQueryWindow = pDoc != nullptr && m_pQueryTemplate != nullptr && pDoc->GetDocTemplate() == m_pQueryTemplate;
+    // A window running a batch keeps the text its results belong to: the
+    // file opens in a window of its own on the same connection, and nothing
+    // is asked about the running one.
+    if (auto* pRunning = bQueryWindow ? dynamic_cast<CChildFrame*>(pChild) : nullptr;
+        pRunning != nullptr && pRunning->m_bExecuting) {
+        return pRunning->OpenWindowBeside(lpszFileName);
+    }
     // Cancel at the question whether to save the window's text opens nothing.
     if (bQueryWindow && !pDoc->SaveModified())
         return nullptr;

@@ -201,6 +201,10 @@ public:
     BOOL ScriptMayChangeCatalogue() const;
     // Whether this window is the main window's active child: only it owns the box.
     BOOL IsActiveQueryWindow();
+    // A new query window on this window's connection and database (through
+    // the logon when this one's session is not open), holding the file when
+    // one is named: its document, or null when none opened.
+    CDocument* OpenWindowBeside(LPCTSTR lpszPathName);
 
 protected:
     BOOL m_bFillBoxAfterBatch = FALSE;

@@ -36,5 +36,34 @@ TEST_F(DesktopFileRoadsTest, ARecentFileDeletedSinceIsToldMissingBeforeAnyQuesti
     ExpectPaintClean(run);
 }
 
+// A script opened with Ctrl+O while the window's batch runs: it comes up in
+// a window of its own, connected without a logon; the running window keeps
+// its text and runs on, asked nothing.
+TEST_F(DesktopFileRoadsTest, AScriptOpenedWhileTheBatchRunsComesUpInAWindowOfItsOwn)
+{
+    const fs::path script = folder / "beside.sql";
+    std::ofstream(script, std::ios::binary) << "select 'beside' as origin\n";
+    const DesktopRun run = Run(Steps({kLogOn, {"click 640 300"}, PastedText("waitfor delay '00:10:00'"), {
+        "key F5",
+        "see query status: Executing query batch... | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "key ctrl+o",
+        "see active: Open",
+        "type " + script.string(),
+        "key Return",
+        "see document in front: (embedded) - beside.sql",
+        "see text: select 'beside' as origin",
+        "see query window: (embedded) - Untitled_1 - (waitfor delay '...)",
+        "see connections: Total # of connections: 2",
+        "shot beside.xwd",
+        "key ctrl+F6",  // back to the running window
+        "see document in front: (embedded) - Untitled_1 - (waitfor delay '...)",
+        "see query status: Executing query batch... | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "see text: waitfor delay '00:10:00'",
+        "shot running.xwd",
+    }, kCloseUnsaved}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

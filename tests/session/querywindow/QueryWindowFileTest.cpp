@@ -163,6 +163,71 @@ TEST_F(QueryWindowFile, AFileThatIsNotThereIsToldBeforeTheSaveQuestion)
     }
 }
 
+// A script opened while the active window's batch runs goes into a window of
+// its own on the same connection, on every road: the running window keeps
+// the text its results belong to, unsaved and unasked, and runs on.
+TEST_F(QueryWindowFile, AScriptOpenedWhileTheBatchRunsOpensInANewWindow)
+{
+    const std::string path = (std::filesystem::current_path() / "while-running.sql").string();
+    std::ofstream(path, std::ios::binary) << "select 'from the file' as origin\r\n";
+    struct Road {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Road roads[] = {
+        {"File > Open", [&] { tw::test::App().OpenDocumentFile(path.c_str()); }},
+        {"recent files",
+         [&] {
+             tw::test::App().AddToRecentFileList(path.c_str());
+             frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1);
+         }},
+        {"a drop on the main window",
+         [&] {
+             CRect client;
+             frame->GetClientRect(&client);
+             CPoint at = client.CenterPoint();
+             frame->ClientToScreen(&at);
+             tw::display::InputInjector().DropFiles(at.x, at.y, {path});
+         }},
+    };
+    const std::string running = "waitfor delay '00:10:00'\nselect 'running' as here";
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        frame->MDIActivate(window);
+        PumpApp();
+        TypeBatch(window, running);
+        PressKey(VK_F5);
+        ASSERT_TRUE(window->m_bExecuting);
+        CDocument* pRunning = window->m_pQueryView->GetDocument();
+        {
+            WindowAnswers answers({IDNO});
+            road.open();
+            PumpApp();
+            EXPECT_EQ(answers.shown, 0) << (answers.texts.empty() ? "" : answers.texts.front());
+        }
+        auto* opened = dynamic_cast<CChildFrame*>(frame->MDIGetActive());
+        ASSERT_NE(opened, nullptr);
+        EXPECT_NE(opened, window) << "the running window took the file in";
+        CString text = opened->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText();
+        text.Replace("\r\n", "\n");
+        EXPECT_EQ(std::string(text), "select 'from the file' as origin\n");
+        EXPECT_EQ(std::string(opened->m_pQueryView->GetDocument()->GetPathName()), path);
+        EXPECT_EQ(std::string(opened->m_strConnectString), std::string(window->m_strConnectString));
+        EXPECT_NE(opened->m_pConnection, nullptr);
+        EXPECT_EQ(std::string(window->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText()), running);
+        EXPECT_TRUE(pRunning->IsModified());
+        EXPECT_TRUE(window->m_bExecuting) << "the batch ran on";
+        if (opened != window) {
+            opened->SendMessage(WM_CLOSE);
+            PumpApp();
+        }
+        frame->MDIActivate(window);
+        Command(ID_QUERY_CANCEL);
+        ASSERT_TRUE(WaitForCompletion(window));
+        PumpApp();
+    }
+}
+
 int QueryDocuments()
 {
     int count = 0;
