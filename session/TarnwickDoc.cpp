@@ -1,6 +1,12 @@
 #include "session/TarnwickDoc.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/mfc/CArchive.h"
+#include "platform/mfc/CDocTemplate.h"
+#include "platform/win32/kernel/Files.h"
 #include "platform/mfc/CMDIFrameWnd.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/mfc/afxres.h"
@@ -23,6 +29,33 @@ CChildFrame* ActiveQueryWindow()
 {
     auto* pMainFrame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
     return pMainFrame ? dynamic_cast<CChildFrame*>(pMainFrame->MDIGetActive()) : nullptr;
+}
+
+// The other query documents holding the same file as pDoc.
+std::vector<CDocument*> OthersHoldingItsFile(const CDocument* pDoc)
+{
+    std::vector<CDocument*> others;
+    CDocTemplate* pTemplate = pDoc->GetDocTemplate();
+    if (pTemplate == nullptr || pDoc->GetPathName().IsEmpty())
+        return others;
+    const std::string file = tw::FullPath(pDoc->GetPathName());
+    for (POSITION pos = pTemplate->GetFirstDocPosition(); pos != nullptr;) {
+        CDocument* pOther = pTemplate->GetNextDoc(pos);
+        if (pOther != pDoc && !pOther->GetPathName().IsEmpty() && tw::FullPath(pOther->GetPathName()) == file)
+            others.push_back(pOther);
+    }
+    return others;
+}
+
+// Whether the title shows the name numbered so ("a.sql:2", before the end or a blank).
+bool ShowsNumbered(const CString& title, const CString& numbered)
+{
+    for (int at = title.Find(numbered); at >= 0; at = title.Find(numbered, at + 1)) {
+        const int end = at + numbered.GetLength();
+        if (end == title.GetLength() || title[end] == ' ')
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -82,6 +115,31 @@ BOOL CTarnwickDoc::SaveModified()
     if (!bSaved)
         SetTitle(title);
     return bSaved;
+}
+
+void CTarnwickDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
+{
+    CDocument::SetPathName(lpszPathName, bAddToMRU);
+    const std::vector<CDocument*> others = OthersHoldingItsFile(this);
+    if (others.empty())
+        return;
+    const CString name = GetTitle();
+    for (int n = 2;; ++n) {
+        CString numbered;
+        numbered.Format("%s:%d", static_cast<LPCTSTR>(name), n);
+        if (std::none_of(others.begin(), others.end(),
+                         [&](CDocument* pOther) { return ShowsNumbered(pOther->GetTitle(), numbered); })) {
+            SetTitle(numbered);
+            return;
+        }
+    }
+}
+
+CString CTarnwickDoc::SaveQuestionName() const
+{
+    if (OthersHoldingItsFile(this).empty())
+        return CDocument::SaveQuestionName();
+    return GetTitle();
 }
 
 void CTarnwickDoc::OnFileClose()

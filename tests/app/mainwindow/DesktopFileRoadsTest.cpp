@@ -65,5 +65,36 @@ TEST_F(DesktopFileRoadsTest, AScriptOpenedWhileTheBatchRunsComesUpInAWindowOfIts
     ExpectPaintClean(run);
 }
 
+// One script opened in three windows: the tabs tell them apart by a number
+// after the name, and the question whether to save names the window closed.
+TEST_F(DesktopFileRoadsTest, ThreeWindowsOnOneScriptAreToldApartAndSoIsTheSaveQuestion)
+{
+    const fs::path script = folder / "same.sql";
+    std::ofstream(script, std::ios::binary) << "select 'same' as origin\n";
+    const auto openScript = [&](const std::string& title) {
+        return std::vector<std::string>{"key ctrl+o", "see active: Open", "type " + script.string(), "key Return",
+                                        "see document in front: " + title};
+    };
+    const DesktopRun run = Run(Steps({kLogOn, openScript("same.sql"), {
+        "key ctrl+n",
+        "see document in front: (embedded) - Untitled_2 - (New Query)",
+    }, openScript("same.sql:2"), {
+        "key ctrl+n",
+        "see document in front: (embedded) - Untitled_3 - (New Query)",
+    }, openScript("same.sql:3"), {"click 640 300", "key ctrl+End"}, PastedText("select 'same' as origin -- changed"), {
+        "key ctrl+F4",
+        "see   Save changes to same.sql:3?",
+        "see query window: same.sql",
+        "see query window: same.sql:2",
+        "shot question.xwd",
+        "key n",
+        "gone query window: same.sql:3",
+        "close",
+        "end",
+    }}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

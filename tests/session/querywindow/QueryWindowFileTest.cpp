@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 
 #include "platform/display/InputInjector.h"
 #include "platform/mfc/CDocTemplate.h"
@@ -228,6 +229,59 @@ TEST_F(QueryWindowFile, AScriptOpenedWhileTheBatchRunsOpensInANewWindow)
     }
 }
 
+// Three windows holding one file, each changed: their titles tell them apart,
+// and the question whether to save names the window it is about by its title,
+// on every road that asks it.
+TEST_F(QueryWindowFile, TheSaveQuestionNamesWhichOfTheWindowsHoldingOneFileItIsAbout)
+{
+    const std::string path = (std::filesystem::current_path() / "same.sql").string();
+    const std::string other = (std::filesystem::current_path() / "other.sql").string();
+    std::ofstream(path, std::ios::binary) << "select 'same'\r\n";
+    std::ofstream(other, std::ios::binary) << "select 'other'\r\n";
+    std::vector<CChildFrame*> windows = {window, OpenQueryWindow(), OpenQueryWindow()};
+    for (CChildFrame* each : windows) {
+        ASSERT_NE(each, nullptr);
+        frame->MDIActivate(each);
+        PumpApp();
+        WindowAnswers answers({IDNO});
+        tw::test::App().OpenDocumentFile(path.c_str());
+        PumpApp();
+        ASSERT_EQ(frame->MDIGetActive(), each);
+        TypeBatch(each, "select 'changed'");
+    }
+    std::set<std::string> titles;
+    for (CChildFrame* each : windows)
+        titles.insert(std::string(each->m_pQueryView->GetDocument()->GetTitle()));
+    EXPECT_EQ(titles.size(), windows.size()) << "the tabs tell the windows apart";
+    struct Road {
+        const char* name;
+        std::function<void(CChildFrame*)> ask;
+    };
+    const Road roads[] = {
+        {"another file opened into it", [&](CChildFrame*) { tw::test::App().OpenDocumentFile(other.c_str()); }},
+        {"its close", [&](CChildFrame* each) { each->SendMessage(WM_CLOSE); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        std::set<std::string> asked;
+        for (CChildFrame* each : windows) {
+            frame->MDIActivate(each);
+            PumpApp();
+            WindowAnswers answers({IDCANCEL});
+            road.ask(each);
+            PumpApp();
+            ASSERT_EQ(answers.shown, 1);
+            CDocument* pDoc = each->m_pQueryView->GetDocument();
+            EXPECT_EQ(answers.texts.front(), "Save changes to " + std::string(pDoc->GetTitle()) + "?");
+            asked.insert(answers.texts.front());
+            EXPECT_TRUE(pDoc->IsModified());
+        }
+        EXPECT_EQ(asked.size(), windows.size()) << "each question names its own window";
+    }
+    for (CChildFrame* each : windows)
+        each->m_pQueryView->GetDocument()->SetModifiedFlag(FALSE);
+}
+
 int QueryDocuments()
 {
     int count = 0;
@@ -385,7 +439,8 @@ TEST_F(QueryWindowFile, AFileOpenInAnotherWindowOpensIntoTheActiveOneWhichStaysI
         EXPECT_EQ(frame->MDIGetActive(), active);
         EXPECT_EQ(std::string(active->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText()),
                   "create view vG2 as select 1 as one");
-        EXPECT_EQ(std::string(pActive->GetTitle()), "held.sql");
+        // The second window holding the file is told apart from the first by its number.
+        EXPECT_EQ(std::string(pActive->GetTitle()), "held.sql:2");
         EXPECT_EQ(std::string(holder->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText()),
                   "create view vG2 as select 2 as two");
         EXPECT_TRUE(pHeld->IsModified());
