@@ -31,6 +31,18 @@ CChildFrame* ActiveQueryWindow()
     return pMainFrame ? dynamic_cast<CChildFrame*>(pMainFrame->MDIGetActive()) : nullptr;
 }
 
+// The query window showing the document.
+CChildFrame* QueryWindowOf(const CDocument* pDoc)
+{
+    POSITION pos = pDoc->GetFirstViewPosition();
+    while (pos != nullptr) {
+        CView* pView = pDoc->GetNextView(pos);
+        if (auto* pFrame = pView != nullptr ? dynamic_cast<CChildFrame*>(pView->GetParentFrame()) : nullptr)
+            return pFrame;
+    }
+    return nullptr;
+}
+
 // The other query documents holding the same file as pDoc.
 std::vector<CDocument*> OthersHoldingItsFile(const CDocument* pDoc)
 {
@@ -146,13 +158,9 @@ void CTarnwickDoc::OnFileClose()
 {
     // The query window's own close asks all a close must (its Edit-Mode work,
     // its transaction, this text) before anything goes.
-    POSITION pos = GetFirstViewPosition();
-    while (pos != nullptr) {
-        CView* pView = GetNextView(pos);
-        if (auto* pFrame = dynamic_cast<CChildFrame*>(pView->GetParentFrame())) {
-            pFrame->SendMessage(WM_CLOSE);
-            return;
-        }
+    if (CChildFrame* pFrame = QueryWindowOf(this)) {
+        pFrame->SendMessage(WM_CLOSE);
+        return;
     }
     CDocument::OnFileClose();
 }
@@ -166,16 +174,10 @@ CString CTarnwickDoc::ProposedFileName() const
     CString name = GetTitle();
     if (const int nBatch = name.Find(" - ("); nBatch >= 0)
         name = name.Left(nBatch);
-    POSITION pos = GetFirstViewPosition();
-    while (pos != nullptr) {
-        CView* pView = GetNextView(pos);
-        auto* pFrame = pView != nullptr ? dynamic_cast<CChildFrame*>(pView->GetParentFrame()) : nullptr;
-        if (pFrame == nullptr)
-            continue;
+    if (CChildFrame* pFrame = QueryWindowOf(this)) {
         const CString server = pFrame->m_strDataSource + " - ";
         if (name.Left(server.GetLength()) == server)
             name = name.Mid(server.GetLength());
-        break;
     }
     return name;
 }
@@ -192,8 +194,18 @@ CString CTarnwickDoc::AskSaveAsName()
     return chosen;
 }
 
+void CTarnwickDoc::ShowScriptSaved()
+{
+    // The file holds the Batch script: it is in front before a name is asked
+    // or the file written, whichever tab the save was asked from.
+    CChildFrame* pFrame = QueryWindowOf(this);
+    if (pFrame != nullptr && pFrame->m_pQueryView != nullptr && pFrame->m_pQueryView->GetSafeHwnd())
+        pFrame->m_pQueryView->SetActiveView(pFrame->m_pQueryView->m_nBatchTab);
+}
+
 void CTarnwickDoc::OnFileSave()
 {
+    ShowScriptSaved();
     const CString title = GetTitle();
     if (!DoSave(GetPathName(), TRUE))
         SetTitle(title);
@@ -201,6 +213,7 @@ void CTarnwickDoc::OnFileSave()
 
 void CTarnwickDoc::OnFileSaveAs()
 {
+    ShowScriptSaved();
     const CString title = GetTitle();
     if (!DoSave(nullptr, TRUE))
         SetTitle(title);

@@ -28,6 +28,8 @@ public:
     CString ProposedFileName() const override;
 
 protected:
+    // Brings the window's Batch tab, whose text the file holds, to the front.
+    void ShowScriptSaved();
     void OnFileSave();
     void OnFileSaveAs();
     // File > Close: the query window's close.

@@ -96,5 +96,39 @@ TEST_F(DesktopFileRoadsTest, ThreeWindowsOnOneScriptAreToldApartAndSoIsTheSaveQu
     ExpectPaintClean(run);
 }
 
+// Ctrl+S with the Edit-Mode tab in front: the window's file holds its Batch
+// script, so the Batch tab comes forward before the Save As dialog asks for
+// a name, and the file written holds the script.
+TEST_F(DesktopFileRoadsTest, CtrlSFromTheEditModeTabShowsTheScriptItSaves)
+{
+    const fs::path script = folder / "script-saved.sql";
+    const DesktopRun run = Run(Steps({kLogOn, {"click 640 300"}, PastedText("select 'the script'"), {
+        "hover 458 496",  // the Edit-Mode tab under the editor
+        "click 458 496",
+        "see document page: Edit-Mode",
+    }, PastedText("select * from Customers"), {
+        "key ctrl+s",
+        "see active: Save As",
+        "see document page: Batch",
+        "shot save-as.xwd",
+        "key ctrl+a",
+        "type " + script.string(),
+        "key Return",
+        "gone active: Save As",
+        "see query window: script-saved.sql",
+        "see document page: Batch",
+        "shot saved.xwd",
+        // The Edit-Mode text was not saved: the close asks about it alone.
+        "close",
+        "see   The text of the Edit-Mode tab has not been saved. Save it to a file before closing? Yes saves it, No "
+        "lets it go, Cancel keeps the window open.",
+        "key n",
+        "end",
+    }}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(DesktopFileText(script), "select 'the script'");
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -282,6 +282,53 @@ TEST_F(QueryWindowFile, TheSaveQuestionNamesWhichOfTheWindowsHoldingOneFileItIsA
         each->m_pQueryView->GetDocument()->SetModifiedFlag(FALSE);
 }
 
+// The window's file holds its Batch script: a save asked for with the
+// Edit-Mode tab in front brings the Batch tab forward before it asks for a
+// name or writes, so the user sees which text goes into the file.
+TEST_F(QueryWindowFile, ASaveFromTheEditModeTabShowsTheScriptItSaves)
+{
+    const std::string saved = (std::filesystem::current_path() / "saved-script.sql").string();
+    struct Road {
+        const char* name;
+        bool bSavedBefore;  // the window has a file already
+        std::function<void()> save;
+        int boxes;  // the Save As dialog, answered Cancel
+    };
+    const Road roads[] = {
+        {"Ctrl+S on a window never saved", false, [&] { PressKey('S', true); }, 1},
+        {"File > Save As", true, [&] { window->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS); }, 1},
+        {"Ctrl+S on a saved window", true, [&] { PressKey('S', true); }, 0},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        CDocument* pDoc = window->m_pQueryView->GetDocument();
+        TypeBatch(window, "select 'the script'");
+        if (road.bSavedBefore) {
+            ASSERT_TRUE(pDoc->DoSave(saved.c_str(), TRUE));
+        }
+        TypeBatch(window, "select 'the script, changed'");
+        window->m_pQueryView->SetActiveView(window->m_pQueryView->m_nEditModeTab);
+        PumpApp();
+        ASSERT_EQ(window->m_pQueryView->GetActiveView(), window->m_pQueryView->GetEditModeView());
+        {
+            WindowAnswers answers({IDCANCEL});
+            road.save();
+            PumpApp();
+            EXPECT_EQ(answers.shown, road.boxes);
+        }
+        EXPECT_EQ(window->m_pQueryView->GetActiveView(), window->m_pQueryView->GetBatchView())
+            << "the Edit-Mode tab stayed in front";
+        if (road.boxes == 0) {
+            EXPECT_EQ(FileBytes(saved.c_str()), "select 'the script, changed'");
+        }
+        pDoc->SetModifiedFlag(FALSE);
+        window->SendMessage(WM_CLOSE);
+        PumpApp();
+        window = OpenQueryWindow();
+        ASSERT_NE(window, nullptr);
+    }
+}
+
 int QueryDocuments()
 {
     int count = 0;
