@@ -27,6 +27,16 @@ std::string FileBytes(const char* path)
 
 class QueryWindowFile : public QueryWindowTest {
 protected:
+    // The file dragged from a file manager and dropped on the middle of the main window.
+    void DropOnMainWindow(const std::string& path)
+    {
+        CRect client;
+        frame->GetClientRect(&client);
+        CPoint at = client.CenterPoint();
+        frame->ClientToScreen(&at);
+        tw::display::InputInjector().DropFiles(at.x, at.y, {std::filesystem::absolute(path).string()});
+    }
+
     // Opens the file on every road a user has, the window's text changed and
     // not saved: each time the one box shown must be the refusal (nothing is
     // asked first) and the window keeps its text, still unsaved. `check`
@@ -45,14 +55,7 @@ protected:
             {"the document", [&] { EXPECT_FALSE(pDoc->OnOpenDocument(path.c_str())); }},
             {"File > Open", [&] { tw::test::App().OpenDocumentFile(path.c_str()); }},
             {"recent files", [&] { frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1); }},
-            {"a drop on the main window",
-             [&] {
-                 CRect client;
-                 frame->GetClientRect(&client);
-                 CPoint at = client.CenterPoint();
-                 frame->ClientToScreen(&at);
-                 tw::display::InputInjector().DropFiles(at.x, at.y, {std::filesystem::absolute(path).string()});
-             }},
+            {"a drop on the main window", [&] { DropOnMainWindow(path); }},
         };
         for (const Road& road : roads) {
             SCOPED_TRACE(road.name);
@@ -182,14 +185,7 @@ TEST_F(QueryWindowFile, AScriptOpenedWhileTheBatchRunsOpensInANewWindow)
              tw::test::App().AddToRecentFileList(path.c_str());
              frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1);
          }},
-        {"a drop on the main window",
-         [&] {
-             CRect client;
-             frame->GetClientRect(&client);
-             CPoint at = client.CenterPoint();
-             frame->ClientToScreen(&at);
-             tw::display::InputInjector().DropFiles(at.x, at.y, {path});
-         }},
+        {"a drop on the main window", [&] { DropOnMainWindow(path); }},
     };
     const std::string running = "waitfor delay '00:10:00'\nselect 'running' as here";
     for (const Road& road : roads) {
