@@ -290,7 +290,9 @@ BOOL CTarnwickApp::LayoutAsAtStart(LayoutPart part) const
     for (const StartLayout& taken : m_startLayouts)
         records.insert(taken.records.begin(), taken.records.end());
     bool bButtons = false;
-    for (const auto& [path, text] : records) {
+    for (const auto& record : records) {
+        const auto& path = record.first;
+        const auto& text = record.second;
         if (PartOfLayout(path, records) != part)
             continue;
         const auto found = now.find(path);
