@@ -290,7 +290,9 @@ BOOL CTarnwickApp::LayoutAsAtStart(LayoutPart part) const
     for (const StartLayout& taken : m_startLayouts)
         records.insert(taken.records.begin(), taken.records.end());
     bool bButtons = false;
-    for (const auto& [path, text] : records) {
+    for (const auto& record : records) {
+        const auto& path = record.first;
+        const auto& text = record.second;
         if (PartOfLayout(path, records) != part)
             continue;
         const auto found = now.find(path);
@@ -413,9 +415,10 @@ void CTarnwickApp::OnAppAbout()
 
 CDocument* CTarnwickApp::OpenDocumentFile(LPCTSTR lpszFileName)
 {
-    // A file that will be refused is refused first: nothing is asked, no
-    // window made, the active one keeps its text.
-    if (tw::session::TellScriptFileRefusal(lpszFileName))
+    // A file that will be refused, or cannot be opened at all (a recent
+    // file deleted since), is told first: nothing is asked, no window made,
+    // the active one keeps its text.
+    if (tw::session::TellScriptFileUnopened(lpszFileName))
         return nullptr;
     CWaitCursor wait;
     auto* pMainFrame = dynamic_cast<CMDIFrameWnd*>(m_pMainWnd);
@@ -424,6 +427,13 @@ CDocument* CTarnwickApp::OpenDocumentFile(LPCTSTR lpszFileName)
     // Only a query document takes a script in: a tool, designer or
     // repository window keeps its own, and the file gets a query window.
     const bool bQueryWindow = pDoc != nullptr && m_pQueryTemplate != nullptr && pDoc->GetDocTemplate() == m_pQueryTemplate;
+    // A window running a batch keeps the text its results belong to: the
+    // file opens in a window of its own on the same connection, and nothing
+    // is asked about the running one.
+    if (auto* pRunning = bQueryWindow ? dynamic_cast<CChildFrame*>(pChild) : nullptr;
+        pRunning != nullptr && pRunning->m_bExecuting) {
+        return pRunning->OpenWindowBeside(lpszFileName);
+    }
     // Cancel at the question whether to save the window's text opens nothing.
     if (bQueryWindow && !pDoc->SaveModified())
         return nullptr;

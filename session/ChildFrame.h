@@ -211,6 +211,10 @@ public:
     void ForgetCloseAnswers();
     // A cancel asked for and not yet carried out: a close waits for it.
     BOOL IsCancelUnderWay() const;
+    // A new query window on this window's connection and database (through
+    // the logon when this one's session is not open), holding the file when
+    // one is named: its document, or null when none opened.
+    CDocument* OpenWindowBeside(LPCTSTR lpszPathName);
 
 protected:
     BOOL m_bFillBoxAfterBatch = FALSE;

@@ -1122,20 +1122,22 @@ void CChildFrame::OnUpdateNewQueryWindow(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_nConnectionState == adStateOpen);
 }
 
-void CChildFrame::OnFileNewQueryWindow()
+void CChildFrame::OnFileNewQueryWindow() { OpenWindowBeside(nullptr); }
+
+CDocument* CChildFrame::OpenWindowBeside(LPCTSTR lpszPathName)
 {
     // A window whose session did not open has no connection to share: the logon road.
     CMainFrame* pMainFrame = MainFrameOfBatch();
     if (pMainFrame == nullptr)
-        return;
+        return nullptr;
     try {
         if (m_nConnectionState != adStateOpen || m_strConnectString.IsEmpty())
-            pMainFrame->NewQueryWindow(nullptr, nullptr, nullptr);
-        else
-            pMainFrame->NewQueryWindow(m_strConnectString, nullptr, SqlDatabaseFromBoxText(m_strCurrentDatabase));
+            return pMainFrame->NewQueryWindow(nullptr, lpszPathName, nullptr);
+        return pMainFrame->NewQueryWindow(m_strConnectString, lpszPathName, SqlDatabaseFromBoxText(m_strCurrentDatabase));
     } catch (...) {
         AfxMessageBox("Errors occurred.", MB_OK);
     }
+    return nullptr;
 }
 
 void CChildFrame::OnUpdateTransactionBegin(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_bTransactionMode); }

@@ -96,6 +96,17 @@ BOOL TellScriptFileRefusal(LPCTSTR lpszPath)
     return TRUE;
 }
 
+BOOL TellScriptFileUnopened(LPCTSTR lpszPath)
+{
+    if (TellScriptFileRefusal(lpszPath))
+        return TRUE;
+    const CString failure = OpenFailure(lpszPath);
+    if (failure.IsEmpty())
+        return FALSE;
+    AfxMessageBox(failure, MB_OK | MB_ICONEXCLAMATION);
+    return TRUE;
+}
+
 BOOL ReadScriptFileBytes(LPCTSTR lpszPath, std::string& bytes, CString& refusal)
 {
     bytes.clear();

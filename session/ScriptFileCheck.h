@@ -21,6 +21,9 @@ int64_t ScriptFileBound();
 CString ScriptFileRefusal(LPCTSTR lpszPath);
 // The same told in a box; TRUE when the file is refused.
 BOOL TellScriptFileRefusal(LPCTSTR lpszPath);
+// As that, and a file that cannot be opened at all (missing, no permission)
+// told in File > Open's words: for the roads that would ask a question first.
+BOOL TellScriptFileUnopened(LPCTSTR lpszPath);
 
 // The bytes of a file to be run, read whole after the look above. FALSE when
 // it is not to be run: `refusal` then holds the look's words, File > Open's

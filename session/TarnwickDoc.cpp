@@ -1,6 +1,12 @@
 #include "session/TarnwickDoc.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/mfc/CArchive.h"
+#include "platform/mfc/CDocTemplate.h"
+#include "platform/win32/kernel/Files.h"
 #include "platform/mfc/CMDIFrameWnd.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/mfc/afxres.h"
@@ -23,6 +29,45 @@ CChildFrame* ActiveQueryWindow()
 {
     auto* pMainFrame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
     return pMainFrame ? dynamic_cast<CChildFrame*>(pMainFrame->MDIGetActive()) : nullptr;
+}
+
+// The query window showing the document.
+CChildFrame* QueryWindowOf(const CDocument* pDoc)
+{
+    POSITION pos = pDoc->GetFirstViewPosition();
+    while (pos != nullptr) {
+        CView* pView = pDoc->GetNextView(pos);
+        if (auto* pFrame = pView != nullptr ? dynamic_cast<CChildFrame*>(pView->GetParentFrame()) : nullptr)
+            return pFrame;
+    }
+    return nullptr;
+}
+
+// The other query documents holding the same file as pDoc.
+std::vector<CDocument*> OthersHoldingItsFile(const CDocument* pDoc)
+{
+    std::vector<CDocument*> others;
+    CDocTemplate* pTemplate = pDoc->GetDocTemplate();
+    if (pTemplate == nullptr || pDoc->GetPathName().IsEmpty())
+        return others;
+    const std::string file = tw::FullPath(pDoc->GetPathName());
+    for (POSITION pos = pTemplate->GetFirstDocPosition(); pos != nullptr;) {
+        CDocument* pOther = pTemplate->GetNextDoc(pos);
+        if (pOther != pDoc && !pOther->GetPathName().IsEmpty() && tw::FullPath(pOther->GetPathName()) == file)
+            others.push_back(pOther);
+    }
+    return others;
+}
+
+// Whether the title shows the name numbered so ("a.sql:2", before the end or a blank).
+bool ShowsNumbered(const CString& title, const CString& numbered)
+{
+    for (int at = title.Find(numbered); at >= 0; at = title.Find(numbered, at + 1)) {
+        const int end = at + numbered.GetLength();
+        if (end == title.GetLength() || title[end] == ' ')
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -84,17 +129,38 @@ BOOL CTarnwickDoc::SaveModified()
     return bSaved;
 }
 
+void CTarnwickDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
+{
+    CDocument::SetPathName(lpszPathName, bAddToMRU);
+    const std::vector<CDocument*> others = OthersHoldingItsFile(this);
+    if (others.empty())
+        return;
+    const CString name = GetTitle();
+    for (int n = 2;; ++n) {
+        CString numbered;
+        numbered.Format("%s:%d", static_cast<LPCTSTR>(name), n);
+        if (std::none_of(others.begin(), others.end(),
+                         [&](CDocument* pOther) { return ShowsNumbered(pOther->GetTitle(), numbered); })) {
+            SetTitle(numbered);
+            return;
+        }
+    }
+}
+
+CString CTarnwickDoc::SaveQuestionName() const
+{
+    if (OthersHoldingItsFile(this).empty())
+        return CDocument::SaveQuestionName();
+    return GetTitle();
+}
+
 void CTarnwickDoc::OnFileClose()
 {
     // The query window's own close asks all a close must (its Edit-Mode work,
     // its transaction, this text) before anything goes.
-    POSITION pos = GetFirstViewPosition();
-    while (pos != nullptr) {
-        CView* pView = GetNextView(pos);
-        if (auto* pFrame = dynamic_cast<CChildFrame*>(pView->GetParentFrame())) {
-            pFrame->SendMessage(WM_CLOSE);
-            return;
-        }
+    if (CChildFrame* pFrame = QueryWindowOf(this)) {
+        pFrame->SendMessage(WM_CLOSE);
+        return;
     }
     CDocument::OnFileClose();
 }
@@ -108,16 +174,10 @@ CString CTarnwickDoc::ProposedFileName() const
     CString name = GetTitle();
     if (const int nBatch = name.Find(" - ("); nBatch >= 0)
         name = name.Left(nBatch);
-    POSITION pos = GetFirstViewPosition();
-    while (pos != nullptr) {
-        CView* pView = GetNextView(pos);
-        auto* pFrame = pView != nullptr ? dynamic_cast<CChildFrame*>(pView->GetParentFrame()) : nullptr;
-        if (pFrame == nullptr)
-            continue;
+    if (CChildFrame* pFrame = QueryWindowOf(this)) {
         const CString server = pFrame->m_strDataSource + " - ";
         if (name.Left(server.GetLength()) == server)
             name = name.Mid(server.GetLength());
-        break;
     }
     return name;
 }
@@ -134,8 +194,18 @@ CString CTarnwickDoc::AskSaveAsName()
     return chosen;
 }
 
+void CTarnwickDoc::ShowScriptSaved()
+{
+    // The file holds the Batch script: it is in front before a name is asked
+    // or the file written, whichever tab the save was asked from.
+    CChildFrame* pFrame = QueryWindowOf(this);
+    if (pFrame != nullptr && pFrame->m_pQueryView != nullptr && pFrame->m_pQueryView->GetSafeHwnd())
+        pFrame->m_pQueryView->SetActiveView(pFrame->m_pQueryView->m_nBatchTab);
+}
+
 void CTarnwickDoc::OnFileSave()
 {
+    ShowScriptSaved();
     const CString title = GetTitle();
     if (!DoSave(GetPathName(), TRUE))
         SetTitle(title);
@@ -143,6 +213,7 @@ void CTarnwickDoc::OnFileSave()
 
 void CTarnwickDoc::OnFileSaveAs()
 {
+    ShowScriptSaved();
     const CString title = GetTitle();
     if (!DoSave(nullptr, TRUE))
         SetTitle(title);

@@ -16,12 +16,20 @@ public:
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     BOOL CanCloseFrame(CFrameWnd* pFrame) override;
     BOOL SaveModified() override;
+    // A file another query window holds too: this window's title gets the
+    // first number no such window shows after its name ("a.sql:2").
+    void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
+    // The file's name; the window's title as shown when another query
+    // window holds the same file, so that the question says which it is.
+    CString SaveQuestionName() const override;
     CString AskSaveAsName() override;
     // For a query never saved: the window's own name, without the server
     // before it and the batch after it.
     CString ProposedFileName() const override;
 
 protected:
+    // Brings the window's Batch tab, whose text the file holds, to the front.
+    void ShowScriptSaved();
     void OnFileSave();
     void OnFileSaveAs();
     // File > Close: the query window's close.

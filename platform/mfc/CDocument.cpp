@@ -366,11 +366,8 @@ BOOL CDocument::SaveModified()
 {
     if (!IsModified())
         return TRUE;
-    CString name = m_strPathName.IsEmpty() ? m_strTitle : doc_detail::FileTitleOf(m_strPathName);
-    if (name.IsEmpty())
-        name = doc_detail::FrameworkString(AFX_IDS_UNTITLED, "Untitled");
     CString prompt = doc_detail::FrameworkString(AFX_IDP_ASK_TO_SAVE, "Save changes to %1?");
-    prompt.Replace("%1", name);
+    prompt.Replace("%1", SaveQuestionName());
     switch (AfxMessageBox(prompt, MB_YESNOCANCEL, AFX_IDP_ASK_TO_SAVE)) {
     case IDYES:
         return DoFileSave();
@@ -379,6 +376,14 @@ BOOL CDocument::SaveModified()
     default:  // cancelled, or the box could not be shown: keep the document
         return FALSE;
     }
+}
+
+CString CDocument::SaveQuestionName() const
+{
+    CString name = m_strPathName.IsEmpty() ? m_strTitle : doc_detail::FileTitleOf(m_strPathName);
+    if (name.IsEmpty())
+        name = doc_detail::FrameworkString(AFX_IDS_UNTITLED, "Untitled");
+    return name;
 }
 
 BOOL CDocument::DoFileSave()

@@ -47,8 +47,10 @@ public:
     virtual void DeleteContents();
     void Serialize(CArchive& ar) override;
     virtual void ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault);
-    // Asks "Save changes to <title>?" when modified; FALSE when the user cancels or saving failed.
+    // Asks "Save changes to <name>?" when modified; FALSE when the user cancels or saving failed.
     virtual BOOL SaveModified();
+    // The name that question gives: the file's name, else the title.
+    virtual CString SaveQuestionName() const;
     virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
     // A NULL path (or bReplace with a read-only name) asks for a name first.
     virtual BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE);

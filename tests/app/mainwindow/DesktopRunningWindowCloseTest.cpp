@@ -100,7 +100,8 @@ TEST_F(DesktopRunningWindowCloseTest, CancelAtALaterWindowsQuestionOfExitKeepsAn
 
 // A script already open in one window, opened again from the recent files
 // into another whose own text is let go: the window that took the file in
-// stays in front, titled by the file.
+// stays in front, titled by the file with its number as the second window
+// holding it.
 TEST_F(DesktopRunningWindowCloseTest, ARecentFileOpenElsewhereOpensIntoTheActiveWindowWhichStaysInFront)
 {
     const fs::path script = folder / "held.sql";
@@ -119,7 +120,7 @@ TEST_F(DesktopRunningWindowCloseTest, ARecentFileOpenElsewhereOpensIntoTheActive
         "see   Save changes to (embedded) - Untitled_2 - (New Query)?",
         "key n",
         "gone   Save changes to (embedded) - Untitled_2 - (New Query)?",
-        "see document in front: held.sql",
+        "see document in front: held.sql:2",
         "click 640 300",
         "see text: select 'held'",
         "save opened.txt",

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 
 #include "platform/display/InputInjector.h"
 #include "platform/mfc/CDocTemplate.h"
@@ -26,6 +27,16 @@ std::string FileBytes(const char* path)
 
 class QueryWindowFile : public QueryWindowTest {
 protected:
+    // The file dragged from a file manager and dropped on the middle of the main window.
+    void DropOnMainWindow(const std::string& path)
+    {
+        CRect client;
+        frame->GetClientRect(&client);
+        CPoint at = client.CenterPoint();
+        frame->ClientToScreen(&at);
+        tw::display::InputInjector().DropFiles(at.x, at.y, {std::filesystem::absolute(path).string()});
+    }
+
     // Opens the file on every road a user has, the window's text changed and
     // not saved: each time the one box shown must be the refusal (nothing is
     // asked first) and the window keeps its text, still unsaved. `check`
@@ -44,14 +55,7 @@ protected:
             {"the document", [&] { EXPECT_FALSE(pDoc->OnOpenDocument(path.c_str())); }},
             {"File > Open", [&] { tw::test::App().OpenDocumentFile(path.c_str()); }},
             {"recent files", [&] { frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1); }},
-            {"a drop on the main window",
-             [&] {
-                 CRect client;
-                 frame->GetClientRect(&client);
-                 CPoint at = client.CenterPoint();
-                 frame->ClientToScreen(&at);
-                 tw::display::InputInjector().DropFiles(at.x, at.y, {std::filesystem::absolute(path).string()});
-             }},
+            {"a drop on the main window", [&] { DropOnMainWindow(path); }},
         };
         for (const Road& road : roads) {
             SCOPED_TRACE(road.name);
@@ -136,6 +140,189 @@ TEST_F(QueryWindowFile, ANameThatIsNoFileIsRefusedAtOnceOnEveryRoad)
     std::filesystem::remove("pipe.sql");
     std::filesystem::remove("socket.sql");
     std::filesystem::remove("folder.sql");
+}
+
+// A file that is not there (a recent file deleted since, a folder gone) is
+// said to be missing before anything is asked, on every road: the window's
+// unsaved text is not put in question for a file that cannot come.
+TEST_F(QueryWindowFile, AFileThatIsNotThereIsToldBeforeTheSaveQuestion)
+{
+    struct Case {
+        const char* path;
+        const char* told;  // the framework's words for the file it cannot open
+    };
+    const Case cases[] = {
+        {"gone.sql", "gone.sql was not found."},
+        {"gone-folder/gone.sql", "gone-folder/gone.sql contains an invalid path."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        // The recent files and a drop hold the whole path.
+        RefusedOnEveryRoad(c.path, [&](const std::string& said) {
+            const std::string told = c.told;
+            const bool whole = said.size() > told.size() &&
+                               said.compare(said.size() - told.size() - 1, std::string::npos, "/" + told) == 0;
+            EXPECT_TRUE(said == told || whole) << said;
+        });
+    }
+}
+
+// A script opened while the active window's batch runs goes into a window of
+// its own on the same connection, on every road: the running window keeps
+// the text its results belong to, unsaved and unasked, and runs on.
+TEST_F(QueryWindowFile, AScriptOpenedWhileTheBatchRunsOpensInANewWindow)
+{
+    const std::string path = (std::filesystem::current_path() / "while-running.sql").string();
+    std::ofstream(path, std::ios::binary) << "select 'from the file' as origin\r\n";
+    struct Road {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Road roads[] = {
+        {"File > Open", [&] { tw::test::App().OpenDocumentFile(path.c_str()); }},
+        {"recent files",
+         [&] {
+             tw::test::App().AddToRecentFileList(path.c_str());
+             frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1);
+         }},
+        {"a drop on the main window", [&] { DropOnMainWindow(path); }},
+    };
+    const std::string running = "waitfor delay '00:10:00'\nselect 'running' as here";
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        frame->MDIActivate(window);
+        PumpApp();
+        TypeBatch(window, running);
+        PressKey(VK_F5);
+        ASSERT_TRUE(window->m_bExecuting);
+        CDocument* pRunning = window->m_pQueryView->GetDocument();
+        {
+            WindowAnswers answers({IDNO});
+            road.open();
+            PumpApp();
+            EXPECT_EQ(answers.shown, 0) << (answers.texts.empty() ? "" : answers.texts.front());
+        }
+        auto* opened = dynamic_cast<CChildFrame*>(frame->MDIGetActive());
+        ASSERT_NE(opened, nullptr);
+        EXPECT_NE(opened, window) << "the running window took the file in";
+        CString text = opened->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText();
+        text.Replace("\r\n", "\n");
+        EXPECT_EQ(std::string(text), "select 'from the file' as origin\n");
+        EXPECT_EQ(std::string(opened->m_pQueryView->GetDocument()->GetPathName()), path);
+        EXPECT_EQ(std::string(opened->m_strConnectString), std::string(window->m_strConnectString));
+        EXPECT_NE(opened->m_pConnection, nullptr);
+        EXPECT_EQ(std::string(window->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText()), running);
+        EXPECT_TRUE(pRunning->IsModified());
+        EXPECT_TRUE(window->m_bExecuting) << "the batch ran on";
+        if (opened != window) {
+            opened->SendMessage(WM_CLOSE);
+            PumpApp();
+        }
+        frame->MDIActivate(window);
+        Command(ID_QUERY_CANCEL);
+        ASSERT_TRUE(WaitForCompletion(window));
+        PumpApp();
+    }
+}
+
+// Three windows holding one file, each changed: their titles tell them apart,
+// and the question whether to save names the window it is about by its title,
+// on every road that asks it.
+TEST_F(QueryWindowFile, TheSaveQuestionNamesWhichOfTheWindowsHoldingOneFileItIsAbout)
+{
+    const std::string path = (std::filesystem::current_path() / "same.sql").string();
+    const std::string other = (std::filesystem::current_path() / "other.sql").string();
+    std::ofstream(path, std::ios::binary) << "select 'same'\r\n";
+    std::ofstream(other, std::ios::binary) << "select 'other'\r\n";
+    std::vector<CChildFrame*> windows = {window, OpenQueryWindow(), OpenQueryWindow()};
+    for (CChildFrame* each : windows) {
+        ASSERT_NE(each, nullptr);
+        frame->MDIActivate(each);
+        PumpApp();
+        WindowAnswers answers({IDNO});
+        tw::test::App().OpenDocumentFile(path.c_str());
+        PumpApp();
+        ASSERT_EQ(frame->MDIGetActive(), each);
+        TypeBatch(each, "select 'changed'");
+    }
+    std::set<std::string> titles;
+    for (CChildFrame* each : windows)
+        titles.insert(std::string(each->m_pQueryView->GetDocument()->GetTitle()));
+    EXPECT_EQ(titles.size(), windows.size()) << "the tabs tell the windows apart";
+    struct Road {
+        const char* name;
+        std::function<void(CChildFrame*)> ask;
+    };
+    const Road roads[] = {
+        {"another file opened into it", [&](CChildFrame*) { tw::test::App().OpenDocumentFile(other.c_str()); }},
+        {"its close", [&](CChildFrame* each) { each->SendMessage(WM_CLOSE); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        std::set<std::string> asked;
+        for (CChildFrame* each : windows) {
+            frame->MDIActivate(each);
+            PumpApp();
+            WindowAnswers answers({IDCANCEL});
+            road.ask(each);
+            PumpApp();
+            ASSERT_EQ(answers.shown, 1);
+            CDocument* pDoc = each->m_pQueryView->GetDocument();
+            EXPECT_EQ(answers.texts.front(), "Save changes to " + std::string(pDoc->GetTitle()) + "?");
+            asked.insert(answers.texts.front());
+            EXPECT_TRUE(pDoc->IsModified());
+        }
+        EXPECT_EQ(asked.size(), windows.size()) << "each question names its own window";
+    }
+    for (CChildFrame* each : windows)
+        each->m_pQueryView->GetDocument()->SetModifiedFlag(FALSE);
+}
+
+// The window's file holds its Batch script: a save asked for with the
+// Edit-Mode tab in front brings the Batch tab forward before it asks for a
+// name or writes, so the user sees which text goes into the file.
+TEST_F(QueryWindowFile, ASaveFromTheEditModeTabShowsTheScriptItSaves)
+{
+    const std::string saved = (std::filesystem::current_path() / "saved-script.sql").string();
+    struct Road {
+        const char* name;
+        bool bSavedBefore;  // the window has a file already
+        std::function<void()> save;
+        int boxes;  // the Save As dialog, answered Cancel
+    };
+    const Road roads[] = {
+        {"Ctrl+S on a window never saved", false, [&] { PressKey('S', true); }, 1},
+        {"File > Save As", true, [&] { window->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS); }, 1},
+        {"Ctrl+S on a saved window", true, [&] { PressKey('S', true); }, 0},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        CDocument* pDoc = window->m_pQueryView->GetDocument();
+        TypeBatch(window, "select 'the script'");
+        if (road.bSavedBefore) {
+            ASSERT_TRUE(pDoc->DoSave(saved.c_str(), TRUE));
+        }
+        TypeBatch(window, "select 'the script, changed'");
+        window->m_pQueryView->SetActiveView(window->m_pQueryView->m_nEditModeTab);
+        PumpApp();
+        ASSERT_EQ(window->m_pQueryView->GetActiveView(), window->m_pQueryView->GetEditModeView());
+        {
+            WindowAnswers answers({IDCANCEL});
+            road.save();
+            PumpApp();
+            EXPECT_EQ(answers.shown, road.boxes);
+        }
+        EXPECT_EQ(window->m_pQueryView->GetActiveView(), window->m_pQueryView->GetBatchView())
+            << "the Edit-Mode tab stayed in front";
+        if (road.boxes == 0) {
+            EXPECT_EQ(FileBytes(saved.c_str()), "select 'the script, changed'");
+        }
+        pDoc->SetModifiedFlag(FALSE);
+        window->SendMessage(WM_CLOSE);
+        PumpApp();
+        window = OpenQueryWindow();
+        ASSERT_NE(window, nullptr);
+    }
 }
 
 int QueryDocuments()
@@ -295,7 +482,8 @@ TEST_F(QueryWindowFile, AFileOpenInAnotherWindowOpensIntoTheActiveOneWhichStaysI
         EXPECT_EQ(frame->MDIGetActive(), active);
         EXPECT_EQ(std::string(active->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText()),
                   "create view vG2 as select 1 as one");
-        EXPECT_EQ(std::string(pActive->GetTitle()), "held.sql");
+        // The second window holding the file is told apart from the first by its number.
+        EXPECT_EQ(std::string(pActive->GetTitle()), "held.sql:2");
         EXPECT_EQ(std::string(holder->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText()),
                   "create view vG2 as select 2 as two");
         EXPECT_TRUE(pHeld->IsModified());

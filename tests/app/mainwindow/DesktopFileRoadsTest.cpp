@@ -1,0 +1,134 @@
+// Scripts opened on an X desktop where the window they would go into is in
+// the way: its text unsaved, its batch running, the file gone since.
+#include <fstream>
+
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+class DesktopFileRoadsTest : public DesktopHarnessTest {};
+
+// A recent file deleted since the last run, chosen while the window holds
+// unsaved text: the box says the file was not found, and nothing is asked
+// about the window's text, which stays as typed.
+TEST_F(DesktopFileRoadsTest, ARecentFileDeletedSinceIsToldMissingBeforeAnyQuestion)
+{
+    const fs::path script = folder / "deleted.sql";
+    std::ofstream(script, std::ios::binary) << "select 'deleted'\n";
+    const DesktopRun first = Run(Steps(Steps(kLogOn, OpenScript(script)), {"close", "end"}));
+    ASSERT_EQ("0\n", first.exit) << Report(first);
+    fs::remove(script);
+
+    ForgetRun();
+    const std::string missing = "see   " + script.string() + " was not found.";
+    const DesktopRun run = Run(Steps({kLogOnAgain, PastedText("select 'mine'"), {
+        "click 44 27",  // File
+        "key 1",        // its first recent file
+        missing,
+        "shot missing.xwd",
+        "key Return",
+        "gone" + missing.substr(3),
+        "see text: select 'mine'",
+        "see query window: (embedded) - Untitled_1 - (New Query)",
+    }, kCloseUnsaved}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
+// A script opened with Ctrl+O while the window's batch runs: it comes up in
+// a window of its own, connected without a logon; the running window keeps
+// its text and runs on, asked nothing.
+TEST_F(DesktopFileRoadsTest, AScriptOpenedWhileTheBatchRunsComesUpInAWindowOfItsOwn)
+{
+    const fs::path script = folder / "beside.sql";
+    std::ofstream(script, std::ios::binary) << "select 'beside' as origin\n";
+    const DesktopRun run = Run(Steps({kLogOn, {"click 640 300"}, PastedText("waitfor delay '00:10:00'"), {
+        "key F5",
+        "see query status: Executing query batch... | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "key ctrl+o",
+        "see active: Open",
+        "type " + script.string(),
+        "key Return",
+        "see document in front: (embedded) - beside.sql",
+        "see text: select 'beside' as origin",
+        "see query window: (embedded) - Untitled_1 - (waitfor delay '...)",
+        "see connections: Total # of connections: 2",
+        "shot beside.xwd",
+        "key ctrl+F6",  // back to the running window
+        "see document in front: (embedded) - Untitled_1 - (waitfor delay '...)",
+        "see query status: Executing query batch... | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "see text: waitfor delay '00:10:00'",
+        "shot running.xwd",
+    }, kCloseUnsaved}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
+// One script opened in three windows: the tabs tell them apart by a number
+// after the name, and the question whether to save names the window closed.
+TEST_F(DesktopFileRoadsTest, ThreeWindowsOnOneScriptAreToldApartAndSoIsTheSaveQuestion)
+{
+    const fs::path script = folder / "same.sql";
+    std::ofstream(script, std::ios::binary) << "select 'same' as origin\n";
+    const auto openScript = [&](const std::string& title) {
+        return std::vector<std::string>{"key ctrl+o", "see active: Open", "type " + script.string(), "key Return",
+                                        "see document in front: " + title};
+    };
+    const DesktopRun run = Run(Steps({kLogOn, openScript("same.sql"), {
+        "key ctrl+n",
+        "see document in front: (embedded) - Untitled_2 - (New Query)",
+    }, openScript("same.sql:2"), {
+        "key ctrl+n",
+        "see document in front: (embedded) - Untitled_3 - (New Query)",
+    }, openScript("same.sql:3"), {"click 640 300", "key ctrl+End"}, PastedText("select 'same' as origin -- changed"), {
+        "key ctrl+F4",
+        "see   Save changes to same.sql:3?",
+        "see query window: same.sql",
+        "see query window: same.sql:2",
+        "shot question.xwd",
+        "key n",
+        "gone query window: same.sql:3",
+        "close",
+        "end",
+    }}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
+// Ctrl+S with the Edit-Mode tab in front: the window's file holds its Batch
+// script, so the Batch tab comes forward before the Save As dialog asks for
+// a name, and the file written holds the script.
+TEST_F(DesktopFileRoadsTest, CtrlSFromTheEditModeTabShowsTheScriptItSaves)
+{
+    const fs::path script = folder / "script-saved.sql";
+    const DesktopRun run = Run(Steps({kLogOn, {"click 640 300"}, PastedText("select 'the script'"), {
+        "hover 458 496",  // the Edit-Mode tab under the editor
+        "click 458 496",
+        "see document page: Edit-Mode",
+    }, PastedText("select * from Customers"), {
+        "key ctrl+s",
+        "see active: Save As",
+        "see document page: Batch",
+        "shot save-as.xwd",
+        "key ctrl+a",
+        "type " + script.string(),
+        "key Return",
+        "gone active: Save As",
+        "see query window: script-saved.sql",
+        "see document page: Batch",
+        "shot saved.xwd",
+        // The Edit-Mode text was not saved: the close asks about it alone.
+        "close",
+        "see   The text of the Edit-Mode tab has not been saved. Save it to a file before closing? Yes saves it, No "
+        "lets it go, Cancel keeps the window open.",
+        "key n",
+        "end",
+    }}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(DesktopFileText(script), "select 'the script'");
+    ExpectPaintClean(run);
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
