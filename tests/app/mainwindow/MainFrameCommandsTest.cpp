@@ -485,7 +485,7 @@ TEST_F(MainFrameCommandsTest, ClosingAllAsksEveryWindowBeforeAnyGoes)
             ++asked;
             ::PostMessage(hwndDialog, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
         };
-        Command(c.exit ? ID_APP_EXIT : ID_TW_DISCONNECT_ALL);
+        Command(c.exit ? UINT(ID_APP_EXIT) : UINT(ID_TW_DISCONNECT_ALL));
         onDialog = nullptr;
         const bool cancelled = c.firstAnswer == IDCANCEL || c.secondAnswer == IDCANCEL;
         EXPECT_EQ(dialogTexts.size(), answers.size()) << "each window asked once";
