@@ -84,15 +84,13 @@ void CKtvPDragFrameImpl::MoveDragFrame(BOOL bForce)
     }
 
     CKtvPDockingControlBar* pOldTarget = m_pCurrentTarget;
-    CRect rectExpected;
-    BOOL bDrawTab = FALSE;
-    m_pDockManager->LayOutWithout(m_pDraggedWnd, [&] {
-        m_pDockManager->CalcExpectedDockedRect(m_pDraggedWnd, ptCursor, rectExpected, bDrawTab, &m_pCurrentTarget);
-        m_rectTargetShown.SetRectEmpty();
-        if (m_pCurrentTarget != nullptr) {
-            m_pCurrentTarget->GetWindowRect(m_rectTargetShown);
-        }
-    });
+    // The release docks by the same place (CKtvPDockingControlBar::DockAtCursor).
+    CKtvPDockManager::DropPlace place;
+    m_pDockManager->FindDropPlace(m_pDraggedWnd, ptCursor, place);
+    const CRect rectExpected = place.rect;
+    const BOOL bDrawTab = place.bTab;
+    m_pCurrentTarget = place.pTarget;
+    m_rectTargetShown = place.rectTarget;
 
     if (m_nPreviewTab != -1 && pOldTarget != nullptr && (pOldTarget != m_pCurrentTarget || !bDrawTab)) {
         RemoveTabPreview(pOldTarget);

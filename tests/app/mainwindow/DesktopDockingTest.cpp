@@ -2815,3 +2815,29 @@ TEST_F(DesktopDockingTest, ATitleTooLongForANarrowPaneEndsInAnEllipsisInEachLook
 
 }  // namespace
 }  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+namespace {
+
+// The Object group docked at the frame's top edge as a row, and Output let
+// go on the row's lower edge: the two share that row, one above the other.
+const std::vector<std::string> kRowSharedWithOutput = {"drag 60 101 200 300 500 400 700 300 700 91 700 90",
+                                                       "drag 300 790 500 600 700 400 700 260 700 259"};
+
+// One of the two dragged by its caption to the frame's left edge, across
+// the row they share, and let go: it lies where the outline showed. Before,
+// the outline was worked out with the other filling the whole row while the
+// group was dragged (a column as high as the row at the left), and the group
+// let go made a column along the whole frame; let go over its own place it
+// floated though the frame's edge was there.
+TEST_F(DesktopDropShownTest, APaneLetGoAtTheLeftEdgeAcrossTheRowItSharesLiesWhereItsOutlineShowedIt)
+{
+    ExpectEachLiesWhereShown({
+        {"GroupBesideOutput", kRowSharedWithOutput, "Object", "hold 60 101 200 300 100 300 2 380 2 381"},
+        {"GroupOverItsOwnPlace", kRowSharedWithOutput, "Object", "hold 60 101 200 300 100 300 2 200 2 201"},
+        {"OutputOverTheGroup", kRowSharedWithOutput, "Output", "hold 300 305 500 500 100 300 2 200 2 201"},
+    });
+}
+
+}  // namespace
+}  // namespace tw::desktoptest

@@ -266,6 +266,73 @@ TEST_F(DockingFloatTest, APaneOrAGroupLetGoAtAnEdgeOfAPaneAtTheRightDocksOnThatS
     }
 }
 
+// Two panes sharing one frame side's row (or column), one beside the other,
+// and the first (a pane, or a group of two tabs) dragged by its caption, with
+// an outline, to the frame's edge across the row, over its own place: laid
+// out without it, the other keeps its own room in the row and the outline
+// shows it docked beside that one. Let go, it lies where the outline showed.
+// Before, the outline's hit test found the dragged pane itself (hidden) and
+// showed it floating; then, with the other filling the whole row, it showed
+// a place the release, made in the row as it was, did not give.
+TEST_F(DockingFloatTest, APaneLetGoAtTheFramesEdgeAcrossItsOwnRowLiesWhereItsOutlineShowed)
+{
+    struct Case {
+        const char* name;
+        DWORD dwRow;     // the frame side of the row
+        DWORD dwBeside;  // where the other pane lies beside the dragged one
+        bool bGroup;
+    };
+    const Case cases[] = {
+        {"top row, pane", CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, false},
+        {"top row, group", CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, true},
+        {"bottom row, pane", CBRS_ALIGN_BOTTOM, CBRS_ALIGN_TOP, false},
+        {"bottom row, group", CBRS_ALIGN_BOTTOM, CBRS_ALIGN_TOP, true},
+        {"left column, pane", CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT, false},
+        {"left column, group", CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT, true},
+        {"right column, pane", CBRS_ALIGN_RIGHT, CBRS_ALIGN_LEFT, false},
+        {"right column, group", CBRS_ALIGN_RIGHT, CBRS_ALIGN_LEFT, true},
+    };
+    UINT nID = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPane* pFirst = DockedPane(nID++, c.dwRow, 140, 90);
+        TestPane* pOther = AddPane(nID++, 140, 90);
+        ASSERT_TRUE(pOther->DockNextToBar(pFirst, c.dwBeside, nullptr));
+        Pump();
+        CKtvPDockingControlBar* pDragged = pFirst;
+        if (c.bGroup) {
+            TestPane* pSecond = AddPane(nID++, 140, 90);
+            ASSERT_NE(nullptr, pSecond->AttachToTabbedBar(pFirst, KTVP_DM_MOUSE, TRUE));
+            Pump();
+            pDragged = pFirst->GetParentTabbedBar();
+            ASSERT_NE(nullptr, pDragged);
+        }
+        pDragged->SetDockMode(KTVP_DT_STANDARD);
+        // At the frame's edge across the row, where the dragged one stands.
+        CRect rectClient;
+        frame->GetClientRect(rectClient);
+        frame->ClientToScreen(rectClient);
+        const CRect rectDragged = Rect(pDragged);
+        const bool bRow = c.dwRow == CBRS_ALIGN_TOP || c.dwRow == CBRS_ALIGN_BOTTOM;
+        const CPoint ptEdge = bRow ? CPoint(rectClient.left + 3, rectDragged.CenterPoint().y)
+                                   : CPoint(rectDragged.CenterPoint().x, rectClient.bottom - 3);
+        const CPoint ptStart = CaptionPoint(pDragged);
+        const CPoint ptAcross = Rect(frame).CenterPoint();  // over the documents on the way
+        Drag(ptStart, {CPoint(10, 10), ptAcross - ptStart - CPoint(10, 10), ptEdge - ptAcross}, false);
+        const CRect rectOutline = pDragged->GetDragFrameImpl().m_rectDockPreview;
+        input.ButtonUp(MouseButton::Left, ptEdge.x, ptEdge.y);
+        Pump();
+        ASSERT_FALSE(rectOutline.IsRectEmpty()) << "an outline of a docked place showed";
+        EXPECT_FALSE(pDragged->IsFloating()) << "docked, not floated";
+        EXPECT_EQ(RectText(rectOutline), RectText(Rect(pDragged))) << "where the outline showed";
+        EXPECT_EQ(pOther->GetDefaultSlider(), pDragged->GetDefaultSlider()) << "beside the other, in its row";
+        CKtvPMiniFrameWnd* pFloating = pDragged->GetParentMiniFrame(TRUE);
+        (pFloating != nullptr ? static_cast<CWnd*>(pFloating) : pDragged)->DestroyWindow();
+        pOther->DestroyWindow();
+        Pump();
+    }
+}
+
 TEST_F(DockingFloatTest, EscapeInAnOutlineDragLeavesEverythingAsItWas)
 {
     TestPane* pPane = DockedPane(1, CBRS_ALIGN_LEFT, 200, 100);
