@@ -1678,9 +1678,28 @@ void CKtvPDockManager::FindDropPlace(CWnd* pDragged, CPoint pt, DropPlace& place
             DWORD dwSide = 0;
             if (IsPointNearDockBar(pt, dwSide, place.bOuterEdge)) {
                 place.dwFrameSide = dwSide;
+                place.bOverPanes = place.bOuterEdge && DockedPaneIn(place.rect, pDragged);
             }
         }
     });
+}
+
+BOOL CKtvPDockManager::DockedPaneIn(const CRect& rect, const CWnd* pIgnore) const
+{
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != nullptr;) {
+        auto* pPane = DYNAMIC_DOWNCAST(CKtvPDockingControlBar, m_lstControlBars.GetNext(pos));
+        if (pPane == nullptr || pPane == pIgnore || pPane->GetDefaultSlider() == nullptr || pPane->IsAutoHideMode() ||
+            !IsWindowVisibleStyle(pPane)) {
+            continue;
+        }
+        CRect rectPane;
+        pPane->GetWindowRect(rectPane);
+        CRect rectCommon;
+        if (rectCommon.IntersectRect(rectPane, rect)) {
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 void CKtvPDockManager::SendMessageToMiniFrames(UINT uMessage, WPARAM wParam, LPARAM lParam)

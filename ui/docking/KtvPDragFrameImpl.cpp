@@ -127,8 +127,14 @@ void CKtvPDragFrameImpl::MoveDragFrame(BOOL bForce)
     m_rectOutline = m_rectFollowing;
     m_ptLastCursor = ptCursor;
     m_rectDockPreview = rectExpected;
-    const int nNewWidth =
+    int nNewWidth =
         rectExpected.IsRectEmpty() ? globalData.m_nDragFrameWidthFloating : globalData.m_nDragFrameWidthDocked;
+    if (place.bOverPanes) {
+        // A new column (or row) at the frame's edge, where docked panes stand
+        // now and make room for it: its place is shaded whole. Drawn as a
+        // frame it could be taken for the frame of a pane standing there.
+        nNewWidth = std::max(rectExpected.Width(), rectExpected.Height());
+    }
     if (rectExpected.IsRectEmpty()) {
         // Dropped here it floats where the outline is: kept as the floating
         // frame is kept, wholly on the screen and below the main menu. The

@@ -333,6 +333,76 @@ TEST_F(DockingFloatTest, APaneLetGoAtTheFramesEdgeAcrossItsOwnRowLiesWhereItsOut
     }
 }
 
+// A pane (or a group of two tabs) docked on one side dragged by its caption,
+// with an outline, to the frame's outer edge on the other side, where a pane
+// stands as wide as the dragged one is docked: the outline there, of the new
+// column (or row) that pushes that pane inwards, is shaded whole, not a
+// frame that could be taken for the standing pane's own. Before, it framed
+// the standing pane exactly; let go, the pane lies where it showed.
+TEST_F(DockingFloatTest, TheOutlineOfANewColumnAtTheFramesEdgeOverAStandingPaneIsShadedWhole)
+{
+    struct Case {
+        const char* name;
+        DWORD dwFrom;  // the side the dragged one is docked at
+        DWORD dwTo;    // the side it is let go at, where another stands
+        bool bGroup;
+    };
+    const Case cases[] = {
+        {"to the right, pane", CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT, false},
+        {"to the right, group", CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT, true},
+        {"to the left, pane", CBRS_ALIGN_RIGHT, CBRS_ALIGN_LEFT, false},
+        {"to the left, group", CBRS_ALIGN_RIGHT, CBRS_ALIGN_LEFT, true},
+        {"to the top, pane", CBRS_ALIGN_BOTTOM, CBRS_ALIGN_TOP, false},
+        {"to the top, group", CBRS_ALIGN_BOTTOM, CBRS_ALIGN_TOP, true},
+        {"to the bottom, pane", CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, false},
+        {"to the bottom, group", CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, true},
+    };
+    UINT nID = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPane* pStanding = DockedPane(nID++, c.dwTo, 90, 70, RGB(40, 90, 160));
+        TestPane* pFirst = DockedPane(nID++, c.dwFrom, 90, 70);
+        CKtvPDockingControlBar* pDragged = pFirst;
+        if (c.bGroup) {
+            TestPane* pSecond = AddPane(nID++, 90, 70);
+            ASSERT_NE(nullptr, pSecond->AttachToTabbedBar(pFirst, KTVP_DM_MOUSE, TRUE));
+            Pump();
+            pDragged = pFirst->GetParentTabbedBar();
+            ASSERT_NE(nullptr, pDragged);
+        }
+        pDragged->SetDockMode(KTVP_DT_STANDARD);
+        CRect rectOuter = manager->GetOuterEdgeBounds();
+        frame->ClientToScreen(rectOuter);
+        const CPoint ptMiddle = rectOuter.CenterPoint();
+        const CPoint ptEdge = c.dwTo == CBRS_ALIGN_RIGHT  ? CPoint(rectOuter.right + 3, ptMiddle.y)
+                              : c.dwTo == CBRS_ALIGN_LEFT ? CPoint(rectOuter.left - 3, ptMiddle.y)
+                              : c.dwTo == CBRS_ALIGN_TOP  ? CPoint(ptMiddle.x, rectOuter.top - 3)
+                                                          : CPoint(ptMiddle.x, rectOuter.bottom + 3);
+        const CRect rectStanding = Rect(pStanding);
+        const std::vector<uint32_t> before = tw::test::ScreenPixels();
+        const CPoint ptStart = CaptionPoint(pDragged);
+        Drag(ptStart, {CPoint(10, 10), ptMiddle - ptStart - CPoint(10, 10), ptEdge - ptMiddle}, false);
+        const CRect rectOutline = pDragged->GetDragFrameImpl().m_rectDockPreview;
+        const std::vector<uint32_t> held = tw::test::ScreenPixels();
+        input.ButtonUp(MouseButton::Left, ptEdge.x, ptEdge.y);
+        Pump();
+        ASSERT_FALSE(rectOutline.IsRectEmpty()) << "an outline of a docked place showed";
+        CRect rectCommon;
+        EXPECT_TRUE(rectCommon.IntersectRect(rectOutline, rectStanding)) << "over the standing pane";
+        // The middle of the outline, inside the standing pane before, is marked.
+        const int nWidth = tw::display::Display::Instance().GetScreen().Width();
+        const CPoint ptInside = rectOutline.CenterPoint();
+        const size_t at = size_t(ptInside.y) * size_t(nWidth) + size_t(ptInside.x);
+        EXPECT_NE(before[at], held[at]) << "the outline's place is shaded: " << RectText(rectOutline);
+        EXPECT_EQ(RectText(rectOutline), RectText(Rect(pDragged))) << "let go, it lies where the outline showed";
+        EXPECT_TRUE(tw::test::ScreenPixels() != held) << "the outline is gone";
+        CKtvPMiniFrameWnd* pFloating = pDragged->GetParentMiniFrame(TRUE);
+        (pFloating != nullptr ? static_cast<CWnd*>(pFloating) : pDragged)->DestroyWindow();
+        pStanding->DestroyWindow();
+        Pump();
+    }
+}
+
 TEST_F(DockingFloatTest, EscapeInAnOutlineDragLeavesEverythingAsItWas)
 {
     TestPane* pPane = DockedPane(1, CBRS_ALIGN_LEFT, 200, 100);
