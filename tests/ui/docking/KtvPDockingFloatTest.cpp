@@ -33,6 +33,32 @@ protected:
         EXPECT_TRUE(pPane->IsFloating());
         return pPane;
     }
+
+    // The pane, or with bGroup a group of it and one more pane (the next id),
+    // in docking mode 2: what a caption drag moves.
+    CKtvPDockingControlBar* DraggedByOutline(TestPane* pPane, bool bGroup, UINT& nID)
+    {
+        CKtvPDockingControlBar* pDragged = pPane;
+        if (bGroup) {
+            TestPane* pSecond = AddPane(nID++, 90, 70);
+            EXPECT_NE(nullptr, pSecond->AttachToTabbedBar(pPane, KTVP_DM_MOUSE, TRUE));
+            Pump();
+            if (CKtvPDockingControlBar* pGroup = pPane->GetParentTabbedBar()) {
+                pDragged = pGroup;
+            }
+        }
+        pDragged->SetDockMode(KTVP_DT_STANDARD);
+        return pDragged;
+    }
+
+    // The dragged one goes with its floating frame if it floated, with its tabs if a group.
+    void DestroyDragged(CKtvPDockingControlBar* pDragged, CWnd* pOther)
+    {
+        CKtvPMiniFrameWnd* pFloating = pDragged->GetParentMiniFrame(TRUE);
+        (pFloating != nullptr ? static_cast<CWnd*>(pFloating) : pDragged)->DestroyWindow();
+        pOther->DestroyWindow();
+        Pump();
+    }
 };
 
 TEST_F(DockingFloatTest, ACaptionDragFloatsThePaneOnlyPastTheDragDistance)
@@ -299,15 +325,7 @@ TEST_F(DockingFloatTest, APaneLetGoAtTheFramesEdgeAcrossItsOwnRowLiesWhereItsOut
         TestPane* pOther = AddPane(nID++, 140, 90);
         ASSERT_TRUE(pOther->DockNextToBar(pFirst, c.dwBeside, nullptr));
         Pump();
-        CKtvPDockingControlBar* pDragged = pFirst;
-        if (c.bGroup) {
-            TestPane* pSecond = AddPane(nID++, 140, 90);
-            ASSERT_NE(nullptr, pSecond->AttachToTabbedBar(pFirst, KTVP_DM_MOUSE, TRUE));
-            Pump();
-            pDragged = pFirst->GetParentTabbedBar();
-            ASSERT_NE(nullptr, pDragged);
-        }
-        pDragged->SetDockMode(KTVP_DT_STANDARD);
+        CKtvPDockingControlBar* pDragged = DraggedByOutline(pFirst, c.bGroup, nID);
         // At the frame's edge across the row, where the dragged one stands.
         CRect rectClient;
         frame->GetClientRect(rectClient);
@@ -326,10 +344,7 @@ TEST_F(DockingFloatTest, APaneLetGoAtTheFramesEdgeAcrossItsOwnRowLiesWhereItsOut
         EXPECT_FALSE(pDragged->IsFloating()) << "docked, not floated";
         EXPECT_EQ(RectText(rectOutline), RectText(Rect(pDragged))) << "where the outline showed";
         EXPECT_EQ(pOther->GetDefaultSlider(), pDragged->GetDefaultSlider()) << "beside the other, in its row";
-        CKtvPMiniFrameWnd* pFloating = pDragged->GetParentMiniFrame(TRUE);
-        (pFloating != nullptr ? static_cast<CWnd*>(pFloating) : pDragged)->DestroyWindow();
-        pOther->DestroyWindow();
-        Pump();
+        DestroyDragged(pDragged, pOther);
     }
 }
 
@@ -362,15 +377,7 @@ TEST_F(DockingFloatTest, TheOutlineOfANewColumnAtTheFramesEdgeOverAStandingPaneI
         SCOPED_TRACE(c.name);
         TestPane* pStanding = DockedPane(nID++, c.dwTo, 90, 70, RGB(40, 90, 160));
         TestPane* pFirst = DockedPane(nID++, c.dwFrom, 90, 70);
-        CKtvPDockingControlBar* pDragged = pFirst;
-        if (c.bGroup) {
-            TestPane* pSecond = AddPane(nID++, 90, 70);
-            ASSERT_NE(nullptr, pSecond->AttachToTabbedBar(pFirst, KTVP_DM_MOUSE, TRUE));
-            Pump();
-            pDragged = pFirst->GetParentTabbedBar();
-            ASSERT_NE(nullptr, pDragged);
-        }
-        pDragged->SetDockMode(KTVP_DT_STANDARD);
+        CKtvPDockingControlBar* pDragged = DraggedByOutline(pFirst, c.bGroup, nID);
         CRect rectOuter = manager->GetOuterEdgeBounds();
         frame->ClientToScreen(rectOuter);
         const CPoint ptMiddle = rectOuter.CenterPoint();
@@ -396,10 +403,7 @@ TEST_F(DockingFloatTest, TheOutlineOfANewColumnAtTheFramesEdgeOverAStandingPaneI
         EXPECT_NE(before[at], held[at]) << "the outline's place is shaded: " << RectText(rectOutline);
         EXPECT_EQ(RectText(rectOutline), RectText(Rect(pDragged))) << "let go, it lies where the outline showed";
         EXPECT_TRUE(tw::test::ScreenPixels() != held) << "the outline is gone";
-        CKtvPMiniFrameWnd* pFloating = pDragged->GetParentMiniFrame(TRUE);
-        (pFloating != nullptr ? static_cast<CWnd*>(pFloating) : pDragged)->DestroyWindow();
-        pStanding->DestroyWindow();
-        Pump();
+        DestroyDragged(pDragged, pStanding);
     }
 }
 
