@@ -2839,5 +2839,31 @@ TEST_F(DesktopDropShownTest, APaneLetGoAtTheLeftEdgeAcrossTheRowItSharesLiesWher
     });
 }
 
+// Output floated, held by its caption at the screen's right edge beside
+// Snippets, as wide as Output is docked and Snippets stands: the outline of
+// the new column, where Snippets stands now and makes room for it, is shaded
+// whole, not a frame that looked like Snippets' own. Let go, Output lies
+// there and Snippets beside it.
+TEST_F(DesktopDropShownTest, TheOutlineOfANewColumnBesideSnippetsIsShadedWhole)
+{
+    ExpectEachLiesWhereShown({
+        {"FloatingOutputBesideSnippets", kOutputFloated, "Output", "hold 700 500 900 400 1200 400 1390 400 1396 400"},
+    });
+    if (HasFailure())
+        return;
+    const DesktopShot before = DesktopShot::Read(folder / "before.xwd");
+    const DesktopShot held = DesktopShot::Read(folder / "classic-FloatingOutputBesideSnippets-held.xwd");
+    const DesktopArea outline = ShownArea(held, before);
+    ASSERT_FALSE(outline.Empty());
+    EXPECT_GE(outline.right, 1398) << "at the screen's right edge, where Snippets stands";
+    // Rows of the outline's middle, away from its lines: most pixels marked.
+    int marked = 0, counted = 0;
+    for (int y = outline.top + 20; y < outline.bottom - 20; y += 7)
+        for (int x = outline.left + 10; x < outline.right - 10; ++x, ++counted)
+            marked += held.pixels[size_t(y) * size_t(held.width) + size_t(x)] !=
+                      before.pixels[size_t(y) * size_t(before.width) + size_t(x)];
+    EXPECT_GT(marked * 10, counted * 9) << marked << " of " << counted << " marked inside the outline";
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
