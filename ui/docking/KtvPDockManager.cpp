@@ -1,6 +1,7 @@
 #include "ui/docking/KtvPDockManager.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CMDIChildWnd.h"
@@ -1678,14 +1679,16 @@ void CKtvPDockManager::FindDropPlace(CWnd* pDragged, CPoint pt, DropPlace& place
             DWORD dwSide = 0;
             if (IsPointNearDockBar(pt, dwSide, place.bOuterEdge)) {
                 place.dwFrameSide = dwSide;
-                place.bOverPanes = place.bOuterEdge && DockedPaneIn(place.rect, pDragged);
+                place.bOverPane = place.bOuterEdge && PaneFramedBy(place.rect, pDragged);
             }
         }
     });
 }
 
-BOOL CKtvPDockManager::DockedPaneIn(const CRect& rect, const CWnd* pIgnore) const
+BOOL CKtvPDockManager::PaneFramedBy(const CRect& rect, const CWnd* pIgnore) const
 {
+    // Edges this close read as the same frame on the screen.
+    const int nNear = 8;
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != nullptr;) {
         auto* pPane = DYNAMIC_DOWNCAST(CKtvPDockingControlBar, m_lstControlBars.GetNext(pos));
         if (pPane == nullptr || pPane == pIgnore || pPane->GetDefaultSlider() == nullptr || pPane->IsAutoHideMode() ||
@@ -1694,8 +1697,8 @@ BOOL CKtvPDockManager::DockedPaneIn(const CRect& rect, const CWnd* pIgnore) cons
         }
         CRect rectPane;
         pPane->GetWindowRect(rectPane);
-        CRect rectCommon;
-        if (rectCommon.IntersectRect(rectPane, rect)) {
+        if (std::abs(rectPane.left - rect.left) <= nNear && std::abs(rectPane.top - rect.top) <= nNear &&
+            std::abs(rectPane.right - rect.right) <= nNear && std::abs(rectPane.bottom - rect.bottom) <= nNear) {
             return TRUE;
         }
     }

@@ -127,11 +127,11 @@ public:
         DWORD dwBeside = 0;                          // the side of pTarget it lies on
         DWORD dwFrameSide = 0;                       // else the frame side it docks along,
         BOOL bOuterEdge = FALSE;                     // at the frame's edge, not the documents'
-        BOOL bOverPanes = FALSE;                     // docked panes there make room for it
+        BOOL bOverPane = FALSE;                      // where a docked pane, as large, stands now
     };
     void FindDropPlace(CWnd* pDragged, CPoint pt, DropPlace& place);
-    // Whether a visible docked pane other than that one lies in part in the rectangle (screen).
-    BOOL DockedPaneIn(const CRect& rect, const CWnd* pIgnore) const;
+    // Whether a visible docked pane other than that one stands in about that rectangle (screen).
+    BOOL PaneFramedBy(const CRect& rect, const CWnd* pIgnore) const;
     CKtvPAutoHideToolBar* AddAutoHideToolbar(CKtvPDockingControlBar* pBar,
                                              CKtvPAutoHideToolBar* pCurrAutoHideToolBar = nullptr);
     void HideAutoHideBars(CKtvPDockingControlBar* pBarToExclude = nullptr, BOOL bImmediately = FALSE);

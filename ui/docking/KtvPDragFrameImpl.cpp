@@ -129,10 +129,10 @@ void CKtvPDragFrameImpl::MoveDragFrame(BOOL bForce)
     m_rectDockPreview = rectExpected;
     int nNewWidth =
         rectExpected.IsRectEmpty() ? globalData.m_nDragFrameWidthFloating : globalData.m_nDragFrameWidthDocked;
-    if (place.bOverPanes) {
-        // A new column (or row) at the frame's edge, where docked panes stand
-        // now and make room for it: its place is shaded whole. Drawn as a
-        // frame it could be taken for the frame of a pane standing there.
+    if (place.bOverPane) {
+        // A new column (or row) at the frame's edge, where a docked pane as
+        // large stands now and makes room for it: its place is shaded whole.
+        // Drawn as a frame it would be taken for that pane's own.
         nNewWidth = std::max(rectExpected.Width(), rectExpected.Height());
     }
     if (rectExpected.IsRectEmpty()) {
