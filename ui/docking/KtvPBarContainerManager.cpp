@@ -832,6 +832,11 @@ CKtvPBaseControlBar* CKtvPBarContainerManager::ControlBarFromPoint(CPoint point,
     bCaption = FALSE;
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != nullptr;) {
         auto* pBar = static_cast<CKtvPBaseControlBar*>(m_lstControlBars.GetNext(pos));
+        // A hidden pane keeps its last rectangle, where another may lie now
+        // (the dragged pane's, while the outline is worked out without it).
+        if ((pBar->GetStyle() & WS_VISIBLE) == 0) {
+            continue;
+        }
         CRect rect;
         pBar->GetWindowRect(rect);
         // The band along each edge is measured inside the caption and the tab
@@ -864,6 +869,9 @@ CKtvPBaseControlBar* CKtvPBarContainerManager::ControlBarFromPoint(CPoint point,
     }
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != nullptr;) {
         auto* pBar = static_cast<CKtvPBaseControlBar*>(m_lstControlBars.GetNext(pos));
+        if ((pBar->GetStyle() & WS_VISIBLE) == 0) {
+            continue;
+        }
         CRect rect;
         pBar->GetWindowRect(rect);
         rect.InflateRect(nSensitivity, nSensitivity);

@@ -1,6 +1,7 @@
 #include "ui/docking/KtvPDockManager.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CMDIChildWnd.h"
@@ -1588,8 +1589,27 @@ void CKtvPDockManager::LayOutWithout(CWnd* pDragged, const std::function<void()>
     CKtvPSlider* const pKeptSlider = m_pKeptSlider;
     m_pKeptSlider = nullptr;
 
+    // Leaving, it takes its part of the column along: the panes left keep
+    // the room they have across the side, as when it is undocked.
+    CRect rectLeft;
+    if (CKtvPBarContainerManager* pManager = pSlider->GetContainerManager()) {
+        const CObList& bars = pManager->GetControlBars();
+        for (POSITION pos = bars.GetHeadPosition(); pos != nullptr;) {
+            auto* pBar = static_cast<CWnd*>(bars.GetNext(pos));
+            if (pBar != pPane && IsWindowVisibleStyle(pBar)) {
+                CRect rectBar;
+                pBar->GetWindowRect(rectBar);
+                rectLeft.UnionRect(rectLeft, rectBar);
+            }
+        }
+    }
     pPane->ShowWindow(SW_HIDE);
     pSlider->OnShowControlBar(pPane, FALSE);
+    if (!rectLeft.IsRectEmpty()) {
+        m_pParentWnd->ScreenToClient(rectLeft);
+        HDWP hdwp = nullptr;
+        pSlider->GetContainerManager()->ResizeBarContainers(rectLeft, hdwp);
+    }
     AdjustDockingLayout(nullptr);
     compute();
 
@@ -1617,6 +1637,72 @@ void CKtvPDockManager::LayOutWithout(CWnd* pDragged, const std::function<void()>
     if (!bWasLocked) {
         LockUpdate(FALSE);
     }
+}
+
+namespace {
+// The side of the target that an outline beside it covers; 0 when it covers
+// none alone (the whole target, or nothing).
+DWORD SideShownBeside(const CRect& rectTarget, const CRect& rectShown)
+{
+    if (rectShown.IsRectEmpty() || rectShown == rectTarget) {
+        return 0;
+    }
+    if (rectShown.left == rectTarget.left && rectShown.right == rectTarget.right) {
+        if (rectShown.top == rectTarget.top) {
+            return CBRS_ALIGN_TOP;
+        }
+        if (rectShown.bottom == rectTarget.bottom) {
+            return CBRS_ALIGN_BOTTOM;
+        }
+    }
+    if (rectShown.top == rectTarget.top && rectShown.bottom == rectTarget.bottom) {
+        if (rectShown.left == rectTarget.left) {
+            return CBRS_ALIGN_LEFT;
+        }
+        if (rectShown.right == rectTarget.right) {
+            return CBRS_ALIGN_RIGHT;
+        }
+    }
+    return 0;
+}
+}  // namespace
+
+void CKtvPDockManager::FindDropPlace(CWnd* pDragged, CPoint pt, DropPlace& place)
+{
+    place = DropPlace();
+    LayOutWithout(pDragged, [&] {
+        CalcExpectedDockedRect(pDragged, pt, place.rect, place.bTab, &place.pTarget);
+        if (place.pTarget != nullptr) {
+            place.pTarget->GetWindowRect(place.rectTarget);
+            place.dwBeside = place.bTab ? 0 : SideShownBeside(place.rectTarget, place.rect);
+        } else if (!place.bTab && !place.rect.IsRectEmpty()) {
+            DWORD dwSide = 0;
+            if (IsPointNearDockBar(pt, dwSide, place.bOuterEdge)) {
+                place.dwFrameSide = dwSide;
+                place.bOverPane = place.bOuterEdge && PaneFramedBy(place.rect, pDragged);
+            }
+        }
+    });
+}
+
+BOOL CKtvPDockManager::PaneFramedBy(const CRect& rect, const CWnd* pIgnore) const
+{
+    // Edges this close read as the same frame on the screen.
+    const int nNear = 8;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != nullptr;) {
+        auto* pPane = DYNAMIC_DOWNCAST(CKtvPDockingControlBar, m_lstControlBars.GetNext(pos));
+        if (pPane == nullptr || pPane == pIgnore || pPane->GetDefaultSlider() == nullptr || pPane->IsAutoHideMode() ||
+            !IsWindowVisibleStyle(pPane)) {
+            continue;
+        }
+        CRect rectPane;
+        pPane->GetWindowRect(rectPane);
+        if (std::abs(rectPane.left - rect.left) <= nNear && std::abs(rectPane.top - rect.top) <= nNear &&
+            std::abs(rectPane.right - rect.right) <= nNear && std::abs(rectPane.bottom - rect.bottom) <= nNear) {
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 void CKtvPDockManager::SendMessageToMiniFrames(UINT uMessage, WPARAM wParam, LPARAM lParam)

@@ -116,6 +116,22 @@ public:
     // Any other window dragged (a floating frame, a toolbar) leaves no place:
     // `compute` runs on the layout as it is.
     void LayOutWithout(CWnd* pDragged, const std::function<void()>& compute);
+    // Where the dragged window goes when let go at the point, all read off one
+    // layout, the one without it: the drag's outline is drawn from it and the
+    // release docks by it, so the two cannot differ.
+    struct DropPlace {
+        CRect rect;                                  // the outline (screen); empty: it floats
+        BOOL bTab = FALSE;                           // a tab of pTarget
+        CKtvPDockingControlBar* pTarget = nullptr;   // the pane it joins or lies beside
+        CRect rectTarget;                            // the target as it stood then (screen)
+        DWORD dwBeside = 0;                          // the side of pTarget it lies on
+        DWORD dwFrameSide = 0;                       // else the frame side it docks along,
+        BOOL bOuterEdge = FALSE;                     // at the frame's edge, not the documents'
+        BOOL bOverPane = FALSE;                      // where a docked pane, as large, stands now
+    };
+    void FindDropPlace(CWnd* pDragged, CPoint pt, DropPlace& place);
+    // Whether a visible docked pane other than that one stands in about that rectangle (screen).
+    BOOL PaneFramedBy(const CRect& rect, const CWnd* pIgnore) const;
     CKtvPAutoHideToolBar* AddAutoHideToolbar(CKtvPDockingControlBar* pBar,
                                              CKtvPAutoHideToolBar* pCurrAutoHideToolBar = nullptr);
     void HideAutoHideBars(CKtvPDockingControlBar* pBarToExclude = nullptr, BOOL bImmediately = FALSE);

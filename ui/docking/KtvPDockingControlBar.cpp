@@ -983,38 +983,6 @@ BOOL CKtvPDockingControlBar::GetDockTargetAtCursor(int nSensitivity, CWnd*& pTar
     return nStatus;
 }
 
-// The side of the target that an outline beside it covers; 0 when it covers
-// none alone (the whole target, or nothing).
-namespace {
-DWORD SideShownBeside(CWnd* pTarget, const CRect& rectShown)
-{
-    if (rectShown.IsRectEmpty()) {
-        return 0;
-    }
-    CRect rectTarget;
-    pTarget->GetWindowRect(rectTarget);
-    if (rectShown == rectTarget) {
-        return 0;
-    }
-    if (rectShown.left == rectTarget.left && rectShown.right == rectTarget.right) {
-        if (rectShown.top == rectTarget.top) {
-            return CBRS_ALIGN_TOP;
-        }
-        if (rectShown.bottom == rectTarget.bottom) {
-            return CBRS_ALIGN_BOTTOM;
-        }
-    }
-    if (rectShown.top == rectTarget.top && rectShown.bottom == rectTarget.bottom) {
-        if (rectShown.left == rectTarget.left) {
-            return CBRS_ALIGN_LEFT;
-        }
-        if (rectShown.right == rectTarget.right) {
-            return CBRS_ALIGN_RIGHT;
-        }
-    }
-    return 0;
-}
-}  // namespace
 
 CKtvPBaseControlBar* CKtvPDockingControlBar::DockAtCursor(BOOL& bDocked)
 {
@@ -1028,12 +996,11 @@ CKtvPBaseControlBar* CKtvPDockingControlBar::DockAtCursor(BOOL& bDocked)
         CWnd* pDragged = GetParentMiniFrame(TRUE) != nullptr ? static_cast<CWnd*>(GetParentMiniFrame(TRUE)) : this;
         CPoint pt;
         ::GetCursorPos(&pt);
-        CRect rectShown;
-        BOOL bDrawTab = FALSE;
-        CKtvPDockingControlBar* pShownTarget = nullptr;
-        pDockManager->LayOutWithout(pDragged, [&] {
-            pDockManager->CalcExpectedDockedRect(pDragged, pt, rectShown, bDrawTab, &pShownTarget);
-        });
+        CKtvPDockManager::DropPlace place;
+        pDockManager->FindDropPlace(pDragged, pt, place);
+        const CRect& rectShown = place.rect;
+        const BOOL bDrawTab = place.bTab;
+        CKtvPDockingControlBar* pShownTarget = place.pTarget;
         // The outline showed the panes laid out without this one: docked, it
         // gives its place back first, and then docks where the outline was.
         if (pDragged == this && GetDefaultSlider() != nullptr && !IsAutoHideMode() && pShownTarget != this &&
@@ -1048,19 +1015,18 @@ CKtvPBaseControlBar* CKtvPDockingControlBar::DockAtCursor(BOOL& bDocked)
                 bDocked = pResult != nullptr;
                 return pResult;
             }
-            if (const DWORD dwSide = SideShownBeside(pShownTarget, rectShown)) {
-                bDocked = DockNextToBar(pShownTarget, dwSide, nullptr);
+            if (place.dwBeside != 0) {
+                bDocked = DockNextToBar(pShownTarget, place.dwBeside, nullptr);
                 return nullptr;
             }
         }
         // An outline along a side of the frame, at its outer edge or beside
         // the documents: the pane docks there, as high or wide as it showed.
-        DWORD dwSide = 0;
-        BOOL bOuterEdge = FALSE;
-        if (pShownTarget == nullptr && !bDrawTab && !rectShown.IsRectEmpty() &&
+        if (pShownTarget == nullptr && !bDrawTab && place.dwFrameSide != 0 &&
             pDockManager->FindMiniFrameAtPoint(pt, pDragged, TRUE) == nullptr &&
-            pDockManager->IsPointNearDockBar(pt, dwSide, bOuterEdge) && (dwSide & GetEnabledAlignment()) != 0) {
-            bDocked = DockToFrameWindow(dwSide, &rectShown, KTVP_DT_DOCK_LAST, nullptr, -1, bOuterEdge);
+            (place.dwFrameSide & GetEnabledAlignment()) != 0) {
+            bDocked = DockToFrameWindow(place.dwFrameSide, &rectShown, KTVP_DT_DOCK_LAST, nullptr, -1,
+                                        place.bOuterEdge);
             return nullptr;
         }
         // No outline of a docked place showed: the pane floats where its

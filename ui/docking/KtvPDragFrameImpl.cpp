@@ -84,15 +84,13 @@ void CKtvPDragFrameImpl::MoveDragFrame(BOOL bForce)
     }
 
     CKtvPDockingControlBar* pOldTarget = m_pCurrentTarget;
-    CRect rectExpected;
-    BOOL bDrawTab = FALSE;
-    m_pDockManager->LayOutWithout(m_pDraggedWnd, [&] {
-        m_pDockManager->CalcExpectedDockedRect(m_pDraggedWnd, ptCursor, rectExpected, bDrawTab, &m_pCurrentTarget);
-        m_rectTargetShown.SetRectEmpty();
-        if (m_pCurrentTarget != nullptr) {
-            m_pCurrentTarget->GetWindowRect(m_rectTargetShown);
-        }
-    });
+    // The release docks by the same place (CKtvPDockingControlBar::DockAtCursor).
+    CKtvPDockManager::DropPlace place;
+    m_pDockManager->FindDropPlace(m_pDraggedWnd, ptCursor, place);
+    const CRect rectExpected = place.rect;
+    const BOOL bDrawTab = place.bTab;
+    m_pCurrentTarget = place.pTarget;
+    m_rectTargetShown = place.rectTarget;
 
     if (m_nPreviewTab != -1 && pOldTarget != nullptr && (pOldTarget != m_pCurrentTarget || !bDrawTab)) {
         RemoveTabPreview(pOldTarget);
@@ -129,8 +127,14 @@ void CKtvPDragFrameImpl::MoveDragFrame(BOOL bForce)
     m_rectOutline = m_rectFollowing;
     m_ptLastCursor = ptCursor;
     m_rectDockPreview = rectExpected;
-    const int nNewWidth =
+    int nNewWidth =
         rectExpected.IsRectEmpty() ? globalData.m_nDragFrameWidthFloating : globalData.m_nDragFrameWidthDocked;
+    if (place.bOverPane) {
+        // A new column (or row) at the frame's edge, where a docked pane as
+        // large stands now and makes room for it: its place is shaded whole.
+        // Drawn as a frame it would be taken for that pane's own.
+        nNewWidth = std::max(rectExpected.Width(), rectExpected.Height());
+    }
     if (rectExpected.IsRectEmpty()) {
         // Dropped here it floats where the outline is: kept as the floating
         // frame is kept, wholly on the screen and below the main menu. The

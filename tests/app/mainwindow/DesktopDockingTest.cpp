@@ -2815,3 +2815,55 @@ TEST_F(DesktopDockingTest, ATitleTooLongForANarrowPaneEndsInAnEllipsisInEachLook
 
 }  // namespace
 }  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+namespace {
+
+// The Object group docked at the frame's top edge as a row, and Output let
+// go on the row's lower edge: the two share that row, one above the other.
+const std::vector<std::string> kRowSharedWithOutput = {"drag 60 101 200 300 500 400 700 300 700 91 700 90",
+                                                       "drag 300 790 500 600 700 400 700 260 700 259"};
+
+// One of the two dragged by its caption to the frame's left edge, across
+// the row they share, and let go: it lies where the outline showed. Before,
+// the outline was worked out with the other filling the whole row while the
+// group was dragged (a column as high as the row at the left), and the group
+// let go made a column along the whole frame; let go over its own place it
+// floated though the frame's edge was there.
+TEST_F(DesktopDropShownTest, APaneLetGoAtTheLeftEdgeAcrossTheRowItSharesLiesWhereItsOutlineShowedIt)
+{
+    ExpectEachLiesWhereShown({
+        {"GroupBesideOutput", kRowSharedWithOutput, "Object", "hold 60 101 200 300 100 300 2 380 2 381"},
+        {"GroupOverItsOwnPlace", kRowSharedWithOutput, "Object", "hold 60 101 200 300 100 300 2 200 2 201"},
+        {"OutputOverTheGroup", kRowSharedWithOutput, "Output", "hold 300 305 500 500 100 300 2 200 2 201"},
+    });
+}
+
+// Output floated, held by its caption at the screen's right edge beside
+// Snippets, as wide as Output is docked and Snippets stands: the outline of
+// the new column, where Snippets stands now and makes room for it, is shaded
+// whole, not a frame that looked like Snippets' own. Let go, Output lies
+// there and Snippets beside it.
+TEST_F(DesktopDropShownTest, TheOutlineOfANewColumnBesideSnippetsIsShadedWhole)
+{
+    ExpectEachLiesWhereShown({
+        {"FloatingOutputBesideSnippets", kOutputFloated, "Output", "hold 700 500 900 400 1200 400 1390 400 1396 400"},
+    });
+    if (HasFailure())
+        return;
+    const DesktopShot before = DesktopShot::Read(folder / "before.xwd");
+    const DesktopShot held = DesktopShot::Read(folder / "classic-FloatingOutputBesideSnippets-held.xwd");
+    const DesktopArea outline = ShownArea(held, before);
+    ASSERT_FALSE(outline.Empty());
+    EXPECT_GE(outline.right, 1398) << "at the screen's right edge, where Snippets stands";
+    // Rows of the outline's middle, away from its lines: most pixels marked.
+    int marked = 0, counted = 0;
+    for (int y = outline.top + 20; y < outline.bottom - 20; y += 7)
+        for (int x = outline.left + 10; x < outline.right - 10; ++x, ++counted)
+            marked += held.pixels[size_t(y) * size_t(held.width) + size_t(x)] !=
+                      before.pixels[size_t(y) * size_t(before.width) + size_t(x)];
+    EXPECT_GT(marked * 10, counted * 9) << marked << " of " << counted << " marked inside the outline";
+}
+
+}  // namespace
+}  // namespace tw::desktoptest

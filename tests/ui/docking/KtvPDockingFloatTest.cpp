@@ -33,6 +33,32 @@ protected:
         EXPECT_TRUE(pPane->IsFloating());
         return pPane;
     }
+
+    // The pane, or with bGroup a group of it and one more pane (the next id),
+    // in docking mode 2: what a caption drag moves.
+    CKtvPDockingControlBar* DraggedByOutline(TestPane* pPane, bool bGroup, UINT& nID)
+    {
+        CKtvPDockingControlBar* pDragged = pPane;
+        if (bGroup) {
+            TestPane* pSecond = AddPane(nID++, 90, 70);
+            EXPECT_NE(nullptr, pSecond->AttachToTabbedBar(pPane, KTVP_DM_MOUSE, TRUE));
+            Pump();
+            if (CKtvPDockingControlBar* pGroup = pPane->GetParentTabbedBar()) {
+                pDragged = pGroup;
+            }
+        }
+        pDragged->SetDockMode(KTVP_DT_STANDARD);
+        return pDragged;
+    }
+
+    // The dragged one goes with its floating frame if it floated, with its tabs if a group.
+    void DestroyDragged(CKtvPDockingControlBar* pDragged, CWnd* pOther)
+    {
+        CKtvPMiniFrameWnd* pFloating = pDragged->GetParentMiniFrame(TRUE);
+        (pFloating != nullptr ? static_cast<CWnd*>(pFloating) : pDragged)->DestroyWindow();
+        pOther->DestroyWindow();
+        Pump();
+    }
 };
 
 TEST_F(DockingFloatTest, ACaptionDragFloatsThePaneOnlyPastTheDragDistance)
@@ -263,6 +289,121 @@ TEST_F(DockingFloatTest, APaneOrAGroupLetGoAtAnEdgeOfAPaneAtTheRightDocksOnThatS
         (pFloating != nullptr ? static_cast<CWnd*>(pFloating) : pDragged)->DestroyWindow();
         pTarget->DestroyWindow();
         Pump();
+    }
+}
+
+// Two panes sharing one frame side's row (or column), one beside the other,
+// and the first (a pane, or a group of two tabs) dragged by its caption, with
+// an outline, to the frame's edge across the row, over its own place: laid
+// out without it, the other keeps its own room in the row and the outline
+// shows it docked beside that one. Let go, it lies where the outline showed.
+// Before, the outline's hit test found the dragged pane itself (hidden) and
+// showed it floating; then, with the other filling the whole row, it showed
+// a place the release, made in the row as it was, did not give.
+TEST_F(DockingFloatTest, APaneLetGoAtTheFramesEdgeAcrossItsOwnRowLiesWhereItsOutlineShowed)
+{
+    struct Case {
+        const char* name;
+        DWORD dwRow;     // the frame side of the row
+        DWORD dwBeside;  // where the other pane lies beside the dragged one
+        bool bGroup;
+    };
+    const Case cases[] = {
+        {"top row, pane", CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, false},
+        {"top row, group", CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, true},
+        {"bottom row, pane", CBRS_ALIGN_BOTTOM, CBRS_ALIGN_TOP, false},
+        {"bottom row, group", CBRS_ALIGN_BOTTOM, CBRS_ALIGN_TOP, true},
+        {"left column, pane", CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT, false},
+        {"left column, group", CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT, true},
+        {"right column, pane", CBRS_ALIGN_RIGHT, CBRS_ALIGN_LEFT, false},
+        {"right column, group", CBRS_ALIGN_RIGHT, CBRS_ALIGN_LEFT, true},
+    };
+    UINT nID = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPane* pFirst = DockedPane(nID++, c.dwRow, 140, 90);
+        TestPane* pOther = AddPane(nID++, 140, 90);
+        ASSERT_TRUE(pOther->DockNextToBar(pFirst, c.dwBeside, nullptr));
+        Pump();
+        CKtvPDockingControlBar* pDragged = DraggedByOutline(pFirst, c.bGroup, nID);
+        // At the frame's edge across the row, where the dragged one stands.
+        CRect rectClient;
+        frame->GetClientRect(rectClient);
+        frame->ClientToScreen(rectClient);
+        const CRect rectDragged = Rect(pDragged);
+        const bool bRow = c.dwRow == CBRS_ALIGN_TOP || c.dwRow == CBRS_ALIGN_BOTTOM;
+        const CPoint ptEdge = bRow ? CPoint(rectClient.left + 3, rectDragged.CenterPoint().y)
+                                   : CPoint(rectDragged.CenterPoint().x, rectClient.bottom - 3);
+        const CPoint ptStart = CaptionPoint(pDragged);
+        const CPoint ptAcross = Rect(frame).CenterPoint();  // over the documents on the way
+        Drag(ptStart, {CPoint(10, 10), ptAcross - ptStart - CPoint(10, 10), ptEdge - ptAcross}, false);
+        const CRect rectOutline = pDragged->GetDragFrameImpl().m_rectDockPreview;
+        input.ButtonUp(MouseButton::Left, ptEdge.x, ptEdge.y);
+        Pump();
+        ASSERT_FALSE(rectOutline.IsRectEmpty()) << "an outline of a docked place showed";
+        EXPECT_FALSE(pDragged->IsFloating()) << "docked, not floated";
+        EXPECT_EQ(RectText(rectOutline), RectText(Rect(pDragged))) << "where the outline showed";
+        EXPECT_EQ(pOther->GetDefaultSlider(), pDragged->GetDefaultSlider()) << "beside the other, in its row";
+        DestroyDragged(pDragged, pOther);
+    }
+}
+
+// A pane (or a group of two tabs) docked on one side dragged by its caption,
+// with an outline, to the frame's outer edge on the other side, where a pane
+// stands as wide as the dragged one is docked: the outline there, of the new
+// column (or row) that pushes that pane inwards, is shaded whole, not a
+// frame that could be taken for the standing pane's own. Before, it framed
+// the standing pane exactly; let go, the pane lies where it showed.
+TEST_F(DockingFloatTest, TheOutlineOfANewColumnAtTheFramesEdgeOverAStandingPaneIsShadedWhole)
+{
+    struct Case {
+        const char* name;
+        DWORD dwFrom;  // the side the dragged one is docked at
+        DWORD dwTo;    // the side it is let go at, where another stands
+        bool bGroup;
+    };
+    const Case cases[] = {
+        {"to the right, pane", CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT, false},
+        {"to the right, group", CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT, true},
+        {"to the left, pane", CBRS_ALIGN_RIGHT, CBRS_ALIGN_LEFT, false},
+        {"to the left, group", CBRS_ALIGN_RIGHT, CBRS_ALIGN_LEFT, true},
+        {"to the top, pane", CBRS_ALIGN_BOTTOM, CBRS_ALIGN_TOP, false},
+        {"to the top, group", CBRS_ALIGN_BOTTOM, CBRS_ALIGN_TOP, true},
+        {"to the bottom, pane", CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, false},
+        {"to the bottom, group", CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, true},
+    };
+    UINT nID = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPane* pStanding = DockedPane(nID++, c.dwTo, 90, 70, RGB(40, 90, 160));
+        TestPane* pFirst = DockedPane(nID++, c.dwFrom, 90, 70);
+        CKtvPDockingControlBar* pDragged = DraggedByOutline(pFirst, c.bGroup, nID);
+        CRect rectOuter = manager->GetOuterEdgeBounds();
+        frame->ClientToScreen(rectOuter);
+        const CPoint ptMiddle = rectOuter.CenterPoint();
+        const CPoint ptEdge = c.dwTo == CBRS_ALIGN_RIGHT  ? CPoint(rectOuter.right + 3, ptMiddle.y)
+                              : c.dwTo == CBRS_ALIGN_LEFT ? CPoint(rectOuter.left - 3, ptMiddle.y)
+                              : c.dwTo == CBRS_ALIGN_TOP  ? CPoint(ptMiddle.x, rectOuter.top - 3)
+                                                          : CPoint(ptMiddle.x, rectOuter.bottom + 3);
+        const CRect rectStanding = Rect(pStanding);
+        const std::vector<uint32_t> before = tw::test::ScreenPixels();
+        const CPoint ptStart = CaptionPoint(pDragged);
+        Drag(ptStart, {CPoint(10, 10), ptMiddle - ptStart - CPoint(10, 10), ptEdge - ptMiddle}, false);
+        const CRect rectOutline = pDragged->GetDragFrameImpl().m_rectDockPreview;
+        const std::vector<uint32_t> held = tw::test::ScreenPixels();
+        input.ButtonUp(MouseButton::Left, ptEdge.x, ptEdge.y);
+        Pump();
+        ASSERT_FALSE(rectOutline.IsRectEmpty()) << "an outline of a docked place showed";
+        CRect rectCommon;
+        EXPECT_TRUE(rectCommon.IntersectRect(rectOutline, rectStanding)) << "over the standing pane";
+        // The middle of the outline, inside the standing pane before, is marked.
+        const int nWidth = tw::display::Display::Instance().GetScreen().Width();
+        const CPoint ptInside = rectOutline.CenterPoint();
+        const size_t at = size_t(ptInside.y) * size_t(nWidth) + size_t(ptInside.x);
+        EXPECT_NE(before[at], held[at]) << "the outline's place is shaded: " << RectText(rectOutline);
+        EXPECT_EQ(RectText(rectOutline), RectText(Rect(pDragged))) << "let go, it lies where the outline showed";
+        EXPECT_TRUE(tw::test::ScreenPixels() != held) << "the outline is gone";
+        DestroyDragged(pDragged, pStanding);
     }
 }
 
