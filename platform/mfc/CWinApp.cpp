@@ -52,6 +52,28 @@ CString ExeBaseName()
     return name;
 }
 
+// A window shown for a moment over its owner: a list, a tip or a menu, a
+// popup with no caption of its own. It closes as soon as it loses the keys.
+bool IsPassingPopup(HWND hWnd)
+{
+    const LONG style = ::GetWindowLong(hWnd, GWL_STYLE);
+    if ((style & WS_POPUP) == 0 || (style & WS_CAPTION) == WS_CAPTION || ::GetWindow(hWnd, GW_OWNER) == nullptr)
+        return false;
+    char className[16] = {};
+    return ::GetClassName(hWnd, className, sizeof className) <= 0 || std::strcmp(className, WC_DIALOG) != 0;
+}
+
+// The window a box asked now waits over: the active window, or the one
+// a passing popup in front belongs to, since the popup closes as the box
+// takes the keys and would take its own boxes with it unanswered.
+HWND MessageBoxOwner()
+{
+    HWND hWnd = ::GetActiveWindow();
+    while (hWnd != nullptr && IsPassingPopup(hWnd))
+        hWnd = ::GetAncestor(::GetWindow(hWnd, GW_OWNER), GA_ROOT);
+    return hWnd != nullptr ? hWnd : CWnd::GetSafeHwndOf(AfxGetMainWnd());
+}
+
 }  // namespace tw::mfc::app_detail
 
 namespace app_detail = tw::mfc::app_detail;
@@ -152,9 +174,7 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT)
             break;
         }
     }
-    HWND hWndOwner = ::GetActiveWindow();
-    if (!hWndOwner)
-        hWndOwner = CWnd::GetSafeHwndOf(AfxGetMainWnd());
+    const HWND hWndOwner = app_detail::MessageBoxOwner();
     const tw::mfc::ModalFocusKeeper focus;
     const int nResult = ::MessageBox(hWndOwner, lpszPrompt, m_pszAppName, nType);
     focus.Restore();
@@ -471,7 +491,7 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp)
 {
     if (CWinApp* app = AfxGetApp())
         return app->DoMessageBox(lpszText, nType, nIDHelp);
-    return ::MessageBox(::GetActiveWindow(), lpszText, nullptr, nType);
+    return ::MessageBox(app_detail::MessageBoxOwner(), lpszText, nullptr, nType);
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
