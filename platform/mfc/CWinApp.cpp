@@ -52,25 +52,11 @@ CString ExeBaseName()
     return name;
 }
 
-// A window shown for a moment over its owner: a list, a tip or a menu, a
-// popup with no caption of its own. It closes as soon as it loses the keys.
-bool IsPassingPopup(HWND hWnd)
-{
-    const LONG style = ::GetWindowLong(hWnd, GWL_STYLE);
-    if ((style & WS_POPUP) == 0 || (style & WS_CAPTION) == WS_CAPTION || ::GetWindow(hWnd, GW_OWNER) == nullptr)
-        return false;
-    char className[16] = {};
-    return ::GetClassName(hWnd, className, sizeof className) <= 0 || std::strcmp(className, WC_DIALOG) != 0;
-}
-
-// The window a box asked now waits over: the active window, or the one
-// a passing popup in front belongs to, since the popup closes as the box
-// takes the keys and would take its own boxes with it unanswered.
+// The window a box asked now waits over; the main window when no window
+// of the program is active.
 HWND MessageBoxOwner()
 {
-    HWND hWnd = ::GetActiveWindow();
-    while (hWnd != nullptr && IsPassingPopup(hWnd))
-        hWnd = ::GetAncestor(::GetWindow(hWnd, GW_OWNER), GA_ROOT);
+    const HWND hWnd = tw::BoxOwnerOfActiveWindow();
     return hWnd != nullptr ? hWnd : CWnd::GetSafeHwndOf(AfxGetMainWnd());
 }
 

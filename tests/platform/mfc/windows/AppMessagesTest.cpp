@@ -97,25 +97,35 @@ TEST_F(AppMessages, MessageBoxAskedOverAPassingPopupWaitsOverItsOwner)
         {"a tip", WS_POPUP, false},
         {"a list's own list", WS_POPUP | WS_BORDER, true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        PassingPopupWnd popup;
-        PassingPopupWnd inner;
-        ASSERT_TRUE(popup.CreateEx(0, nullptr, "", c.style | WS_VISIBLE, CRect(20, 20, 120, 120), &main, 0));
-        if (c.nested)
-            ASSERT_TRUE(inner.CreateEx(0, nullptr, "", c.style | WS_VISIBLE, CRect(40, 40, 140, 140), &popup, 0));
-        CWnd& active = c.nested ? inner : popup;
-        active.SetActiveWindow();
-        ASSERT_EQ(::GetActiveWindow(), active.GetSafeHwnd());
-        main.text.clear();
-        main.answer = IDNO;
-        EXPECT_EQ(AfxMessageBox("Save the changes?", MB_YESNOCANCEL), IDNO);
-        EXPECT_EQ(main.text, "Save the changes?");
-        Pump();
-        EXPECT_FALSE(::IsWindow(active.GetSafeHwnd())) << "the popup went as the box took the keys";
-        if (::IsWindow(popup.GetSafeHwnd()))
-            popup.DestroyWindow();
-    }
+    // The program's questions and the framework's error boxes alike.
+    const struct {
+        const char* name;
+        int (*ask)(LPCTSTR text, UINT nType);
+    } roads[] = {
+        {"a question", [](LPCTSTR text, UINT nType) { return AfxMessageBox(text, nType); }},
+        {"an error box", [](LPCTSTR text, UINT nType) { return tw::ShowFrameworkErrorBox(text, nType, 0); }},
+    };
+    for (const auto& road : roads)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(road.name) + " over " + c.name);
+            PassingPopupWnd popup;
+            PassingPopupWnd inner;
+            ASSERT_TRUE(popup.CreateEx(0, nullptr, "", c.style | WS_VISIBLE, CRect(20, 20, 120, 120), &main, 0));
+            if (c.nested)
+                ASSERT_TRUE(
+                    inner.CreateEx(0, nullptr, "", c.style | WS_VISIBLE, CRect(40, 40, 140, 140), &popup, 0));
+            CWnd& active = c.nested ? inner : popup;
+            active.SetActiveWindow();
+            ASSERT_EQ(::GetActiveWindow(), active.GetSafeHwnd());
+            main.text.clear();
+            main.answer = IDNO;
+            EXPECT_EQ(road.ask("Save the changes?", MB_YESNOCANCEL), IDNO);
+            EXPECT_EQ(main.text, "Save the changes?");
+            Pump();
+            EXPECT_FALSE(::IsWindow(active.GetSafeHwnd())) << "the popup went as the box took the keys";
+            if (::IsWindow(popup.GetSafeHwnd()))
+                popup.DestroyWindow();
+        }
     // A window with a caption of its own is no passing popup.
     AnsweringWnd owned;
     ASSERT_TRUE(owned.CreateEx(0, nullptr, "Owned", WS_POPUP | WS_CAPTION | WS_VISIBLE, CRect(20, 20, 220, 220),
