@@ -52,6 +52,14 @@ CString ExeBaseName()
     return name;
 }
 
+// The window a box asked now waits over; the main window when no window
+// of the program is active.
+HWND MessageBoxOwner()
+{
+    const HWND hWnd = tw::BoxOwnerOfActiveWindow();
+    return hWnd != nullptr ? hWnd : CWnd::GetSafeHwndOf(AfxGetMainWnd());
+}
+
 }  // namespace tw::mfc::app_detail
 
 namespace app_detail = tw::mfc::app_detail;
@@ -152,9 +160,7 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT)
             break;
         }
     }
-    HWND hWndOwner = ::GetActiveWindow();
-    if (!hWndOwner)
-        hWndOwner = CWnd::GetSafeHwndOf(AfxGetMainWnd());
+    const HWND hWndOwner = app_detail::MessageBoxOwner();
     const tw::mfc::ModalFocusKeeper focus;
     const int nResult = ::MessageBox(hWndOwner, lpszPrompt, m_pszAppName, nType);
     focus.Restore();
@@ -471,7 +477,7 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp)
 {
     if (CWinApp* app = AfxGetApp())
         return app->DoMessageBox(lpszText, nType, nIDHelp);
-    return ::MessageBox(::GetActiveWindow(), lpszText, nullptr, nType);
+    return ::MessageBox(app_detail::MessageBoxOwner(), lpszText, nullptr, nType);
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)

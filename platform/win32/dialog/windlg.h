@@ -152,4 +152,11 @@ namespace tw {
 // goes to standard error and the default button is the answer.
 int ShowFrameworkErrorBox(LPCTSTR text, UINT nType, UINT nIDPrompt);
 
+// The window a box asked now waits over: the active window, or the one a
+// passing popup in front belongs to (a list, a tip or a menu: a popup with
+// no caption, shown for a moment over its owner). The popup closes as the
+// box takes the keys and would take its own boxes with it unanswered.
+// NULL when no window is active.
+HWND BoxOwnerOfActiveWindow();
+
 }  // namespace tw

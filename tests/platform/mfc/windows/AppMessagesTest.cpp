@@ -67,6 +67,78 @@ TEST_F(AppMessages, MessageBoxIsCaptionedWithTheApplicationName)
     EXPECT_EQ(main.text, "Save the changes?");
 }
 
+// A popup that goes as soon as it is no longer the active window, as a
+// completion list, a tip or a menu does.
+class PassingPopupWnd : public CWnd {
+protected:
+    void OnActivate(UINT nState, CWnd*, BOOL)
+    {
+        if (nState == WA_INACTIVE)
+            PostMessage(WM_CLOSE);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(PassingPopupWnd, CWnd)
+    ON_WM_ACTIVATE()
+END_MESSAGE_MAP()
+
+// A box asked while a passing popup is the active window waits over the
+// window the popup belongs to, and is answered there, while the popup goes;
+// a captioned window of its own asks over itself.
+TEST_F(AppMessages, MessageBoxAskedOverAPassingPopupWaitsOverItsOwner)
+{
+    const struct {
+        const char* name;
+        DWORD style;
+        bool nested;  // a popup of the popup is the active one
+    } cases[] = {
+        {"a list", WS_POPUP | WS_BORDER, false},
+        {"a tip", WS_POPUP, false},
+        {"a list's own list", WS_POPUP | WS_BORDER, true},
+    };
+    // The program's questions and the framework's error boxes alike.
+    const struct {
+        const char* name;
+        int (*ask)(LPCTSTR text, UINT nType);
+    } roads[] = {
+        {"a question", [](LPCTSTR text, UINT nType) { return AfxMessageBox(text, nType); }},
+        {"an error box", [](LPCTSTR text, UINT nType) { return tw::ShowFrameworkErrorBox(text, nType, 0); }},
+    };
+    for (const auto& road : roads)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(road.name) + " over " + c.name);
+            PassingPopupWnd popup;
+            PassingPopupWnd inner;
+            ASSERT_TRUE(popup.CreateEx(0, nullptr, "", c.style | WS_VISIBLE, CRect(20, 20, 120, 120), &main, 0));
+            if (c.nested)
+                ASSERT_TRUE(
+                    inner.CreateEx(0, nullptr, "", c.style | WS_VISIBLE, CRect(40, 40, 140, 140), &popup, 0));
+            CWnd& active = c.nested ? inner : popup;
+            active.SetActiveWindow();
+            ASSERT_EQ(::GetActiveWindow(), active.GetSafeHwnd());
+            main.text.clear();
+            main.answer = IDNO;
+            EXPECT_EQ(road.ask("Save the changes?", MB_YESNOCANCEL), IDNO);
+            EXPECT_EQ(main.text, "Save the changes?");
+            Pump();
+            EXPECT_FALSE(::IsWindow(active.GetSafeHwnd())) << "the popup went as the box took the keys";
+            if (::IsWindow(popup.GetSafeHwnd()))
+                popup.DestroyWindow();
+        }
+    // A window with a caption of its own is no passing popup.
+    AnsweringWnd owned;
+    ASSERT_TRUE(owned.CreateEx(0, nullptr, "Owned", WS_POPUP | WS_CAPTION | WS_VISIBLE, CRect(20, 20, 220, 220),
+                               &main, 0));
+    owned.SetActiveWindow();
+    owned.answer = IDYES;
+    main.text.clear();
+    EXPECT_EQ(AfxMessageBox("Keep it?", MB_YESNO), IDYES);
+    EXPECT_EQ(owned.text, "Keep it?");
+    EXPECT_EQ(main.text, "");
+    owned.DestroyWindow();
+}
+
 TEST_F(AppMessages, MessageBoxByIdShowsTheString)
 {
     EXPECT_EQ(AfxMessageBox(IDS_APP_TITLE), IDOK);
