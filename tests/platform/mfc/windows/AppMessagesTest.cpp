@@ -111,9 +111,10 @@ TEST_F(AppMessages, MessageBoxAskedOverAPassingPopupWaitsOverItsOwner)
             PassingPopupWnd popup;
             PassingPopupWnd inner;
             ASSERT_TRUE(popup.CreateEx(0, nullptr, "", c.style | WS_VISIBLE, CRect(20, 20, 120, 120), &main, 0));
-            if (c.nested)
+            if (c.nested) {
                 ASSERT_TRUE(
                     inner.CreateEx(0, nullptr, "", c.style | WS_VISIBLE, CRect(40, 40, 140, 140), &popup, 0));
+            }
             CWnd& active = c.nested ? inner : popup;
             active.SetActiveWindow();
             ASSERT_EQ(::GetActiveWindow(), active.GetSafeHwnd());
