@@ -187,7 +187,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "ZBA"},
         BatchCase{"DECLARE @s varchar(50) = '', @k int = 10 SELECT @s = @s + CAST(qty * @k AS varchar(9)) + ',' "
                   "FROM #t WHERE client LIKE '%o%' ORDER BY qty DESC SELECT @s",
-                  "70,50,"}),
+                  "70,50,"},
+        BatchCase{"DECLARE @s varchar(50) = '' SELECT @s = @s + CASE WHEN client LIKE 'A%' THEN UPPER(LEFT(client, 2)) "
+                  "WHEN id IN (2, 9) THEN LOWER(client) WHEN qty BETWEEN 4 AND 6 THEN 'z' ELSE '?' END "
+                  "+ ISNULL(NULL, '') FROM #t ORDER BY id SELECT @s",
+                  "ANbobz"},
+        BatchCase{"CREATE TABLE #d (d datetime, p decimal(9,2)) INSERT #d VALUES ('20240105', 1.10) "
+                  "INSERT #d VALUES ('20240201', 2.25) DECLARE @s varchar(50) = '', @m decimal(9,2) = 0 "
+                  "SELECT @s = @s + CONVERT(varchar(10), d, 112) + ';', @m = @m + p FROM #d WHERE d > '20240101' "
+                  "ORDER BY d DESC SELECT @s, @m",
+                  "20240201;20240105;|3.35"},
+        BatchCase{"DECLARE @a int, @b int SELECT @a = 1, @b = @a + 1 SELECT @a, @b", "1|2"}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return "case" + std::to_string(info.index); });
 
 } // namespace tw::server::test
