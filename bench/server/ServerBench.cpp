@@ -1,7 +1,8 @@
 // Prints how fast the embedded server streams a large SELECT through its own
 // interface compared with the raw sqlite3_step loop over the same table (the
-// limit), and how long each catalogue query of the object tree takes on the
-// sample database. Run by hand: bench_server [rows]
+// limit), how long SELECTs assigning variables row by row take, and how long
+// each catalogue query of the object tree takes on the sample database.
+// Run by hand: bench_server [rows]
 #include <sqlite3.h>
 
 #include <chrono>
@@ -109,6 +110,18 @@ int main(int argc, char** argv)
     std::printf("raw sqlite3_step loop: %.0f rows/s\n", raw);
     std::printf("server interface:      %.0f rows/s\n", served);
     std::printf("ratio server/raw:      %.2f\n", served / raw);
+
+    // A SELECT whose assignments read what it assigns works each row out in turn.
+    const char* const assignments[] = {
+        "DECLARE @n bigint = 0 SELECT @n = @n + id FROM Big",
+        "DECLARE @s varchar(max) = '' SELECT @s = @s + name + ';' FROM Big WHERE id <= 10000 ORDER BY id DESC",
+    };
+    for (const char* text : assignments) {
+        BufferedSink s;
+        const auto begin = std::chrono::steady_clock::now();
+        session->Execute(text, s);
+        std::printf("%8.3f ms  %.70s\n", Seconds(begin) * 1000, text);
+    }
 
     const char* const tree[] = {
         "use master;select Name,DATABASEPROPERTYEX(name,'Status') as Status from sysdatabases",

@@ -1707,8 +1707,9 @@ void Executor::CountRows(int64_t count, RowCountOf of)
 
 // --- values and variables -------------------------------------------------------------
 
-void Executor::Bind(sqlite3_stmt* stmt, const std::vector<std::string>& variables)
+void Executor::Bind(sqlite3_stmt* stmt, const std::vector<std::string>& variables, bool lent)
 {
+    const sqlite3_destructor_type text = lent ? SQLITE_STATIC : SQLITE_TRANSIENT;
     for (const std::string& name : variables) {
         const int index = sqlite3_bind_parameter_index(stmt, name.c_str());
         if (index == 0)
@@ -1728,10 +1729,10 @@ void Executor::Bind(sqlite3_stmt* stmt, const std::vector<std::string>& variable
                 sqlite3_bind_double(stmt, index, std::strtod(v->value.text.c_str(), nullptr));
             break;
         case ValueKind::Binary:
-            sqlite3_bind_blob(stmt, index, v->value.text.data(), static_cast<int>(v->value.text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(stmt, index, v->value.text.data(), static_cast<int>(v->value.text.size()), text);
             break;
         default:
-            sqlite3_bind_text(stmt, index, v->value.text.data(), static_cast<int>(v->value.text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, index, v->value.text.data(), static_cast<int>(v->value.text.size()), text);
         }
     }
 }
@@ -1776,14 +1777,14 @@ bool Executor::Condition(size_t exprBegin)
     }
 }
 
-void Executor::Assign(const std::string& name, const Value& value)
+void Executor::Assign(const std::string& name, Value value)
 {
     Variable* v = s_.FindVariable(name);
     if (!v)
         throw SqlError(137, 15, "Must declare the scalar variable \"" + name + "\".", SqlError::Scope::Batch, 2);
     if (value.IsNull() || (v->type.IsInteger() && value.kind == ValueKind::Int) ||
         (v->type.IsCharacter() && value.kind == ValueKind::String && v->type.length < 0) || !v->type.IsKnown()) {
-        v->value = value;
+        v->value = std::move(value);
         return;
     }
     SqliteStatement convert(s_.db, "SELECT tw_convert(?, ?, NULL)");
@@ -1993,6 +1994,51 @@ void Executor::CloseCursorsAtTransactionEnd()
 
 // --- queries ------------------------------------------------------------------------------
 
+// SELECT @a = ... where an assignment reads what the list assigns: each row of the query,
+// in its order, has its assignments worked out in turn, left to right, from the variables
+// as the rows and assignments before left them.
+int64_t Executor::AssignRowByRow(const Translation& t, sqlite3_stmt* rows)
+{
+    struct Step {
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt{nullptr, sqlite3_finalize};
+        std::vector<std::pair<int, int>> columns; // parameter index, the query's column
+    };
+    std::vector<Step> steps(t.rowExpressions.size());
+    const int first = static_cast<int>(t.assignments.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        sqlite3_stmt* stmt = nullptr;
+        if (engine_memory::Prepare(s_.db, "SELECT " + t.rowExpressions[i], &stmt) != SQLITE_OK) {
+            const std::string message = sqlite3_errmsg(s_.db);
+            sqlite3_finalize(stmt);
+            throw ErrorMapper::FromSqlite(s_.db, message, &spellings_);
+        }
+        steps[i].stmt.reset(stmt);
+        for (size_t k = 0; k < t.rowColumns; ++k) {
+            const int index = sqlite3_bind_parameter_index(stmt, (":tw_row" + std::to_string(k)).c_str());
+            if (index != 0)
+                steps[i].columns.emplace_back(index, first + static_cast<int>(k));
+        }
+    }
+    int64_t count = 0;
+    int rc;
+    while ((rc = engine_memory::Step(rows)) == SQLITE_ROW) {
+        ++count;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            sqlite3_stmt* stmt = steps[i].stmt.get();
+            sqlite3_reset(stmt);
+            Bind(stmt, t.variables, true);
+            for (const auto& column : steps[i].columns)
+                sqlite3_bind_value(stmt, column.first, sqlite3_column_value(rows, column.second));
+            if (engine_memory::Step(stmt) != SQLITE_ROW)
+                throw ErrorMapper::FromSqlite(s_.db, sqlite3_errmsg(s_.db), &spellings_);
+            Assign(t.assignments[i], executor_detail::RawValue(stmt, 0));
+        }
+    }
+    if (rc != SQLITE_DONE)
+        throw ErrorMapper::FromSqlite(s_.db, sqlite3_errmsg(s_.db), &spellings_);
+    return count;
+}
+
 void Executor::RunQuery(const ParsedStatement& st)
 {
     // A run of queries shares the lookups of one memo (see RunList).
@@ -2039,6 +2085,10 @@ void Executor::RunQuery(const ParsedStatement& st)
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, sqlite3_finalize);
     Bind(stmt, t.variables);
 
+    if (!t.rowExpressions.empty()) {
+        CountRows(AssignRowByRow(t, stmt));
+        return;
+    }
     if (!t.assignments.empty()) {
         int64_t rows = 0;
         int rc;

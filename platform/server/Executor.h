@@ -135,6 +135,7 @@ private:
     void Report(const SqlError& e, int line);
 
     void RunQuery(const ParsedStatement& s);
+    int64_t AssignRowByRow(const Translation& t, sqlite3_stmt* rows);
     // Declares the statement's variables, each given its initial value when `initialise`.
     void RunDeclare(const ParsedStatement& s, bool initialise = true);
     void RunSetVariable(const ParsedStatement& s);
@@ -290,8 +291,10 @@ private:
     Value Evaluate(size_t exprBegin, const TypeSpec& target = {});
     bool Condition(size_t exprBegin);
     Value ArgumentValue(const ExecArgument& a);
-    void Bind(sqlite3_stmt* stmt, const std::vector<std::string>& variables);
-    void Assign(const std::string& name, const Value& value);
+    // `lent`: the statement reads the variables' text in place, as it may while
+    // none of them changes before it has stepped and is bound again.
+    void Bind(sqlite3_stmt* stmt, const std::vector<std::string>& variables, bool lent = false);
+    void Assign(const std::string& name, Value value);
     void BeginImplicitTransaction(bool touchesData);
     void StatementEnd(int64_t startUs, int64_t startCpuUs);
 

@@ -548,6 +548,7 @@ TypeSpec Translator::Type(size_t begin, size_t& end)
 std::string Translator::Select(bool topLevel, bool ordered)
 {
     Nesting level(depth_);
+    ++queries_;
     // A nested query groups on its own.
     const GroupingScope outer = grouping_;
     grouping_ = GroupingScope{};
@@ -1329,6 +1330,8 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
             rest += " HAVING " + condition;
         }
     }
+    if (topLevel && !ungroupedHaving && !rolling)
+        AddRowColumns(items, index);
     std::string sql = head + items + (ungroupedHaving ? "" : from) + rest;
     if (rolling && !rolledPass)
         sql = GroupingSets(sql, start, groups, std::vector<std::string>(names), cube);
@@ -1643,8 +1646,24 @@ std::string Translator::SelectItem(size_t index)
     if (Peek().kind == TokenKind::Variable && Peek(1).IsOp("=")) {
         const std::string variable = translator_detail::Lower(Next().text);
         Next();
+        const size_t from = pos_;
+        const bool aggregated = grouping_.sawAggregate;
+        const int queries = queries_;
         std::string value = Expr();
         out_.assignments.push_back(variable);
+        if (grouping_.sawAggregate != aggregated || queries_ != queries ||
+            translator_detail::Lower(value).find(" over ") != std::string::npos) {
+            rowCapture_.opaque = true;
+        } else {
+            const size_t to = pos_;
+            pos_ = from;
+            struct Capturing {
+                bool& on;
+                ~Capturing() { on = false; }
+            } capturing{capturing_ = true};
+            rowCapture_.expressions.push_back(Expr());
+            pos_ = to;
+        }
         NoteItem(value);
         lastItemValue_ = value;
         return value + " AS " + Quote(variable);
@@ -3281,6 +3300,8 @@ std::string Translator::PrimaryTerm()
             lastType_ = context_->VariableType(t.text);
         if (seenVariables_.insert(name).second)
             out_.variables.push_back(name);
+        if (capturing_)
+            rowCapture_.reads.insert(name);
         return name;
     }
     case TokenKind::SystemVariable: {
@@ -3392,7 +3413,39 @@ std::string Translator::NameOrCall()
         return "NULL";
     operand_ = {{}, {}, parts, {}};
     namedColumn_ = true;
-    return sql;
+    return capturing_ && grouping_.aggregateDepth == 0 ? CapturedColumn(sql) : sql;
+}
+
+std::string Translator::CapturedColumn(const std::string& sql)
+{
+    std::vector<std::string>& columns = rowCapture_.columns;
+    const size_t k = std::find(columns.begin(), columns.end(), sql) - columns.begin();
+    if (k == columns.size())
+        columns.push_back(sql);
+    return ":tw_row" + std::to_string(k);
+}
+
+// Only where an assignment reads what the list assigns does the order of the rows
+// matter to the values; the query then gives the columns the assignments read.
+void Translator::AddRowColumns(std::string& items, size_t count)
+{
+    const RowCapture& capture = rowCapture_;
+    if (capture.opaque || out_.assignments.empty() || capture.expressions.size() != out_.assignments.size() ||
+        count != out_.assignments.size())
+        return;
+    bool reads = false;
+    for (const std::string& variable : out_.assignments)
+        reads = reads || capture.reads.count(variable) > 0;
+    if (!reads)
+        return;
+    // The rows give the columns only: the assignments are worked out apart.
+    items.clear();
+    for (size_t i = 0; i < count; ++i)
+        items += (i ? ", NULL AS " : "NULL AS ") + Quote(out_.assignments[i]);
+    for (size_t k = 0; k < capture.columns.size(); ++k)
+        items += ", " + capture.columns[k] + " AS tw_row" + std::to_string(k);
+    out_.rowExpressions = capture.expressions;
+    out_.rowColumns = capture.columns.size();
 }
 
 std::string Translator::FunctionCall(const std::string& spelled)

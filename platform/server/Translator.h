@@ -139,6 +139,11 @@ struct Translation {
     bool returnsRows = false;             // a SELECT that streams a result set
     std::vector<std::string> variables;   // @names bound as parameters
     std::vector<std::string> assignments; // SELECT @a = ..., in select-list order
+    // Where an assignment reads a variable the SELECT assigns, each row's values are worked out in
+    // turn: rowExpressions[i] computes assignments[i] from the row's columns, bound as :tw_row<k>,
+    // which the query gives after its items (rowColumns of them).
+    std::vector<std::string> rowExpressions;
+    size_t rowColumns = 0;
     std::vector<TypeSpec> columnTypes;    // per select item, where the expression tells the type
     std::string intoTable;                // SELECT ... INTO name (SQLite reference)
     std::string targetTable;              // INSERT/UPDATE/DELETE target (SQLite reference)
@@ -439,6 +444,18 @@ private:
     }
     void SetArithmeticResult(const TypeSpec& integerType) { operand_ = {{}, integerType, {}, {}}; }
     std::set<std::string> seenVariables_;
+    // The select list's assignments once more, with the columns they name made parameters.
+    struct RowCapture {
+        std::vector<std::string> columns;     // as translated, each once
+        std::vector<std::string> expressions; // per assignment
+        std::set<std::string> reads;          // the variables they read
+        bool opaque = false;                  // one aggregates or queries: only the query works it out
+    };
+    RowCapture rowCapture_;
+    bool capturing_ = false;
+    int queries_ = 0; // query blocks translated so far
+    std::string CapturedColumn(const std::string& sql);
+    void AddRowColumns(std::string& items, size_t count);
     // Columns named outside aggregates in the select list and in GROUP BY, to
     // refuse what SQL Server refuses (8120) instead of answering arbitrarily.
     struct GroupingScope {

@@ -870,5 +870,24 @@ TEST_F(DesktopQueryTest, AWindowWhoseSessionIsKilledWhileRowsComeEndsItsBatchOnc
     EXPECT_GT(shot.Count(kActiveCaption), 20) << "the program's windows are on the X screen";
 }
 
+// A variable that a SELECT adds each row's name to, in the order asked for:
+// PRINT shows in Output every name of the table, not the last alone.
+TEST_F(DesktopQueryTest, AVariableGathersEveryRowsNameInOrder)
+{
+    std::vector<std::string> steps = Steps(kLogOn, {"click 640 300"});
+    steps = Steps(steps, PastedText("create table #t (id int, client nvarchar(20)) insert #t values (3, N'Zo\xC3\xAB') "
+                                    "insert #t values (1, N'Ann') insert #t values (2, N'Bob') "
+                                    "declare @s nvarchar(max) = N''; select @s = @s + client + N'; ' from #t "
+                                    "order by id; print @s"));
+    steps = Steps(Steps(steps, {
+        "key F5",
+        "see output in view: Ann; Bob; Zo\xC3\xAB; ",
+        "shot gathered.xwd",
+    }), kDisconnectUnsavedAndClose);
+    const DesktopRun run = Run(steps);
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("gathered.xwd");
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

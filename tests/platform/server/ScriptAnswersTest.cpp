@@ -125,4 +125,79 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"SELECT CHECKSUM(*) FROM Customers", "40000 CHECKSUM(*) is not supported by the embedded server."}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return "case" + std::to_string(info.index); });
 
+// A SELECT that assigns variables does so row by row, in ORDER BY order: an
+// expression reading a variable sees what the rows before gave it, and a later
+// assignment of one row sees the earlier ones of that row.
+// Each batch runs after one that fills #t with three clients out of id order.
+class RowByRowAssignmentTest : public ServerTest, public ::testing::WithParamInterface<BatchCase> {};
+
+TEST_P(RowByRowAssignmentTest, AssignsAsSqlServer)
+{
+    const BufferedSink sink = Run("CREATE TABLE #t (id int, client nvarchar(20), qty int) "
+                                  "INSERT #t VALUES (3, N'Zoë', 5) INSERT #t VALUES (1, N'Ann', 2) "
+                                  "INSERT #t VALUES (2, N'Bob', 7) " +
+                                  std::string(GetParam().batch));
+    EXPECT_EQ(Outcome(sink), GetParam().outcome) << GetParam().batch;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowByRowAssignmentTest,
+    ::testing::Values(
+        BatchCase{"DECLARE @s nvarchar(max) = N'' SELECT @s = @s + client + N'; ' FROM #t ORDER BY id "
+                                   "SELECT @s",
+                  "Ann; Bob; Zoë; "},
+        BatchCase{"DECLARE @s nvarchar(max) = N'' SELECT @s = @s + client + N',' FROM #t "
+                                   "ORDER BY id DESC SELECT @s",
+                  "Zoë,Bob,Ann,"},
+        BatchCase{"DECLARE @n int = 0 SELECT @n = @n + qty FROM #t SELECT @n", "14"},
+        BatchCase{"DECLARE @n int = 100 SELECT @n = @n - qty FROM #t WHERE id > 1 SELECT @n",
+                  "88"},
+        BatchCase{"DECLARE @s varchar(100) = '' SELECT TOP 2 @s = @s + CAST(id AS varchar(9)) "
+                                   "FROM #t ORDER BY qty DESC SELECT @s",
+                  "23"},
+        // Left to right within a row: @c reads the @n this row has just given.
+        BatchCase{"DECLARE @n int = 0, @c varchar(50) = '' "
+                                   "SELECT @n = @n + qty, @c = @c + CAST(@n AS varchar(9)) + ' ' FROM #t ORDER BY id "
+                                   "SELECT @n, @c",
+                  "14|2 9 14 "},
+        BatchCase{"DECLARE @s nvarchar(200) = N'' "
+                                   "CREATE TABLE #o (id int, total int) INSERT #o VALUES (1, 10) INSERT #o VALUES (2, 20) "
+                                   "SELECT @s = @s + c.client + N'=' + CAST(o.total AS nvarchar(9)) + N' ' "
+                                   "FROM #t AS c JOIN #o AS o ON o.id = c.id ORDER BY o.total DESC SELECT @s",
+                  "Bob=20 Ann=10 "},
+        BatchCase{"DECLARE @v TABLE (k int, w varchar(5)) INSERT @v VALUES (2, 'b') INSERT @v VALUES (1, 'a') "
+                  "DECLARE @s varchar(20) = '>' SELECT @s = @s + w FROM @v ORDER BY k SELECT @s",
+                  ">ab"},
+        BatchCase{"CREATE TABLE ledger (k int, amount int) INSERT ledger VALUES (1, 4) INSERT ledger VALUES (2, 6) "
+                  "DECLARE @sum int = 1 SELECT @sum = @sum * amount FROM ledger SELECT @sum DROP TABLE ledger",
+                  "24"},
+        // No row leaves the variables as they were.
+        BatchCase{"DECLARE @s varchar(20) = 'kept', @n int = 7 "
+                                   "SELECT @s = @s + client, @n = @n + 1 FROM #t WHERE id > 10 SELECT @s, @n",
+                  "kept|7"},
+        // Reading none of the assigned variables: the last row's value stays.
+        BatchCase{"DECLARE @x int SELECT @x = qty FROM #t ORDER BY id SELECT @x", "5"},
+        BatchCase{"DECLARE @c int SELECT @c = COUNT(*) FROM #t SELECT @c", "3"},
+        BatchCase{"DECLARE @a int = 1, @b int = 1 SELECT @a = @b, @b = @a + @b FROM #t SELECT @a, @b",
+                  "4|8"},
+        BatchCase{"DECLARE @n int = 0 SELECT @n = @n + CASE WHEN client = 'ann' THEN 10 ELSE 1 END FROM #t SELECT @n",
+                  "12"},
+        BatchCase{"DECLARE @s nvarchar(50) = N'' SELECT @s = @s + LEFT(client, 1) FROM #t GROUP BY client "
+                  "ORDER BY client DESC SELECT @s",
+                  "ZBA"},
+        BatchCase{"DECLARE @s varchar(50) = '', @k int = 10 SELECT @s = @s + CAST(qty * @k AS varchar(9)) + ',' "
+                  "FROM #t WHERE client LIKE '%o%' ORDER BY qty DESC SELECT @s",
+                  "70,50,"},
+        BatchCase{"DECLARE @s varchar(50) = '' SELECT @s = @s + CASE WHEN client LIKE 'A%' THEN UPPER(LEFT(client, 2)) "
+                  "WHEN id IN (2, 9) THEN LOWER(client) WHEN qty BETWEEN 4 AND 6 THEN 'z' ELSE '?' END "
+                  "+ ISNULL(NULL, '') FROM #t ORDER BY id SELECT @s",
+                  "ANbobz"},
+        BatchCase{"CREATE TABLE #d (d datetime, p decimal(9,2)) INSERT #d VALUES ('20240105', 1.10) "
+                  "INSERT #d VALUES ('20240201', 2.25) DECLARE @s varchar(50) = '', @m decimal(9,2) = 0 "
+                  "SELECT @s = @s + CONVERT(varchar(10), d, 112) + ';', @m = @m + p FROM #d WHERE d > '20240101' "
+                  "ORDER BY d DESC SELECT @s, @m",
+                  "20240201;20240105;|3.35"},
+        BatchCase{"DECLARE @a int, @b int SELECT @a = 1, @b = @a + 1 SELECT @a, @b", "1|2"}),
+    [](const ::testing::TestParamInfo<BatchCase>& info) { return "case" + std::to_string(info.index); });
+
 } // namespace tw::server::test
