@@ -3101,6 +3101,15 @@ void Executor::RunCreateModule(const ParsedStatement& st)
                        SqlError::Scope::Statement, 6);
     if (!existing && alter)
         throw SqlError::InvalidObject(name.name);
+    // A view or function outlives the session whose temporary tables it would read.
+    if (kind == "VIEW" || kind == "FUNCTION")
+        for (size_t k = st.begin + def.bodyStart; k < tokens_.size(); ++k)
+            if (tokens_[k].IsName() && tokens_[k].text[0] == '#') {
+                if (kind == "FUNCTION" && !def.returnsTable)
+                    throw SqlError(2772, 16, "Cannot access temporary tables from within a function.");
+                throw SqlError(4508, 16, "Views or functions are not allowed on temporary tables. Table names that "
+                                         "begin with '#' denote temporary tables.");
+            }
     CompileModuleAhead(def, st.begin + def.bodyStart);
     BeginImplicitTransaction(true);
 
@@ -3777,7 +3786,7 @@ void Executor::RunTruncate(const ParsedStatement& st)
 {
     const ObjectName name = ObjectName::Parse(st.target);
     BeginImplicitTransaction(true);
-    std::string table;
+    std::string table, schema = "temp", storage = name.name;
     if (!name.name.empty() && name.name[0] == '#') {
         table = "temp." + Translator::Quote(name.name);
     } else {
@@ -3794,8 +3803,16 @@ void Executor::RunTruncate(const ParsedStatement& st)
             throw SqlError(4712, 16, "Cannot truncate table '" + name.name + "' because it is being referenced by a "
                                      "FOREIGN KEY constraint.");
         table = Translator::Quote(db) + "." + Translator::Quote(name.name);
+        schema = db;
+        storage = catalog.StorageName(id);
     }
     SqliteStatement::Exec(s_.db, "DELETE FROM " + table);
+    // Its identity numbering starts again from the seed.
+    if (SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + Translator::Quote(schema) +
+                                             ".sqlite_master WHERE name = 'sqlite_sequence'") > 0) {
+        SqliteStatement reset(s_.db, "DELETE FROM " + Translator::Quote(schema) + ".sqlite_sequence WHERE name = ?");
+        reset.Bind(1, storage).Step();
+    }
 }
 
 void Executor::RunWaitFor(const ParsedStatement& st)
@@ -4570,8 +4587,10 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
         for (size_t i = 0; i < items.size(); ++i)
             if (executor_detail::IsConstraintItem(items[i]) && executor_detail::NamesColumn(items[i], column))
                 objects.push_back({"object", Lexer(items[i], true).Tokenize()[1].text});
+        // The index keeping a unique key's NULL keys is the key's own, named already.
         for (const auto& [name, text] : dependents)
-            if (text.rfind("CREATE TRIGGER", 0) != 0 && executor_detail::NamesColumn(text.substr(text.find(" ON ")), column))
+            if (text.rfind("CREATE TRIGGER", 0) != 0 && NullKeys::KeyOf(table, name).empty() &&
+                executor_detail::NamesColumn(text.substr(text.find(" ON ")), column))
                 objects.push_back({"index", name.substr(name.find('$') + 1)});
         return objects;
     };
@@ -4769,6 +4788,7 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
     const std::string rebuilt = "#tw_alter " + table;
     SqliteStatement::Exec(s_.db, "SAVEPOINT tw_ddl");
     try {
+        const IdentityKept identity(s_.db, "temp", table);
         SqliteStatement::Exec(s_.db, "CREATE TABLE temp." + Translator::Quote(rebuilt) + " (" + body + ")");
         try {
             {
@@ -4796,6 +4816,7 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
         SqliteStatement::Exec(s_.db, "DROP TABLE " + quoted);
         SqliteStatement::Exec(s_.db, "ALTER TABLE temp." + Translator::Quote(rebuilt) + " RENAME TO " +
                                          Translator::Quote(table));
+        identity.Restore();
         for (const auto& dependent : dependents) {
             const std::string& text = dependent.second;
             const std::string lowerName = LowerText(dependent.first);
