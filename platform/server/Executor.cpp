@@ -5322,11 +5322,13 @@ void Executor::DropConstraint(Catalog& catalog, int64_t id, const std::string& t
 
 std::vector<ColumnHolder> Executor::ObjectsOnColumn(Catalog& catalog, int64_t id, int colid)
 {
-    // A key or foreign key is a constraint, an object; an index made alone is an index.
+    // A key or foreign key is a constraint, an object (another table's foreign
+    // key referring to the column too); an index made alone is an index.
     std::vector<ColumnHolder> objects;
     for (const std::string& key : KeysOnColumn(catalog, id, colid)) {
         SqliteStatement constraint(s_.db, "SELECT 1 FROM " + catalog.Table("tw_objects") +
-                                              " WHERE parent_obj = ? AND name = ?");
+                                              " WHERE name = ?2 AND (parent_obj = ?1 OR id IN (SELECT constid FROM " +
+                                              catalog.Table("tw_references") + " WHERE rkeyid = ?1))");
         constraint.Bind(1, id).Bind(2, key);
         objects.push_back({constraint.Step() ? "object" : "index", key});
     }

@@ -1054,6 +1054,27 @@ INSTANTIATE_TEST_SUITE_P(
                       "15248 11 Either the parameter @objname is ambiguous or the claimed @objtype (INDEX) is wrong."}),
     StatementCaseName);
 
+// Each object holding a column changed or dropped is named as what it is: a
+// foreign key of another table referring to the column is a constraint.
+INSTANTIATE_TEST_SUITE_P(
+    ColumnHolders, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"BEGIN TRAN CREATE TABLE dbo.T6 (a int CONSTRAINT PK_T6 PRIMARY KEY) CREATE TABLE dbo.T7 (x int "
+                      "CONSTRAINT FK_T7 REFERENCES dbo.T6 (a)) ALTER TABLE dbo.T6 ALTER COLUMN a bigint NOT NULL ROLLBACK",
+                      "5074 16 The object 'PK_T6' is dependent on column 'a'. / 5074 16 The object 'FK_T7' is dependent "
+                      "on column 'a'. / 4922 16 ALTER TABLE ALTER COLUMN a failed because one or more objects access "
+                      "this column."},
+        StatementCase{"BEGIN TRAN CREATE TABLE dbo.T6 (a int, b int) CREATE UNIQUE INDEX FK_T7 ON dbo.T6 (b) "
+                      "ALTER TABLE dbo.T6 DROP COLUMN b ROLLBACK",
+                      "5074 16 The index 'FK_T7' is dependent on column 'b'. / 4922 16 ALTER TABLE DROP COLUMN b failed "
+                      "because one or more objects access this column."},
+        // Still runs:
+        StatementCase{"BEGIN TRAN CREATE TABLE dbo.T6 (a int CONSTRAINT PK_T6 PRIMARY KEY, b int) CREATE TABLE dbo.T7 "
+                      "(x int CONSTRAINT FK_T7 REFERENCES dbo.T6 (a)) ALTER TABLE dbo.T6 ALTER COLUMN b bigint NULL "
+                      "SELECT COUNT(*) FROM dbo.T6 ROLLBACK",
+                      "0"}),
+    StatementCaseName);
+
 // A view or function lives on past the session whose temporary tables it would
 // read, and sp_help looks in no other database than the one it runs in.
 INSTANTIATE_TEST_SUITE_P(
