@@ -1001,6 +1001,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "EXEC tempdb..sp_rename '#k2.v', 'v9', 'COLUMN' SELECT name, parent_column_id, definition "
                       "FROM tempdb.sys.check_constraints WHERE parent_object_id = OBJECT_ID('tempdb..#k2')",
                       "ck_k2|2|(v9 > 0)"},
+        StatementCase{"CREATE TABLE #k2 (v int CONSTRAINT ck_k2 CHECK (v > 0)) "
+                      "EXEC tempdb..sp_rename '#k2.v', 'v9', 'COLUMN' EXEC tempdb..sp_help '#k2'",
+                      "#k2|dbo|user table|<now>;v9|int|no|4|10|0|yes|(n/a)|(n/a)|NULL;No identity column defined.|NULL|"
+                      "NULL|NULL;CHECK on column v9|ck_k2|(n/a)|(n/a)|Enabled|Is_For_Replication|(v9 > 0)"},
         StatementCase{"BEGIN TRAN CREATE TABLE dbo.K2 (id int, v int CONSTRAINT ck_k2 CHECK (v > 0)) "
                       "EXEC sp_rename 'dbo.K2.v', 'v9', 'COLUMN' SELECT name, parent_column_id, definition "
                       "FROM sys.check_constraints WHERE parent_object_id = OBJECT_ID('dbo.K2') ROLLBACK",
