@@ -3151,6 +3151,15 @@ void Executor::RunCreateModule(const ParsedStatement& st)
                        SqlError::Scope::Statement, 6);
     if (!existing && alter)
         throw SqlError::InvalidObject(name.name);
+    // A view or function outlives the session whose temporary tables it would read.
+    if (kind == "VIEW" || kind == "FUNCTION")
+        for (size_t k = st.begin + def.bodyStart; k < tokens_.size(); ++k)
+            if (tokens_[k].IsName() && tokens_[k].text[0] == '#') {
+                if (kind == "FUNCTION" && !def.returnsTable)
+                    throw SqlError(2772, 16, "Cannot access temporary tables from within a function.");
+                throw SqlError(4508, 16, "Views or functions are not allowed on temporary tables. Table names that "
+                                         "begin with '#' denote temporary tables.");
+            }
     CompileModuleAhead(def, st.begin + def.bodyStart);
     BeginImplicitTransaction(true);
 
@@ -3827,7 +3836,7 @@ void Executor::RunTruncate(const ParsedStatement& st)
 {
     const ObjectName name = ObjectName::Parse(st.target);
     BeginImplicitTransaction(true);
-    std::string table;
+    std::string table, schema = "temp", storage = name.name;
     if (!name.name.empty() && name.name[0] == '#') {
         table = "temp." + Translator::Quote(name.name);
     } else {
@@ -3844,8 +3853,16 @@ void Executor::RunTruncate(const ParsedStatement& st)
             throw SqlError(4712, 16, "Cannot truncate table '" + name.name + "' because it is being referenced by a "
                                      "FOREIGN KEY constraint.");
         table = Translator::Quote(db) + "." + Translator::Quote(name.name);
+        schema = db;
+        storage = catalog.StorageName(id);
     }
     SqliteStatement::Exec(s_.db, "DELETE FROM " + table);
+    // Its identity numbering starts again from the seed.
+    if (SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + Translator::Quote(schema) +
+                                             ".sqlite_master WHERE name = 'sqlite_sequence'") > 0) {
+        SqliteStatement reset(s_.db, "DELETE FROM " + Translator::Quote(schema) + ".sqlite_sequence WHERE name = ?");
+        reset.Bind(1, storage).Step();
+    }
 }
 
 void Executor::RunWaitFor(const ParsedStatement& st)
@@ -4620,8 +4637,10 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
         for (size_t i = 0; i < items.size(); ++i)
             if (executor_detail::IsConstraintItem(items[i]) && executor_detail::NamesColumn(items[i], column))
                 objects.push_back({"object", Lexer(items[i], true).Tokenize()[1].text});
+        // The index keeping a unique key's NULL keys is the key's own, named already.
         for (const auto& [name, text] : dependents)
-            if (text.rfind("CREATE TRIGGER", 0) != 0 && executor_detail::NamesColumn(text.substr(text.find(" ON ")), column))
+            if (text.rfind("CREATE TRIGGER", 0) != 0 && NullKeys::KeyOf(table, name).empty() &&
+                executor_detail::NamesColumn(text.substr(text.find(" ON ")), column))
                 objects.push_back({"index", name.substr(name.find('$') + 1)});
         return objects;
     };
@@ -4819,6 +4838,7 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
     const std::string rebuilt = "#tw_alter " + table;
     SqliteStatement::Exec(s_.db, "SAVEPOINT tw_ddl");
     try {
+        const IdentityKept identity(s_.db, "temp", table);
         SqliteStatement::Exec(s_.db, "CREATE TABLE temp." + Translator::Quote(rebuilt) + " (" + body + ")");
         try {
             {
@@ -4846,6 +4866,7 @@ void Executor::RunAlterTemporaryTable(const ParsedStatement& st, const std::stri
         SqliteStatement::Exec(s_.db, "DROP TABLE " + quoted);
         SqliteStatement::Exec(s_.db, "ALTER TABLE temp." + Translator::Quote(rebuilt) + " RENAME TO " +
                                          Translator::Quote(table));
+        identity.Restore();
         for (const auto& dependent : dependents) {
             const std::string& text = dependent.second;
             const std::string lowerName = LowerText(dependent.first);
@@ -5351,11 +5372,13 @@ void Executor::DropConstraint(Catalog& catalog, int64_t id, const std::string& t
 
 std::vector<ColumnHolder> Executor::ObjectsOnColumn(Catalog& catalog, int64_t id, int colid)
 {
-    // A key or foreign key is a constraint, an object; an index made alone is an index.
+    // A key or foreign key is a constraint, an object (another table's foreign
+    // key referring to the column too); an index made alone is an index.
     std::vector<ColumnHolder> objects;
     for (const std::string& key : KeysOnColumn(catalog, id, colid)) {
         SqliteStatement constraint(s_.db, "SELECT 1 FROM " + catalog.Table("tw_objects") +
-                                              " WHERE parent_obj = ? AND name = ?");
+                                              " WHERE name = ?2 AND (parent_obj = ?1 OR id IN (SELECT constid FROM " +
+                                              catalog.Table("tw_references") + " WHERE rkeyid = ?1))");
         constraint.Bind(1, id).Bind(2, key);
         objects.push_back({constraint.Step() ? "object" : "index", key});
     }

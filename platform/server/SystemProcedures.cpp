@@ -453,6 +453,9 @@ int SystemProcedures::Help(const Args& args)
     const ObjectName name = ObjectName::Parse(object);
     // A temporary table is tempdb's: found when the procedure runs there.
     const std::string where = database_.empty() ? s.database : database_;
+    // It looks only where it runs: a name of another database is refused, whatever that database holds.
+    if (name.valid && name.server.empty())
+        sysproc_detail::CheckQualifier(name.database, where);
     if (!name.name.empty() && name.name[0] == '#' && sysproc_detail::Lowered(where) == "tempdb")
         return HelpTemporaryTable(name.name);
     const int64_t id = name.valid && !name.name.empty()
@@ -643,6 +646,7 @@ struct TemporaryConstraint {
     std::string definition; // the table's SQLite text
     size_t offset = 0;      // where the constraint's name is in it
     size_t length = 0;
+    bool key = false;       // a PRIMARY KEY or UNIQUE constraint, which has an index of its name
 };
 
 std::optional<TemporaryConstraint> FindTemporaryConstraint(sqlite3* db, const std::string& name)
@@ -654,7 +658,9 @@ std::optional<TemporaryConstraint> FindTemporaryConstraint(sqlite3* db, const st
         const std::vector<Token> tokens = Lexer(sql, true).Tokenize();
         for (size_t k = 0; k + 1 < tokens.size(); ++k)
             if (tokens[k].Is("CONSTRAINT") && sysproc_detail::Lowered(tokens[k + 1].text) == sysproc_detail::Lowered(name))
-                return TemporaryConstraint{tables.Text(0), sql, tokens[k + 1].offset, tokens[k + 1].length};
+                return TemporaryConstraint{tables.Text(0), sql, tokens[k + 1].offset, tokens[k + 1].length,
+                                           k + 2 < tokens.size() &&
+                                               (tokens[k + 2].Is("PRIMARY") || tokens[k + 2].Is("UNIQUE"))};
     }
     return std::nullopt;
 }
@@ -671,13 +677,7 @@ void RemakeTemporaryTable(SessionState& s, const std::string& table, const std::
     while (others.Step())
         dependents.push_back(others.Text(0));
     others.Reset();
-    std::optional<int64_t> reached;
-    if (SqliteStatement::QueryInt(s.db, "SELECT count(*) FROM temp.sqlite_master WHERE name = 'sqlite_sequence'") > 0) {
-        SqliteStatement sequence(s.db, "SELECT seq FROM temp.sqlite_sequence WHERE name = ?");
-        sequence.Bind(1, table);
-        if (sequence.Step())
-            reached = sequence.Int(0);
-    }
+    const IdentityKept identity(s.db, "temp", table);
     size_t open = 0;
     for (const Token& token : Lexer(definition, true).Tokenize())
         if (token.IsOp("(")) {
@@ -691,13 +691,30 @@ void RemakeTemporaryTable(SessionState& s, const std::string& table, const std::
     SqliteStatement::Exec(s.db, "INSERT INTO " + work + " SELECT * FROM temp." + Translator::Quote(table));
     SqliteStatement::Exec(s.db, "DROP TABLE temp." + Translator::Quote(table));
     SqliteStatement::Exec(s.db, "ALTER TABLE " + work + " RENAME TO " + Translator::Quote(table));
+    identity.Restore();
     for (const std::string& sql : dependents)
         SqliteStatement::Exec(s.db, sql);
-    if (reached) {
-        SqliteStatement sequence(s.db, "UPDATE temp.sqlite_sequence SET seq = ? WHERE name = ?");
-        sequence.Bind(1, *reached).Bind(2, table).Step();
-    }
     s.temporaryIds[sysproc_detail::Lowered(table)] = number;
+}
+
+// A constraint of a session's temporary table renamed in its table's text,
+// with the index keeping a key's NULL keys and what is kept of a check.
+void RenameTemporaryConstraint(SessionState& s, const TemporaryConstraint& constraint, const std::string& from,
+                               const std::string& to)
+{
+    const std::string definition = constraint.definition.substr(0, constraint.offset) + Translator::Quote(to) +
+                                   constraint.definition.substr(constraint.offset + constraint.length);
+    WholeOrNothing(s.db, [&] {
+        RemakeTemporaryTable(s, constraint.table, definition);
+        // A key's own index keeping its NULL keys is named for it.
+        RenameTemporaryIndex(s.db, constraint.table, from, to);
+    });
+    auto& checks = s.temporaryChecks[sysproc_detail::Lowered(constraint.table)];
+    if (const auto kept = checks.find(sysproc_detail::Lowered(from)); kept != checks.end()) {
+        const SessionState::TemporaryCheck check = kept->second;
+        checks.erase(kept);
+        checks[sysproc_detail::Lowered(to)] = check;
+    }
 }
 
 // A temporary table's column renamed; the triggers that keep its dates
@@ -755,6 +772,11 @@ int SystemProcedures::RenameTemporaryPart(const std::string& table, const std::s
             throw NameInUse(newName, "COLUMN");
         x_.Inform(caution, 15477, 10);
         WholeOrNothing(s.db, [&] { RenameTemporaryColumn(s.db, table, column, newName); });
+        // The checks' texts as written name the column as SQLite's text of the table does.
+        const auto checks = s.temporaryChecks.find(sysproc_detail::Lowered(table));
+        if (checks != s.temporaryChecks.end())
+            for (auto& check : checks->second)
+                check.second.definition = RenameColumnInText(check.second.definition, table, column, newName);
         const auto numbered = s.options.temporaryIdentities.find(sysproc_detail::Lowered(table));
         if (numbered != s.options.temporaryIdentities.end() &&
             sysproc_detail::Lowered(numbered->second.column) == sysproc_detail::Lowered(column))
@@ -769,11 +791,25 @@ int SystemProcedures::RenameTemporaryPart(const std::string& table, const std::s
                                                      "tbl_name = " + Translator::Literal(table) + " AND name = " +
                                                      Translator::Literal(table + "$" + index) + " COLLATE NOCASE") > 0;
     };
-    if (type == "column" || !indexNamed(part))
+    // A key's index is renamed with its key, as the key is by its own name.
+    std::optional<TemporaryConstraint> key;
+    if (column.empty() && type != "column" && !indexNamed(part)) {
+        key = FindTemporaryConstraint(s.db, part);
+        if (key && (!key->key || key->table != table))
+            key.reset();
+    }
+    if (type == "column" || (!key && !indexNamed(part)))
         throw notFound;
     if (indexNamed(newName))
         throw NameInUse(newName, "INDEX");
-    WholeOrNothing(s.db, [&] { RenameTemporaryIndex(s.db, table, part, newName); });
+    if (key) {
+        if (sysproc_detail::Lowered(part) != sysproc_detail::Lowered(newName) &&
+            (FindTemporaryConstraint(s.db, newName) || SqlFunctions::TemporaryTableId(s, newName)))
+            throw NameInUse(newName, "OBJECT");
+        RenameTemporaryConstraint(s, *key, part, newName);
+    } else {
+        WholeOrNothing(s.db, [&] { RenameTemporaryIndex(s.db, table, part, newName); });
+    }
     x_.Inform(caution, 15477, 10);
     x_.Inform("The index was renamed to '" + newName + "'.", 15503, 10);
     return 0;
@@ -816,20 +852,7 @@ int SystemProcedures::Rename(const Args& args)
                 SqlFunctions::TemporaryTableId(s, newName))
                 throw NameInUse(newName, "OBJECT");
             caution();
-            const std::string definition = constraint->definition.substr(0, constraint->offset) +
-                                           Translator::Quote(newName) +
-                                           constraint->definition.substr(constraint->offset + constraint->length);
-            WholeOrNothing(s.db, [&] {
-                RemakeTemporaryTable(s, constraint->table, definition);
-                // A key's own index keeping its NULL keys is named for it.
-                RenameTemporaryIndex(s.db, constraint->table, name.name, newName);
-            });
-            auto& checks = s.temporaryChecks[sysproc_detail::Lowered(constraint->table)];
-            if (const auto kept = checks.find(sysproc_detail::Lowered(name.name)); kept != checks.end()) {
-                const SessionState::TemporaryCheck check = kept->second;
-                checks.erase(kept);
-                checks[sysproc_detail::Lowered(newName)] = check;
-            }
+            RenameTemporaryConstraint(s, *constraint, name.name, newName);
             x_.Inform("The object was renamed to '" + newName + "'.", 15501, 10);
             return 0;
         }

@@ -121,6 +121,49 @@ void HoldChecks(sqlite3* db, const std::string& table, const std::string& defini
     }
 }
 
+namespace rebuild_detail {
+
+// The table's AUTOINCREMENT key in its schema's text.
+bool Numbered(sqlite3* db, const std::string& schema, const std::string& table)
+{
+    SqliteStatement made(db, "SELECT sql FROM " + Translator::Quote(schema) +
+                                 ".sqlite_master WHERE type = 'table' AND name = ?");
+    made.Bind(1, table);
+    return made.Step() && made.Text(0).find("AUTOINCREMENT") != std::string::npos;
+}
+
+} // namespace rebuild_detail
+
+IdentityKept::IdentityKept(sqlite3* db, std::string schema, std::string table)
+    : db_(db), schema_(std::move(schema)), table_(std::move(table))
+{
+    numbered_ = rebuild_detail::Numbered(db_, schema_, table_);
+    if (!numbered_)
+        return;
+    // A schema whose AUTOINCREMENT tables never took a row has no sequence.
+    if (SqliteStatement::QueryInt(db_, "SELECT count(*) FROM " + Translator::Quote(schema_) +
+                                           ".sqlite_master WHERE name = 'sqlite_sequence'") == 0)
+        return;
+    SqliteStatement seq(db_, "SELECT seq FROM " + Translator::Quote(schema_) + ".sqlite_sequence WHERE name = ?");
+    seq.Bind(1, table_);
+    used_ = seq.Step();
+    last_ = used_ ? seq.Int(0) : 0;
+}
+
+void IdentityKept::Restore() const
+{
+    // An identity column added is numbered by its adder; one dropped takes its numbering with it.
+    if (!numbered_ || !rebuild_detail::Numbered(db_, schema_, table_))
+        return;
+    const std::string sequence = Translator::Quote(schema_) + ".sqlite_sequence";
+    SqliteStatement drop(db_, "DELETE FROM " + sequence + " WHERE name = ?");
+    drop.Bind(1, table_).Step();
+    if (!used_)
+        return;
+    SqliteStatement keep(db_, "INSERT INTO " + sequence + " (name, seq) VALUES (?, ?)");
+    keep.Bind(1, table_).Bind(2, static_cast<int64_t>(last_)).Step();
+}
+
 TableRebuild::TableRebuild(sqlite3* db, std::string schema, std::string table)
     : db_(db), schema_(std::move(schema)), table_(std::move(table))
 {
@@ -271,6 +314,7 @@ void TableRebuild::Apply(const std::vector<std::string>& columns, const std::vec
         names += (i ? ", " : "") + Translator::Quote(columns[i]);
         values += (i ? ", " : "") + sources[i];
     }
+    const IdentityKept identity(db_, schema_, table_);
     SqliteStatement::Exec(db_, "CREATE TABLE " + fresh + " (" + list + ")");
     {
         const ChecksIgnored ignored(db_, true);
@@ -289,6 +333,7 @@ void TableRebuild::Apply(const std::vector<std::string>& columns, const std::vec
         throw;
     }
     SqliteStatement::Exec(db_, "PRAGMA legacy_alter_table = OFF");
+    identity.Restore();
     for (std::string sql : dependents_) {
         const size_t name = sql.find('"');
         if (name == std::string::npos)

@@ -55,6 +55,26 @@ private:
 void HoldChecks(sqlite3* db, const std::string& table, const std::string& definition,
                 const std::vector<std::string>& checked);
 
+// A table's identity numbering (SQLite's AUTOINCREMENT sequence), read before
+// the table is made anew and put back after: copying the rows would otherwise
+// number on from the highest row kept, and an empty copy from 0, losing the
+// seed of a table that took no row yet and the last number given of one whose
+// rows were deleted.
+class IdentityKept {
+public:
+    IdentityKept(sqlite3* db, std::string schema, std::string table);
+    // Once the table has its new definition under its own name.
+    void Restore() const;
+
+private:
+    sqlite3* db_;
+    std::string schema_;
+    std::string table_;
+    bool numbered_ = false;   // the table had an identity column
+    bool used_ = false;       // ... that had given a number
+    long long last_ = 0;      // ... the last it gave
+};
+
 class TableRebuild {
 public:
     // Reads the table's definition, indexes and triggers from the schema.

@@ -5,7 +5,8 @@
 // past an unchecked check, and a temporary table's parts renamed; a temporary
 // table's checks listed, its default renamed and its numbering told; rows
 // kept past an unchecked foreign key, and sp_help's list of constraints; a
-// temporary table's foreign key told skipped, a row with no parent kept.
+// temporary table's foreign key told skipped, a row with no parent kept; an
+// empty table changed by ALTER TABLE still numbering its first row from its seed.
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
@@ -146,6 +147,29 @@ TEST_F(DesktopServerAnswersTest, TemporaryTableKeySkipped)
     const DesktopRun run = Run(steps);
     EXPECT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("temporary-key.xwd");
+}
+
+// Empty tables, one temporary, are changed by ALTER TABLE (made anew beneath):
+// the first row put in each still takes the identity seed, and IDENT_CURRENT says so.
+TEST_F(DesktopServerAnswersTest, EmptyTableAlteredKeepsItsSeed)
+{
+    std::vector<std::string> steps = Steps(kLogOn, {"click 640 300"});
+    steps = Steps(steps, PastedText("create table #z (id int identity(100,7) primary key, a int) "
+                                    "alter table #z add b int null alter table #z alter column a bigint null "
+                                    "insert #z (a) values (1) "
+                                    "create table Zs (id int identity(100,7) primary key, a int) "
+                                    "alter table Zs add b int null insert Zs (a) values (1) "
+                                    "select z.id as TempId, ident_current('tempdb..#z') as TempCurrent, "
+                                    "s.id as TableId, ident_current('Zs') as TableCurrent from #z z cross join Zs s"));
+    steps = Steps(Steps(steps, {
+        "key F5",
+        "see grid: 100 | 100 | 100 | 100",
+        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 4 col(s)",
+        "shot seed-kept.xwd",
+    }), kDisconnectUnsavedAndClose);
+    const DesktopRun run = Run(steps);
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("seed-kept.xwd");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // nothing SQL Server refuses taken.
 #include "tests/platform/server/ServerFixture.h"
 
+#include <deque>
 #include <regex>
 
 namespace tw::server::test {
@@ -648,6 +649,11 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"CREATE TABLE #Alt (a int, b int) CREATE INDEX IX_Alt ON #Alt (b) ALTER TABLE #Alt DROP COLUMN b",
                       "5074 16 The index 'IX_Alt' is dependent on column 'b'. / 4922 16 ALTER TABLE DROP COLUMN b "
                       "failed because one or more objects access this column."},
+        StatementCase{"CREATE TABLE #Alt (a int, b int CONSTRAINT UQ_Alt UNIQUE) CREATE UNIQUE INDEX UX_Alt ON #Alt (b) "
+                      "ALTER TABLE #Alt ALTER COLUMN b bigint",
+                      "5074 16 The object 'UQ_Alt' is dependent on column 'b'. / 5074 16 The index 'UX_Alt' is "
+                      "dependent on column 'b'. / 4922 16 ALTER TABLE ALTER COLUMN b failed because one or more "
+                      "objects access this column."},
         StatementCase{"CREATE TABLE #Alt (a int, CONSTRAINT CK_Alt CHECK (a > 0)) ALTER TABLE #Alt DROP COLUMN a",
                       "5074 16 The object 'CK_Alt' is dependent on column 'a'. / 4922 16 ALTER TABLE DROP COLUMN a "
                       "failed because one or more objects access this column."},
@@ -846,6 +852,73 @@ INSTANTIATE_TEST_SUITE_P(
                       "1|5|2"}),
     StatementCaseName);
 
+// A table made anew by ALTER TABLE keeps its identity numbering: an empty one
+// that never took a row starts at its seed, one whose rows were deleted goes on
+// from the last number given, and one truncated starts at its seed again.
+std::vector<StatementCase> IdentityKeptCases()
+{
+    static const char* const alterations[] = {"ADD b int NULL",
+                                              "ALTER COLUMN a bigint NULL",
+                                              "ALTER COLUMN a varchar(10) NULL",
+                                              "DROP COLUMN a",
+                                              "ADD CONSTRAINT ck_a CHECK (a > 0)",
+                                              "DROP CONSTRAINT ck_c",
+                                              "NOCHECK CONSTRAINT ck_c",
+                                              "ADD CONSTRAINT df_a DEFAULT 5 FOR a"};
+    struct Before {
+        const char* rows;
+        const char* next; // the id the row inserted after the change takes, and IDENT_CURRENT after it
+    };
+    static const Before befores[] = {{"", "100|100"},
+                                     {"INSERT %T (a, c) VALUES (1, 1) INSERT %T (a, c) VALUES (2, 2) ", "114|114"},
+                                     {"INSERT %T (a, c) VALUES (1, 1) INSERT %T (a, c) VALUES (2, 2) DELETE %T ",
+                                      "114|114"},
+                                     {"INSERT %T (a, c) VALUES (1, 1) TRUNCATE TABLE %T ", "100|100"}};
+    struct Table {
+        const char* name;
+        const char* asked; // as IDENT_CURRENT finds it
+        const char* begin;
+        const char* end;
+    };
+    static const Table tables[] = {{"#z", "tempdb..#z", "", ""}, {"dbo.Zid", "dbo.Zid", "BEGIN TRAN ", " ROLLBACK"}};
+    const auto named = [](std::string text, const std::string& table) {
+        for (size_t at = text.find("%T"); at != std::string::npos; at = text.find("%T", at + table.size()))
+            text.replace(at, 2, table);
+        return text;
+    };
+    static std::deque<std::string> batches; // the cases' texts, kept while the tests run
+    std::vector<StatementCase> cases;
+    for (const Table& table : tables)
+        for (const Before& before : befores)
+            for (const char* alteration : alterations) {
+                const std::string batch = std::string(table.begin) +
+                                          "CREATE TABLE %T (id int IDENTITY(100,7) PRIMARY KEY, a int NULL, "
+                                          "c int NULL CONSTRAINT ck_c CHECK (c > 0)) " + before.rows +
+                                          "ALTER TABLE %T " + alteration +
+                                          " INSERT %T (c) VALUES (3) SELECT max(id), IDENT_CURRENT('" + table.asked +
+                                          "') FROM %T" + table.end;
+                cases.push_back(StatementCase{batches.emplace_back(named(batch, table.name)).c_str(), before.next});
+            }
+    // Still numbered as before: a table altered twice, and an identity column added.
+    cases.push_back(StatementCase{"CREATE TABLE #z (id int IDENTITY(100,7), a int) ALTER TABLE #z ADD b int NULL "
+                                  "ALTER TABLE #z DROP COLUMN b INSERT #z (a) VALUES (1) "
+                                  "INSERT #z (a) VALUES (2) SELECT id FROM #z ORDER BY id",
+                                  "100;107"});
+    cases.push_back(StatementCase{"CREATE TABLE #z (a int) INSERT #z VALUES (1) ALTER TABLE #z ADD id int "
+                                  "IDENTITY(50,5) INSERT #z (a) VALUES (2) SELECT id FROM #z ORDER BY id",
+                                  "50;55"});
+    cases.push_back(StatementCase{"CREATE TABLE #z (a int) ALTER TABLE #z ADD id int IDENTITY(50,5) "
+                                  "INSERT #z (a) VALUES (2) SELECT id FROM #z ORDER BY id",
+                                  "50"});
+    cases.push_back(StatementCase{"CREATE TABLE #z (id int IDENTITY(100,7), a int) ALTER TABLE #z DROP COLUMN id "
+                                  "INSERT #z (a) VALUES (1) SELECT * FROM #z",
+                                  "1"});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(IdentityKeptThroughRebuilds, UnchangedDataTest, ::testing::ValuesIn(IdentityKeptCases()),
+                         StatementCaseName);
+
 // Run in tempdb, sp_rename renames a session's temporary table's columns and
 // indexes as it renames those of a table of the database, with the same refusals.
 INSTANTIATE_TEST_SUITE_P(
@@ -918,7 +991,122 @@ INSTANTIATE_TEST_SUITE_P(
                       "ALTER TABLE #t DROP CONSTRAINT DF_t_a2 INSERT #t (d) VALUES (NULL) "
                       "SELECT id, a, d, CASE WHEN OBJECT_ID('tempdb..#t') = @id THEN 'same' END FROM #t "
                       "WHERE d IS NULL OR d = '2024-03-01' OR d = '2024-03-02' ORDER BY id",
-                      "5|7|2024-03-01 00:00:00.000|same;15|7|2024-03-02 00:00:00.000|same;20|NULL|NULL|same"}),
+                      "5|7|2024-03-01 00:00:00.000|same;15|7|2024-03-02 00:00:00.000|same;20|NULL|NULL|same"},
+        StatementCase{"CREATE TABLE #t (id int IDENTITY(100, 7), a int CONSTRAINT DF_t_a DEFAULT 7) "
+                      "EXEC tempdb..sp_rename 'DF_t_a', 'DF_t_a2' INSERT #t DEFAULT VALUES "
+                      "SELECT id, IDENT_CURRENT('tempdb..#t') FROM #t",
+                      "100|100"},
+        // A column renamed is renamed in the checks, defaults, indexes and keys that name it.
+        StatementCase{"CREATE TABLE #k2 (id int, v int CONSTRAINT ck_k2 CHECK (v > 0)) "
+                      "EXEC tempdb..sp_rename '#k2.v', 'v9', 'COLUMN' SELECT name, parent_column_id, definition "
+                      "FROM tempdb.sys.check_constraints WHERE parent_object_id = OBJECT_ID('tempdb..#k2')",
+                      "ck_k2|2|(v9 > 0)"},
+        StatementCase{"CREATE TABLE #k2 (v int CONSTRAINT ck_k2 CHECK (v > 0)) "
+                      "EXEC tempdb..sp_rename '#k2.v', 'v9', 'COLUMN' EXEC tempdb..sp_help '#k2'",
+                      "#k2|dbo|user table|<now>;v9|int|no|4|10|0|yes|(n/a)|(n/a)|NULL;No identity column defined.|NULL|"
+                      "NULL|NULL;CHECK on column v9|ck_k2|(n/a)|(n/a)|Enabled|Is_For_Replication|(v9 > 0)"},
+        StatementCase{"BEGIN TRAN CREATE TABLE dbo.K2 (id int, v int CONSTRAINT ck_k2 CHECK (v > 0)) "
+                      "EXEC sp_rename 'dbo.K2.v', 'v9', 'COLUMN' SELECT name, parent_column_id, definition "
+                      "FROM sys.check_constraints WHERE parent_object_id = OBJECT_ID('dbo.K2') ROLLBACK",
+                      "ck_k2|2|(v9 > 0)"},
+        StatementCase{"CREATE TABLE #k2 (id int, v int CONSTRAINT ck_k2 CHECK (v > 0)) "
+                      "EXEC tempdb..sp_rename '#k2.v', 'v9', 'COLUMN' INSERT #k2 VALUES (1, 0)",
+                      "15477 10 Caution: Changing any part of an object name could break scripts and stored "
+                      "procedures. / 15502 10 The column was renamed to 'v9'. / 547 16 The INSERT statement "
+                      "conflicted with the CHECK constraint \"ck_k2\". The conflict occurred in database \"tempdb\", "
+                      "table \"dbo.#k2\", column 'v9'."},
+        StatementCase{"CREATE TABLE #k2 (id int, v int CONSTRAINT DF_k2 DEFAULT 5 CONSTRAINT ck_k2 CHECK (v > 0) "
+                      "CONSTRAINT uq_k2 UNIQUE) CREATE INDEX ix_k2 ON #k2 (v) "
+                      "EXEC tempdb..sp_rename '#k2.v', 'v9', 'COLUMN' ALTER TABLE #k2 DROP COLUMN v9",
+                      "15477 10 Caution: Changing any part of an object name could break scripts and stored "
+                      "procedures. / 15502 10 The column was renamed to 'v9'. / 5074 16 The object 'DF_k2' is "
+                      "dependent on column 'v9'. / 5074 16 The object 'ck_k2' is dependent on column 'v9'. / 5074 16 "
+                      "The object 'uq_k2' is dependent on column 'v9'. / 5074 16 The index 'ix_k2' is dependent on "
+                      "column 'v9'. / 4922 16 ALTER TABLE DROP COLUMN v9 failed because one or more objects access "
+                      "this column."},
+        StatementCase{"CREATE TABLE #k2 (id int, v int CONSTRAINT DF_k2 DEFAULT 5 CONSTRAINT ck_k2 CHECK (v > 0)) "
+                      "EXEC tempdb..sp_rename '#k2.v', 'v9', 'COLUMN' INSERT #k2 (id) VALUES (1) "
+                      "SELECT v9 FROM #k2 WHERE v9 = 5",
+                      "5"},
+        // A key's index renamed by its index name renames the key with it.
+        StatementCase{"CREATE TABLE #r (id int CONSTRAINT pk_r PRIMARY KEY, a int) "
+                      "EXEC tempdb..sp_rename '#r.pk_r', 'pk_r2', 'INDEX' INSERT #r VALUES (1, 1) INSERT #r VALUES (1, 2)",
+                      "15477 10 Caution: Changing any part of an object name could break scripts and stored "
+                      "procedures. / 15503 10 The index was renamed to 'pk_r2'. / 2627 14 Violation of PRIMARY KEY "
+                      "constraint 'pk_r2'. Cannot insert duplicate key in object 'dbo.#r'. The duplicate key value is "
+                      "(1)."},
+        StatementCase{"CREATE TABLE #r (id int, a int CONSTRAINT uq_r UNIQUE) "
+                      "EXEC tempdb..sp_rename '#r.uq_r', 'uq_r2', 'INDEX' INSERT #r VALUES (1, 1) INSERT #r VALUES (2, 1)",
+                      "15477 10 Caution: Changing any part of an object name could break scripts and stored "
+                      "procedures. / 15503 10 The index was renamed to 'uq_r2'. / 2627 14 Violation of UNIQUE KEY "
+                      "constraint 'uq_r2'. Cannot insert duplicate key in object 'dbo.#r'. The duplicate key value is "
+                      "(1)."},
+        StatementCase{"CREATE TABLE #r (id int CONSTRAINT pk_r PRIMARY KEY, a int) "
+                      "EXEC tempdb..sp_rename '#r.pk_r', 'pk_r2', 'INDEX' ALTER TABLE #r DROP CONSTRAINT pk_r2 "
+                      "INSERT #r VALUES (1, 1) INSERT #r VALUES (1, 2) SELECT COUNT(*) FROM #r",
+                      "2"},
+        StatementCase{"BEGIN TRAN CREATE TABLE dbo.R2 (id int CONSTRAINT pk_r PRIMARY KEY, a int CONSTRAINT uq_r UNIQUE) "
+                      "EXEC sp_rename 'dbo.R2.pk_r', 'pk_r2', 'INDEX' EXEC sp_rename 'dbo.R2.uq_r', 'uq_r2', 'INDEX' "
+                      "SELECT name FROM sysobjects WHERE parent_obj = OBJECT_ID('dbo.R2') ORDER BY name ROLLBACK",
+                      "pk_r2;uq_r2"},
+        StatementCase{"CREATE TABLE #r (id int CONSTRAINT pk_r PRIMARY KEY, a int) CREATE INDEX ix_r ON #r (a) "
+                      "EXEC tempdb..sp_rename '#r.pk_r', 'ix_r', 'INDEX'",
+                      "15335 11 Error: The new name 'ix_r' is already in use as a INDEX name and would cause a "
+                      "duplicate that is not permitted."},
+        StatementCase{"CREATE TABLE #r (id int CONSTRAINT pk_r PRIMARY KEY, a int CONSTRAINT ck_r CHECK (a > 0)) "
+                      "EXEC tempdb..sp_rename '#r.ck_r', 'ck_r2', 'INDEX'",
+                      "15248 11 Either the parameter @objname is ambiguous or the claimed @objtype (INDEX) is wrong."}),
+    StatementCaseName);
+
+// Each object holding a column changed or dropped is named as what it is: a
+// foreign key of another table referring to the column is a constraint.
+INSTANTIATE_TEST_SUITE_P(
+    ColumnHolders, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"BEGIN TRAN CREATE TABLE dbo.T6 (a int CONSTRAINT PK_T6 PRIMARY KEY) CREATE TABLE dbo.T7 (x int "
+                      "CONSTRAINT FK_T7 REFERENCES dbo.T6 (a)) ALTER TABLE dbo.T6 ALTER COLUMN a bigint NOT NULL ROLLBACK",
+                      "5074 16 The object 'PK_T6' is dependent on column 'a'. / 5074 16 The object 'FK_T7' is dependent "
+                      "on column 'a'. / 4922 16 ALTER TABLE ALTER COLUMN a failed because one or more objects access "
+                      "this column."},
+        StatementCase{"BEGIN TRAN CREATE TABLE dbo.T6 (a int, b int) CREATE UNIQUE INDEX FK_T7 ON dbo.T6 (b) "
+                      "ALTER TABLE dbo.T6 DROP COLUMN b ROLLBACK",
+                      "5074 16 The index 'FK_T7' is dependent on column 'b'. / 4922 16 ALTER TABLE DROP COLUMN b failed "
+                      "because one or more objects access this column."},
+        // Still runs:
+        StatementCase{"BEGIN TRAN CREATE TABLE dbo.T6 (a int CONSTRAINT PK_T6 PRIMARY KEY, b int) CREATE TABLE dbo.T7 "
+                      "(x int CONSTRAINT FK_T7 REFERENCES dbo.T6 (a)) ALTER TABLE dbo.T6 ALTER COLUMN b bigint NULL "
+                      "SELECT COUNT(*) FROM dbo.T6 ROLLBACK",
+                      "0"}),
+    StatementCaseName);
+
+// A view or function lives on past the session whose temporary tables it would
+// read, and sp_help looks in no other database than the one it runs in.
+INSTANTIATE_TEST_SUITE_P(
+    TemporaryTablesOutOfReach, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"CREATE VIEW v_tmp AS SELECT * FROM #r",
+                      "4508 16 Views or functions are not allowed on temporary tables. Table names that begin with "
+                      "'#' denote temporary tables."},
+        StatementCase{"CREATE TABLE #r (a int) EXEC ('CREATE VIEW v_tmp AS SELECT r.a FROM dbo.Orders o JOIN #r r ON "
+                      "r.a = o.OrderID')",
+                      "4508 16 Views or functions are not allowed on temporary tables. Table names that begin with "
+                      "'#' denote temporary tables."},
+        StatementCase{"CREATE FUNCTION dbo.f_tmp () RETURNS TABLE AS RETURN (SELECT * FROM tempdb..#r)",
+                      "4508 16 Views or functions are not allowed on temporary tables. Table names that begin with "
+                      "'#' denote temporary tables."},
+        StatementCase{"CREATE FUNCTION dbo.f_tmp () RETURNS int AS BEGIN RETURN (SELECT COUNT(*) FROM #r) END",
+                      "2772 16 Cannot access temporary tables from within a function."},
+        StatementCase{"CREATE TABLE #r (a int) EXEC sp_help 'tempdb..#r'",
+                      "15250 16 The database name component of the object qualifier must be the name of the current "
+                      "database."},
+        StatementCase{"EXEC sp_help 'master..Orders'",
+                      "15250 16 The database name component of the object qualifier must be the name of the current "
+                      "database."},
+        // Still run:
+        StatementCase{"BEGIN TRAN EXEC ('CREATE VIEW v_tmp AS SELECT ''#r'' AS a') SELECT a FROM v_tmp ROLLBACK", "#r"},
+        StatementCase{"CREATE TABLE #r (a int) EXEC tempdb..sp_help 'tempdb..#r' SELECT @@ERROR",
+                      "#r|dbo|user table|<now>;a|int|no|4|10|0|yes|(n/a)|(n/a)|NULL;No identity column defined.|NULL|"
+                      "NULL|NULL;0"}),
     StatementCaseName);
 
 // A session's temporary table is in tempdb: sp_help run there (tempdb..sp_help,
