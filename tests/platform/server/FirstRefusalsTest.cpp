@@ -3,8 +3,11 @@
 // nothing SQL Server refuses taken.
 #include "tests/platform/server/ServerFixture.h"
 
+#include <ctime>
 #include <deque>
+#include <iomanip>
 #include <regex>
+#include <sstream>
 
 namespace tw::server::test {
 namespace {
@@ -162,15 +165,32 @@ protected:
     void ExpectAnswerAndNothingChanged(std::string (*answer)(const BufferedSink&));
 };
 
-// An answer whose times from `from` (to the second) to `to` read "<now>":
-// what the batch made while it ran is told by when it was made.
+// The second after `time` ("YYYY-MM-DD hh:mm:ss..."), as "YYYY-MM-DD hh:mm:ss".
+std::string SecondAfter(const std::string& time)
+{
+    std::tm tm{};
+    std::istringstream in(time.substr(0, 19));
+    in >> std::get_time(&tm, "%Y-%m-%d %H:%M:%S");
+    tm.tm_sec += 1;
+    tm.tm_isdst = -1;
+    const std::time_t next = std::mktime(&tm);
+    std::ostringstream out;
+    out << std::put_time(std::localtime(&next), "%Y-%m-%d %H:%M:%S");
+    return out.str();
+}
+
+// An answer whose times from `from` to `to` read "<now>", both taken to the
+// whole second (a time kept to the server's precision may round up past the
+// clock read after it): what the batch made while it ran is told by when it
+// was made.
 std::string TimesAsNow(std::string answer, const std::string& from, const std::string& to)
 {
     const std::string earliest = from.substr(0, 19) + ".000";
+    const std::string latest = SecondAfter(to) + ".999";
     const size_t width = earliest.size(); // "YYYY-MM-DD hh:mm:ss.mmm"
     for (size_t at = 0; at + width <= answer.size(); ++at) {
         const std::string time = answer.substr(at, width);
-        if (time.size() == width && time[4] == '-' && time[10] == ' ' && time >= earliest && time <= to)
+        if (time.size() == width && time[4] == '-' && time[10] == ' ' && time >= earliest && time <= latest)
             answer.replace(at, width, "<now>");
     }
     return answer;
