@@ -202,6 +202,8 @@ public:
     BOOL m_bReuseConnection = FALSE;
     BOOL m_bClosingApp = FALSE;
     BOOL m_bDisconnectingAll = FALSE;
+    // The windows a close of several is asking about and closing, while it does.
+    std::vector<HWND> m_closeRound;
     // The main window was asked to close while a Disconnect All round was
     // waiting for an answer: the close goes on when that round has ended.
     BOOL m_bCloseAfterDisconnectAll = FALSE;

@@ -1,6 +1,7 @@
 // The commands the main frame handles itself: disconnecting the open windows,
 // closing the main window, the View menu's panes, toolbars and MDI tabs, full
 // screen, the Windows dialog and the Help menu's pages.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,6 +187,11 @@ void CMainFrame::CloseMDIChildren(const std::vector<HWND>& children)
         }
     }
     std::vector<HWND> asked;
+    m_closeRound = children;
+    const struct RoundEnd {
+        std::vector<HWND>& round;
+        ~RoundEnd() { round.clear(); }
+    } roundEnd{m_closeRound};
     for (HWND hWnd : children) {
         auto* pChild = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(hWnd));
         if (pChild == nullptr)
@@ -200,6 +206,12 @@ void CMainFrame::CloseMDIChildren(const std::vector<HWND>& children)
         }
         asked.push_back(hWnd);
     }
+    // Rows another window's transaction held are saved once that transaction
+    // has been ended as answered: those windows close last.
+    std::stable_partition(asked.begin(), asked.end(), [](HWND hWnd) {
+        auto* pQuery = dynamic_cast<CChildFrame*>(CWnd::FromHandlePermanent(hWnd));
+        return pQuery == nullptr || !pQuery->SavesRowsAfterOthers();
+    });
     for (HWND hWnd : asked) {
         auto* pChild = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(hWnd));
         if (pChild == nullptr)

@@ -209,6 +209,12 @@ public:
     BOOL AskBeforeClose();
     // The answers of a close that did not go on are not kept for a later one.
     void ForgetCloseAnswers();
+    // The Edit-Mode rows were said Yes to while another window of the close
+    // held their database: they are saved when that window has gone.
+    BOOL SavesRowsAfterOthers() const { return m_closeAnswers.bGiven && m_closeAnswers.bSaveRowsAfterOthers; }
+    // The session number of the window's connection; 0 while a batch runs or
+    // when it is not open.
+    long ConnectionSession();
     // A cancel asked for and not yet carried out: a close waits for it.
     BOOL IsCancelUnderWay() const;
     // A new query window on this window's connection and database (through
@@ -257,6 +263,7 @@ private:
         // The transaction's answer; 0 while it is still to be asked, once the batch has stopped.
         int nTransaction = 0;
         long nOpen = 0;
+        BOOL bSaveRowsAfterOthers = FALSE;
     };
     CloseAnswers m_closeAnswers;
     // Stops the batch, asks about the transaction when it is still to be
@@ -355,6 +362,14 @@ public:
     // changes are asked about. Yes saves them, No lets them go; FALSE when the
     // user cancelled or the save was refused, and nothing may go on.
     BOOL SaveOrDropEditModeRows();
+    // The same for a close: in a close of several windows, a save refused
+    // because another window of that close holds the database is not told;
+    // bSaveLater says it is to be saved once that window has been closed.
+    BOOL SaveOrDropEditModeRowsToClose(BOOL& bSaveLater);
+    // The same before a batch of the Batch or Command tab: a save refused for
+    // the window's own open transaction lets the batch run (it may be the
+    // COMMIT that ends it) and keeps the rows, unsaved, in their tab.
+    BOOL SaveOrKeepEditModeRowsForBatch();
     // Asks whether to save the Edit-Mode rows' changes: IDYES, IDNO (also
     // when there is nothing to save) or IDCANCEL; nothing is done yet.
     int AskAboutEditModeRows();
@@ -367,4 +382,6 @@ public:
 
 private:
     CKtvPEditCtrl* EditModeEditor();
+    // The Edit-Mode rows stay beside the batch's results (see SaveOrKeepEditModeRowsForBatch).
+    BOOL m_bKeepEditModeRows = FALSE;
 };

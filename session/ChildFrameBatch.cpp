@@ -194,7 +194,7 @@ void CChildFrame::OnQueryExecute()
     if (batch.IsEmpty() || RefusedForNul(batch, "nothing was run"))
         return;
     // The batch's results take the place of the Edit-Mode rows.
-    if (!SaveOrDropEditModeRows()) {
+    if (!SaveOrKeepEditModeRowsForBatch()) {
         m_nConsoleMode = 0;
         return;
     }
@@ -498,9 +498,18 @@ void CChildFrame::RemoveResultTabs()
 {
     if (m_pResultView == nullptr || m_pResultView->GetTabControl().GetTabsNum() == 0)
         return;
-    m_pResultView->m_nResultTabs = 0;
+    CKtvPTabWnd& tabs = m_pResultView->GetTabControl();
+    CVelQryEditModeView* pKept = m_bKeepEditModeRows ? GetEditModeGrid() : nullptr;
+    m_pResultView->m_nResultTabs = pKept != nullptr ? 1 : 0;
     m_pResultView->m_nGridTabs = 0;
-    m_pResultView->GetTabControl().RemoveAllTabs();
+    if (pKept == nullptr) {
+        tabs.RemoveAllTabs();
+    } else {
+        for (int i = tabs.GetTabsNum() - 1; i >= 0; --i)
+            if (tabs.GetTabWnd(i) != pKept)
+                tabs.RemoveTab(i, FALSE);
+        tabs.RecalcLayout();
+    }
     m_pResultView->Invalidate();
     m_pResultView->UpdateWindow();
     // The old rows' pages go back to the system: a huge result would otherwise
@@ -964,9 +973,9 @@ BOOL CChildFrame::AskBeforeClose()
     // The Edit-Mode tab's work first: what the user says to save is saved at
     // once, and a save that fails (told then) keeps the window with nothing
     // more asked. Cancel at any question leaves the window as it was.
-    if (!SaveOrDropEditModeRows() || !SaveOrDropEditModeText())
-        return FALSE;
     CloseAnswers answers;
+    if (!SaveOrDropEditModeRowsToClose(answers.bSaveRowsAfterOthers) || !SaveOrDropEditModeText())
+        return FALSE;
     // A running batch holds the connection: its transaction can be asked
     // about only once the batch has stopped, after the script's text, so
     // that Cancel there leaves the batch running. An idle window's is asked
@@ -985,6 +994,13 @@ BOOL CChildFrame::AskBeforeClose()
 
 void CChildFrame::CloseAsAnswered(const CloseAnswers& answers)
 {
+    // The window that held the rows has ended its transaction and gone; a
+    // save refused even so is told and keeps the window.
+    if (answers.bSaveRowsAfterOthers) {
+        CVelQryEditModeView* pGrid = GetEditModeGrid();
+        if (pGrid != nullptr && !pGrid->SaveChanges())
+            return;
+    }
     int transactionAnswer = answers.nTransaction;
     long nOpen = answers.nOpen;
     if (transactionAnswer == 0) {

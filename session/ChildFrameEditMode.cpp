@@ -1,5 +1,6 @@
 // The query window's Edit-Mode tab run: its rows in an editable grid tab.
 #include "session/ChildFrame.h"
+#include "app/MainFrame.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CDocument.h"
 #include "platform/mfc/afxres.h"
@@ -30,6 +31,7 @@ void CChildFrame::OpenEditMode(const CString& strText)
         return;
     if (!SaveOrDropEditModeRows())
         return;
+    m_bKeepEditModeRows = FALSE;
     // The rows shown, asked for again, are read again in their own grid: a
     // read that fails (another session holds them) leaves them shown.
     CVelQryEditModeView* pView = GetEditModeGrid();
@@ -87,6 +89,62 @@ BOOL CChildFrame::SaveOrDropEditModeRows()
     switch (AskAboutEditModeRows()) {
     case IDYES:
         return GetEditModeGrid()->SaveChanges();
+    case IDNO:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CChildFrame::SaveOrDropEditModeRowsToClose(BOOL& bSaveLater)
+{
+    bSaveLater = FALSE;
+    switch (AskAboutEditModeRows()) {
+    case IDYES: {
+        const CMainFrame* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        CVelQryEditModeView* pGrid = GetEditModeGrid();
+        if (pGrid->SaveChanges(pMainFrame != nullptr ? &pMainFrame->m_closeRound : nullptr))
+            return TRUE;
+        bSaveLater = pGrid->HeldByWindow() != nullptr;
+        return bSaveLater;
+    }
+    case IDNO:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+long CChildFrame::ConnectionSession()
+{
+    if (m_bExecuting || m_pConnection == nullptr)
+        return 0;
+    try {
+        if (m_pConnection->GetState() != adStateOpen)
+            return 0;
+        const _variant_t session = m_pConnection->Execute("SELECT @@SPID", nullptr, adCmdText)->GetCollect(0L);
+        return session.vt == VT_NULL ? 0 : long(session);
+    } catch (const _com_error&) {
+        return 0;
+    }
+}
+
+BOOL CChildFrame::SaveOrKeepEditModeRowsForBatch()
+{
+    m_bKeepEditModeRows = FALSE;
+    switch (AskAboutEditModeRows()) {
+    case IDYES: {
+        CVelQryEditModeView* pGrid = GetEditModeGrid();
+        if (pGrid->SaveChanges())
+            return TRUE;
+        // Held by this window's own transaction: only a batch of this window
+        // can end it, so the batch runs and the rows stay, unsaved, in their
+        // tab beside its results, to be saved once it has.
+        if (!pGrid->RefusedForWindowsOwnTransaction())
+            return FALSE;
+        m_bKeepEditModeRows = TRUE;
+        return TRUE;
+    }
     case IDNO:
         return TRUE;
     default:

@@ -42,7 +42,17 @@ CString HolderName(const LockHolder& holder)
     who.Format("session %ld", holder.nSession);
     if (!holder.strWho.IsEmpty())
         who += " (" + holder.strWho + ")";
+    if (!holder.strWindow.IsEmpty())
+        who += ", the connection of the query window \"" + holder.strWindow + "\"";
     return who;
+}
+
+// When the user can save or read again: the holder's transaction ended.
+CString WhenHolderHasEnded(const LockHolder& holder)
+{
+    return holder.strWindow.IsEmpty()
+               ? CString("when that session has ended its transaction.")
+               : CString("when that window has ended its transaction (COMMIT or ROLLBACK in its Batch tab).");
 }
 
 // What the user does when the holder is the asking window's own session:
@@ -63,8 +73,7 @@ CString LockedText(const LockHolder& holder, const CString& strTable, const CStr
     return "Nothing was saved: " + (holder.bWholeDatabase ? "the database " + strDatabase : "the table " + strTable) +
            " is locked by " + HolderName(holder) + ".\n\n" +
            (holder.bThisWindow ? ThisWindowsOwnText(holder) + "save again. Your changes are kept."
-                               : CString("Your changes are kept: save again when that session has ended its "
-                                         "transaction."));
+                               : "Your changes are kept: save again " + WhenHolderHasEnded(holder));
 }
 
 CString LockedReadText(const LockHolder& holder, const CString& strTable, const CString& strDatabase)
@@ -73,7 +82,7 @@ CString LockedReadText(const LockHolder& holder, const CString& strTable, const 
            (holder.bWholeDatabase ? "the database " + strDatabase : CString("the table")) + " is locked by " +
            HolderName(holder) + ".\n\n" +
            (holder.bThisWindow ? ThisWindowsOwnText(holder) + "read them again."
-                               : CString("Read them again when that session has ended its transaction."));
+                               : "Read them again " + WhenHolderHasEnded(holder));
 }
 
 }  // namespace lockholders

@@ -24,6 +24,8 @@ struct LockHolder {
     // The session is the asking query window's own connection: its Batch
     // tab's open transaction holds what the save or read needs.
     bool bThisWindow = false;
+    // The title of another of the program's query windows whose connection it is; empty when none.
+    CString strWindow;
 };
 LockHolder LockHolderOf(const std::function<CString(long)>& column);
 

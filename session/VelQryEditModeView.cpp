@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MainFrame.h"
 #include "platform/ado/BaseTable.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ConnectionPoints.h"
@@ -685,20 +686,29 @@ BOOL CVelQryEditModeView::HasUnsavedChanges()
 }
 
 
-BOOL CVelQryEditModeView::SaveChanges()
+BOOL CVelQryEditModeView::SaveChanges(const std::vector<HWND>* pWaitFor)
 {
     if (!m_wndGrid.GetSafeHwnd() || m_pConnection == nullptr)
         return FALSE;
     m_bValueRefused = FALSE;
+    m_bRefusedForWindowsOwn = FALSE;
+    m_hHeldByWindow = nullptr;
     const EditModeLockTimeout waitNoLonger(m_pConnection);
     try {
         m_wndGrid.GetDataset().GetSettings().CallMethod1113(0);
     } catch (CException* e) {
         // A text the cell refused was told of with its column; any other
         // failure says so in its box. Nothing was saved either way.
-        if (!m_bValueRefused)
-            TellFailure(EditModeFailureText(e), lockholders::LockedText);
+        const CString failure = m_bValueRefused ? CString() : EditModeFailureText(e);
         e->Delete();
+        if (m_bValueRefused)
+            return FALSE;
+        const CString locked = LockedText(lockholders::LockedText);
+        // Held by a window the caller waits for: the save is tried again once it has gone.
+        if (!locked.IsEmpty() && pWaitFor != nullptr && m_hHeldByWindow != nullptr &&
+            std::find(pWaitFor->begin(), pWaitFor->end(), m_hHeldByWindow) != pWaitFor->end())
+            return FALSE;
+        ShowFailure(failure, locked);
         return FALSE;
     }
     if (auto* pFrame = dynamic_cast<CChildFrame*>(GetParentFrame()))
@@ -709,11 +719,16 @@ BOOL CVelQryEditModeView::SaveChanges()
 BOOL CVelQryEditModeView::TellFailure(const CString& strFailure, LockedWords pLockedText)
 {
     const CString locked = LockedText(pLockedText);
-    if (locked.IsEmpty())
+    ShowFailure(strFailure, locked);
+    return !locked.IsEmpty();
+}
+
+void CVelQryEditModeView::ShowFailure(const CString& strFailure, const CString& strLocked)
+{
+    if (strLocked.IsEmpty())
         AfxMessageBox(strFailure, MB_OK);
     else
-        AfxMessageBox(locked, MB_OK | MB_ICONEXCLAMATION);
-    return !locked.IsEmpty();
+        AfxMessageBox(strLocked, MB_OK | MB_ICONEXCLAMATION);
 }
 
 CString CVelQryEditModeView::LockedText(LockedWords pLockedText)
@@ -729,7 +744,8 @@ CString CVelQryEditModeView::LockedText(LockedWords pLockedText)
             const _variant_t value = pHolders->GetCollect(_variant_t(column - 1));
             return value.vt == VT_NULL ? CString() : CString(static_cast<const char*>(_bstr_t(value)));
         });
-        holder.bThisWindow = holder.nSession != 0 && holder.nSession == WindowSession();
+        NameHolderWindow(holder);
+        m_bRefusedForWindowsOwn = holder.bThisWindow;
         return pLockedText(holder, m_strTable, static_cast<const char*>(m_pConnection->GetDefaultDatabase()));
     } catch (const _com_error&) {
         // A server that cannot say who holds it: the save's own failure is told.
@@ -737,20 +753,26 @@ CString CVelQryEditModeView::LockedText(LockedWords pLockedText)
     }
 }
 
-long CVelQryEditModeView::WindowSession()
+void CVelQryEditModeView::NameHolderWindow(lockholders::LockHolder& holder)
 {
     // The rows have a connection of their own; the window's is the one its Batch tab runs on.
     auto* pFrame = dynamic_cast<CChildFrame*>(GetParentFrame());
-    if (pFrame == nullptr || pFrame->m_bExecuting || pFrame->m_pConnection == nullptr)
-        return 0;
-    try {
-        if (pFrame->m_pConnection->GetState() != ADODB::adStateOpen)
-            return 0;
-        const _variant_t session =
-            pFrame->m_pConnection->Execute("SELECT @@SPID", nullptr, ADODB::adCmdText)->GetCollect(0L);
-        return session.vt == VT_NULL ? 0 : long(session);
-    } catch (const _com_error&) {
-        return 0;
+    if (holder.nSession == 0 || pFrame == nullptr)
+        return;
+    if (holder.nSession == pFrame->ConnectionSession()) {
+        holder.bThisWindow = true;
+        return;
+    }
+    auto* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (pMainFrame == nullptr)
+        return;
+    for (POSITION pos = pMainFrame->m_QueryFrames.GetHeadPosition(); pos != nullptr;) {
+        auto* pOther = static_cast<CChildFrame*>(pMainFrame->m_QueryFrames.GetNext(pos));
+        if (pOther == pFrame || pOther->ConnectionSession() != holder.nSession)
+            continue;
+        pOther->GetWindowText(holder.strWindow);
+        m_hHeldByWindow = pOther->GetSafeHwnd();
+        return;
     }
 }
 

@@ -53,7 +53,14 @@ public:
     BOOL HasUnsavedChanges();
     // Save: the changes go to the server. A refusal is shown in a box and
     // the changes stay in the grid; FALSE then.
-    BOOL SaveChanges();
+    // A save refused because one of the windows in pWaitFor holds the
+    // database or table is not told (HeldByWindow names that window).
+    BOOL SaveChanges(const std::vector<HWND>* pWaitFor = nullptr);
+    // The other query window of the program whose open transaction refused the last save or read; null when none.
+    HWND HeldByWindow() const { return m_hHeldByWindow; }
+    // The last save was refused because the query window's own connection
+    // (a transaction its Batch tab left open) holds what it writes.
+    BOOL RefusedForWindowsOwnTransaction() const { return m_bRefusedForWindowsOwn; }
 
     // The rows and columns the grid shows now; 0 while none are open.
     LONG RowCount();
@@ -113,11 +120,13 @@ private:
     // designer's save names it. Empty when the last call did not wait for a
     // lock or no session holds one.
     CString LockedText(LockedWords pLockedText);
-    // The session number of the query window's own connection; 0 when it cannot be asked.
-    long WindowSession();
+    // Names the holder when the session is the connection of one of the program's query windows.
+    void NameHolderWindow(lockholders::LockHolder& holder);
     // The box of a failed read or save: who holds the table when it was a
     // lock not had in time, the failure's own text otherwise. TRUE when it was a lock.
     BOOL TellFailure(const CString& strFailure, LockedWords pLockedText);
+    // The box of a failure: the lock's words when there are any, else the failure's own.
+    void ShowFailure(const CString& strFailure, const CString& strLocked);
     // Rows the recordset cannot write back: every column read-only, and told in Output.
     void KeepReadOnly(ADODB::_Recordset* pRecordset, LPCTSTR lpszText, CChildFrame* pFrame);
     void KeepUnwritableColumnsReadOnly(ADODB::_Recordset* pRecordset, LPCTSTR lpszText);
@@ -140,4 +149,6 @@ private:
     // the user is told when the answer tries to save it.
     BOOL m_bRefuseQuietly = FALSE;
     BOOL m_bValueRefused = FALSE;
+    BOOL m_bRefusedForWindowsOwn = FALSE;
+    HWND m_hHeldByWindow = nullptr;
 };

@@ -324,8 +324,8 @@ std::vector<std::string> LockedBoxThenRowsDropped(const std::string& box)
 // One window holds a transaction that wrote to Customers; another saves its
 // Edit-Mode rows of Orders. The database takes one writer at a time: the save
 // answers within a moment that nothing was saved, naming the first window's
-// session as the table designer names one, the program stays drawn, and the
-// rows keep their edit.
+// session as the table designer names one and the window by its title, the
+// program stays drawn, and the rows keep their edit.
 TEST_F(DesktopQueryWindowTest, AnEditModeSaveWhileAnotherWindowHoldsTheDatabaseNamesItsSession)
 {
     const std::string kLocked = "  Nothing was saved: the database ";
@@ -337,8 +337,9 @@ TEST_F(DesktopQueryWindowTest, AnEditModeSaveWhileAnotherWindowHoldsTheDatabaseN
     ASSERT_FALSE(session.empty()) << "the holder's @@SPID";
     EXPECT_TRUE(DesktopHasLine(DesktopFileText(folder / "locked.txt"),
                                kLocked + "TarnSample is locked by session " + session +
-                                   " (login sa, host localhost).  Your changes are kept: save again when that "
-                                   "session has ended its transaction."))
+                                   " (login sa, host localhost), the connection of the query window \"(embedded) - "
+                                   "Untitled_1 - (begin tran upda...)\".  Your changes are kept: save again when "
+                                   "that window has ended its transaction (COMMIT or ROLLBACK in its Batch tab)."))
         << DesktopFileText(folder / "locked.txt");
 }
 
@@ -371,7 +372,7 @@ TEST_F(DesktopQueryWindowTest, AnEditModeSaveHeldByTheWindowsOwnTransactionSaysI
 // One window holds a transaction that changed a row of Customers; another
 // opens Customers from its Edit-Mode tab. The rows are not waited for: the box
 // says within a moment that they cannot be read now and names the first
-// window's session, the program stays drawn, and the grid is left empty.
+// window's session and title, the program stays drawn, and the grid is left empty.
 TEST_F(DesktopQueryWindowTest, EditModeRowsAnotherWindowHoldsNameItsSessionAtOnce)
 {
     const std::string kLocked = "  The rows of Customers cannot be read now: the table is locked by session ";
@@ -396,8 +397,9 @@ TEST_F(DesktopQueryWindowTest, EditModeRowsAnotherWindowHoldsNameItsSessionAtOnc
     ASSERT_FALSE(session.empty()) << "the holder's @@SPID";
     EXPECT_TRUE(DesktopHasLine(DesktopFileText(folder / "locked.txt"),
                                kLocked + session +
-                                   " (login sa, host localhost).  Read them again when that session has ended its "
-                                   "transaction."))
+                                   " (login sa, host localhost), the connection of the query window \"(embedded) - "
+                                   "Untitled_1 - (begin tran upda...)\".  Read them again when that window has "
+                                   "ended its transaction (COMMIT or ROLLBACK in its Batch tab)."))
         << DesktopFileText(folder / "locked.txt");
 }
 

@@ -340,5 +340,139 @@ TEST_F(CloseSeveralWindows, TransactionsAreAskedAfterTheQuestionsThatNeedNoStop)
     RehookFrame();
 }
 
+// A window holding both changed Edit-Mode rows and text typed in its
+// Edit-Mode editor is asked about both on every road that closes several
+// windows, the rows first, whichever window the round reaches first.
+TEST_F(CloseSeveralWindows, RowsAndTypedTextAreBothAskedAbout)
+{
+    const std::string rowsQuestion = "Save changes to the rows of the Edit-Mode tab?";
+    for (SeveralRoad road : {SeveralRoad::DisconnectAll, SeveralRoad::FileExit, SeveralRoad::WindowsDialog}) {
+        for (bool heldByFirst : {true, false}) {
+            SCOPED_TRACE(std::string(SeveralRoadName(road)) + (heldByFirst ? ", first window" : ", second window"));
+            OpenTwo();
+            ASSERT_FALSE(HasFatalFailure());
+            CChildFrame* pHolding = heldByFirst ? first : second;
+            window = pHolding;
+            pHolding->MDIActivate();
+            Pump();
+            CVelQryEditModeView* pView = OpenTable();
+            ASSERT_NE(pView, nullptr);
+            EditCell(pView, 0, "qty", "33");
+            CVelQryView* pQuery = pHolding->m_pQueryView;
+            pQuery->SetActiveView(pQuery->m_nEditModeTab);
+            Pump();
+            Click(pQuery->GetEditModeView()->GetEditCtrl()->GetSafeHwnd(), 40, 8);
+            Pump();
+            PressKey(VK_END, true);
+            TypeKeys(" -- mine");
+            Pump();
+            ASSERT_TRUE(pQuery->GetEditModeView()->GetEditCtrl()->IsModified());
+            const fs::path folder = fs::current_path() / "several windows";
+            fs::create_directories(folder);
+            first->GetActiveDocument()->SetPathName((folder / "w2.sql").string().c_str(), FALSE);
+            second->GetActiveDocument()->SetPathName((folder / "w1.sql").string().c_str(), FALSE);
+            for (CChildFrame* pWindow : {first, second})
+                pWindow->GetActiveDocument()->SetModifiedFlag(FALSE);
+            const HWND hHolding = pHolding->GetSafeHwnd();
+            seen.clear();
+            // No to the rows, Cancel at the text: the round stops with the window and its work.
+            CloseBy(road, {IDNO, IDCANCEL});
+            EXPECT_EQ(StepsLeft(), 0u);
+            EXPECT_EQ(Asked(), (std::vector<std::string>{rowsQuestion, kSeveralTextQuestion}));
+            ASSERT_TRUE(::IsWindow(hHolding));
+            EXPECT_TRUE(pQuery->GetEditModeView()->GetEditCtrl()->IsModified()) << "the text is kept";
+            Then(Press(IDNO));
+            CloseWhatIsLeft();
+            ASSERT_FALSE(HasFatalFailure());
+        }
+    }
+    RestartProgramIfClosed();
+    RehookFrame();
+}
+
+// Rows said Yes to in one window while another of the round's windows holds
+// their database in an open transaction: the save waits until that
+// transaction has been ended as answered (committed or rolled back), asked
+// before or after the rows, and the round closes both as answered.
+TEST_F(CloseSeveralWindows, RowsHeldByAnotherWindowsTransactionAreSavedOnceItIsEndedAsAnswered)
+{
+    struct Case {
+        SeveralRoad road;
+        bool holderAskedFirst;
+        int transactionAnswer;
+    };
+    std::vector<Case> cases;
+    for (SeveralRoad road : {SeveralRoad::DisconnectAll, SeveralRoad::FileExit, SeveralRoad::WindowsDialog}) {
+        cases.push_back({road, true, IDNO});
+        cases.push_back({road, false, IDNO});
+        cases.push_back({road, true, IDYES});
+    }
+    cases.push_back({SeveralRoad::DisconnectAll, false, IDYES});
+    const std::string rowsQuestion = "Save changes to the rows of the Edit-Mode tab?";
+    int qty = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(SeveralRoadName(c.road)) +
+                     (c.holderAskedFirst ? ", transaction asked first, " : ", rows asked first, ") +
+                     SeveralAnswerName(c.transactionAnswer));
+        OpenTwo();
+        ASSERT_FALSE(HasFatalFailure());
+        CChildFrame* holder = c.holderAskedFirst ? first : second;
+        CChildFrame* rows = c.holderAskedFirst ? second : first;
+        window = rows;
+        rows->MDIActivate();
+        Pump();
+        CVelQryEditModeView* pView = OpenTable();
+        ASSERT_NE(pView, nullptr);
+        const std::string typed = std::to_string(++qty);
+        EditCell(pView, 0, "qty", typed);
+        holder->MDIActivate();
+        Pump();
+        RunBatchAsIs(holder, "begin tran update dbo.Customers set City = City where CustomerID = 1");
+        // Named so that the Windows dialog reaches the first window first.
+        const fs::path folder = fs::current_path() / "several windows";
+        fs::create_directories(folder);
+        first->GetActiveDocument()->SetPathName((folder / "w2.sql").string().c_str(), FALSE);
+        second->GetActiveDocument()->SetPathName((folder / "w1.sql").string().c_str(), FALSE);
+        for (CChildFrame* pWindow : {first, second})
+            pWindow->GetActiveDocument()->SetModifiedFlag(FALSE);
+        seen.clear();
+        const std::vector<int> answers =
+            c.holderAskedFirst ? std::vector<int>{c.transactionAnswer, IDYES} : std::vector<int>{IDYES, c.transactionAnswer};
+        const std::vector<std::string> expected =
+            c.holderAskedFirst ? std::vector<std::string>{kSeveralTransactionQuestion, rowsQuestion}
+                               : std::vector<std::string>{rowsQuestion, kSeveralTransactionQuestion};
+        const HWND hFirst = first->GetSafeHwnd();
+        const HWND hSecond = second->GetSafeHwnd();
+        const HWND hMain = frame->GetSafeHwnd();
+        const HWND hHolder = holder->GetSafeHwnd();
+        const HWND hRows = rows->GetSafeHwnd();
+        CloseBy(c.road, answers);
+        EXPECT_EQ(StepsLeft(), 0u);
+        EXPECT_EQ(Asked(), expected);
+        const bool bothGone = !::IsWindow(hFirst) && !::IsWindow(hSecond);
+        EXPECT_TRUE(bothGone) << "the round goes on as answered";
+        if (!bothGone) {
+            // What was kept goes with its rows let go and its transaction rolled back.
+            ASSERT_TRUE(::IsWindow(hMain));
+            if (::IsWindow(hHolder))
+                holder->m_pConnection->Execute("rollback", nullptr, ADODB::adCmdText);
+            if (::IsWindow(hRows))
+                Then(Press(IDNO));
+            CloseWhatIsLeft();
+            ASSERT_FALSE(HasFatalFailure());
+            continue;
+        }
+        first = second = window = nullptr;
+        if (c.road == SeveralRoad::FileExit) {
+            EXPECT_FALSE(::IsWindow(hMain));
+            frame = nullptr;
+            DropQuitMessages();
+        }
+        EXPECT_EQ(SeenByAnotherConnection()[0][2], typed) << "the rows were saved";
+    }
+    RestartProgramIfClosed();
+    RehookFrame();
+}
+
 }  // namespace
 }  // namespace querytest

@@ -285,6 +285,41 @@ TEST_F(EditModeClose, RowsAreSavedBeforeTheNextQuestionAndARefusalEndsTheClose)
     RehookFrame();
 }
 
+// Rows changed and text typed in the Edit-Mode editor are two pieces of work:
+// every road that closes the window asks about both, the rows first, and the
+// answer to the rows does not stand for the text.
+TEST_F(EditModeClose, RowsAndTypedTextAreBothAskedAboutOnEveryClose)
+{
+    for (const CloseRoad& road : kCloseRoads) {
+        for (int rowsAnswer : {IDYES, IDNO}) {
+            SCOPED_TRACE(std::string(road.name) + (rowsAnswer == IDYES ? ", rows saved" : ", rows let go"));
+            RestartProgramIfClosed();
+            RehookFrame();
+            RunOnServer("update " + table + " set qty = 1");
+            CVelQryEditModeView* pView = OpenTable();
+            ASSERT_NE(pView, nullptr);
+            TypeInEditModeEditor(" -- mine");
+            EditCell(pView, 0, "qty", "77");
+            NothingToSave();
+            seen.clear();
+            // Cancel at the text's question keeps the window with its text.
+            Answer(road.close, {Press(rowsAnswer), Press(IDCANCEL)});
+            EXPECT_FALSE(CloseOn(road.close));
+            EXPECT_EQ(StepsLeft(), 0u);
+            EXPECT_EQ(Asked(), (std::vector<std::string>{kRowsQuestion, kTextQuestion}));
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(SeenByAnotherConnection()[0][2], rowsAnswer == IDYES ? "77" : "1");
+            EXPECT_TRUE(EditModeEditor()->IsModified()) << "the text is kept";
+            seen.clear();
+            Answer(Close::CtrlF4, rowsAnswer == IDYES ? std::vector<ModalStep>{Press(IDNO)}
+                                                      : std::vector<ModalStep>{Press(IDNO), Press(IDNO)});
+            EXPECT_TRUE(CloseOn(Close::CtrlF4));
+        }
+    }
+    RestartProgramIfClosed();
+    RehookFrame();
+}
+
 // A window whose batch is running is asked first what needs no stopped batch:
 // the Edit-Mode tab's text, then the script's own text. Cancel at either
 // keeps the window with its batch running, on every road; only a close that

@@ -444,6 +444,134 @@ TEST_F(EditModeTest, ATransactionLeftOpenInTheWindowsOwnBatchTabIsNamedAsTheWind
     }
 }
 
+// Another of the program's query windows holds the database in a
+// transaction its Batch tab left open: the box names that window by its
+// title, and where the transaction is ended.
+TEST_F(EditModeTest, ASaveHeldByAnotherQueryWindowsTransactionNamesThatWindow)
+{
+    CChildFrame* own = window;
+    CChildFrame* other = OpenQueryWindow();
+    ASSERT_NE(other, nullptr);
+    RunBatchAsIs(other, "select @@spid");
+    ASSERT_EQ(ResultGrids(other).size(), 1u);
+    const std::string spid = Cells(ResultGrids(other)[0])[0][0];
+    RunBatchAsIs(other, "begin tran update dbo.Customers set City = City where CustomerID = 1");
+    CString title;
+    other->GetWindowText(title);
+    own->MDIActivate();
+    Pump();
+    CVelQryEditModeView* pView = OpenTable();
+    ASSERT_NE(pView, nullptr);
+    EditCell(pView, 0, "qty", "15");
+    seen.clear();
+    Then(Press(IDOK));
+    Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Nothing was saved: the database TarnSample is locked by session " +
+                                                    spid + " (login sa, host localhost), the connection of the query "
+                                                    "window \"" + std::string(title) + "\".\n\nYour changes are "
+                                                    "kept: save again when that window has ended its transaction "
+                                                    "(COMMIT or ROLLBACK in its Batch tab)."});
+    other->m_pConnection->Execute("rollback", nullptr, ADODB::adCmdText);
+    seen.clear();
+    Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_EQ(SeenByAnotherConnection()[0][2], "15");
+    other->GetActiveDocument()->SetModifiedFlag(FALSE);
+    other->SendMessage(WM_CLOSE);
+    Pump();
+}
+
+// The window's own transaction holds the rows the Edit-Mode tab would save:
+// the Batch and Command tabs still run the COMMIT or ROLLBACK that ends it.
+// Yes to the rows' question, refused for that transaction, runs the batch
+// and keeps the rows unsaved in their grid, saved by the next Save; No lets
+// them go and runs it; Cancel runs nothing.
+TEST_F(EditModeTest, TheWindowsOwnTransactionIsEndedWithTheRowsKeptToSaveAfterwards)
+{
+    enum class Tab { Batch, Command };
+    const struct {
+        const char* name;
+        Tab tab;
+        const char* end;
+        int answer;
+    } cases[] = {
+        {"Batch tab, COMMIT, Yes", Tab::Batch, "commit;", IDYES},
+        {"Batch tab, ROLLBACK, Yes", Tab::Batch, "rollback;", IDYES},
+        {"Command tab, COMMIT, Yes", Tab::Command, "commit;", IDYES},
+        {"Batch tab, COMMIT, No", Tab::Batch, "commit;", IDNO},
+        {"Command tab, ROLLBACK, No", Tab::Command, "rollback;", IDNO},
+        {"Batch tab, COMMIT, Cancel", Tab::Batch, "commit;", IDCANCEL},
+    };
+    const auto openTransactions = [&] {
+        return long(window->m_pConnection->Execute("select @@TRANCOUNT", nullptr, ADODB::adCmdText)->GetCollect(0L));
+    };
+    const std::string rowsQuestion = "Save changes to the rows of the Edit-Mode tab?";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunBatchAsIs(window, "select 1");
+        const EditRows before = SeenByAnotherConnection();
+        RunBatchAsIs(window, "begin tran update dbo.Customers set City = City where CustomerID = 1");
+        ASSERT_EQ(openTransactions(), 1);
+        CVelQryEditModeView* pView = OpenTable();
+        ASSERT_NE(pView, nullptr);
+        EditCell(pView, 0, "qty", "15");
+        seen.clear();
+        Then(Press(c.answer));
+        if (c.answer == IDYES)
+            Then(Press(IDOK));
+        if (c.tab == Tab::Batch) {
+            window->m_pQueryView->SetActiveView(window->m_pQueryView->m_nBatchTab);
+            CKtvPEditCtrl* pEdit = window->m_pQueryView->GetBatchView()->GetEditCtrl();
+            pEdit->SetText(c.end);
+            pEdit->SetFocus();
+            Pump();
+            PressKey(VK_F5);
+        } else {
+            window->m_pQueryView->SetActiveView(window->m_pQueryView->m_nCommandTab);
+            CKtvPEditCtrl* pConsole = window->m_pQueryView->GetCommandView()->GetEditCtrl();
+            pConsole->EnableIntelliSense(FALSE);
+            pConsole->SetFocus();
+            Pump();
+            TypeKeys(c.end);
+            input.KeyStroke(VK_RETURN);
+        }
+        PumpApp();
+        ASSERT_TRUE(WaitForCompletion(window));
+        PumpApp();
+        EXPECT_EQ(StepsLeft(), 0u);
+        const std::vector<std::string> boxes = BoxTexts();
+        ASSERT_EQ(boxes.size(), c.answer == IDYES ? 2u : 1u);
+        EXPECT_EQ(boxes[0], rowsQuestion);
+        if (c.answer == IDYES) {
+            EXPECT_NE(boxes[1].find("is this query window's own connection"), std::string::npos) << boxes[1];
+        }
+        if (c.answer == IDCANCEL) {
+            EXPECT_EQ(openTransactions(), 1) << "nothing ran";
+            ASSERT_EQ(window->GetEditModeGrid(), pView);
+            EXPECT_EQ(GridRows(pView)[0][2], "15");
+            Then(Press(IDNO));
+            RunBatchAsIs(window, "rollback");
+            EXPECT_EQ(openTransactions(), 0);
+            continue;
+        }
+        EXPECT_EQ(openTransactions(), 0) << "the batch ended the transaction";
+        EXPECT_EQ(SeenByAnotherConnection(), before) << "nothing was saved yet";
+        if (c.answer == IDNO) {
+            EXPECT_EQ(window->GetEditModeGrid(), nullptr) << "No lets the rows go";
+            continue;
+        }
+        // The rows are still there, unsaved, and their Save goes through now.
+        ASSERT_EQ(window->GetEditModeGrid(), pView);
+        EXPECT_EQ(GridRows(pView)[0][2], "15");
+        EXPECT_TRUE(pView->HasUnsavedChanges());
+        seen.clear();
+        Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+        EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+        EXPECT_EQ(SeenByAnotherConnection()[0][2], "15");
+        RunOnServer("update " + table + " set qty = " + before[0][2] + " where id = " + before[0][0]);
+    }
+}
+
 // Another session's open transaction holds rows of the table: opening them
 // for editing, or reading them again, waits for it no longer than a moment
 // (the window stays drawn), and the box names that session in the words the
