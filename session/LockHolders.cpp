@@ -61,7 +61,7 @@ CString ThisWindowsOwnText(const LockHolder& holder)
 {
     CString text;
     text.Format("Session %ld is this query window's own connection: a transaction begun in its Batch tab is still "
-                "open and holds it. Run COMMIT or ROLLBACK in the Batch tab (or Query > Transaction), then ",
+                "open and holds it. Run COMMIT or ROLLBACK in the Batch tab, then ",
                 holder.nSession);
     return text;
 }

@@ -409,7 +409,7 @@ TEST_F(EditModeTest, ATransactionLeftOpenInTheWindowsOwnBatchTabIsNamedAsTheWind
     const std::string spid = Cells(ResultGrids(window)[0])[0][0];
     const std::string own = "Session " + spid +
                             " is this query window's own connection: a transaction begun in its Batch tab is still "
-                            "open and holds it. Run COMMIT or ROLLBACK in the Batch tab (or Query > Transaction), then ";
+                            "open and holds it. Run COMMIT or ROLLBACK in the Batch tab, then ";
     struct OwnHold {
         const char* road;
         std::string update;  // run in the window's Batch tab
