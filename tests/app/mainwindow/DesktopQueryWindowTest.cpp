@@ -364,8 +364,8 @@ TEST_F(DesktopQueryWindowTest, AnEditModeSaveHeldByTheWindowsOwnTransactionSaysI
                                kOwnLocked + "TarnSample is locked by session " + session +
                                    " (login sa, host localhost).  Session " + session +
                                    " is this query window's own connection: a transaction begun in its Batch tab is "
-                                   "still open and holds it. Run COMMIT or ROLLBACK in the Batch tab (or Query > "
-                                   "Transaction), then save again. Your changes are kept."))
+                                   "still open and holds it. Run COMMIT or ROLLBACK in the Batch tab, then save again. "
+                                   "Your changes are kept."))
         << DesktopFileText(folder / "locked.txt");
 }
 
