@@ -12,6 +12,15 @@ namespace {
 
 class DesktopTypingKeysTest : public DesktopHarnessTest {};
 
+// A saved script's text with its rows' carriage returns taken out.
+std::string SavedRows(const fs::path& script)
+{
+    std::string saved = DesktopFileText(script);
+    for (size_t at = saved.find("\r\n"); at != std::string::npos; at = saved.find("\r\n", at))
+        saved.erase(at, 1);
+    return saved;
+}
+
 TEST_F(DesktopTypingKeysTest, ReturnInAStringOrInAWordKeepsWhatWasTyped)
 {
     const fs::path script = folder / "keys.sql";
@@ -23,9 +32,7 @@ TEST_F(DesktopTypingKeysTest, ReturnInAStringOrInAWordKeepsWhatWasTyped)
                                       "shot keys.xwd", "key ctrl+s", "see query window: keys.sql", "close", "end"}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
 
-    std::string saved = DesktopFileText(script);
-    for (size_t at = saved.find("\r\n"); at != std::string::npos; at = saved.find("\r\n", at))
-        saved.erase(at, 1);
+    const std::string saved = SavedRows(script);
     EXPECT_EQ(saved, "  select len(N'ab\ncd') as l\nselect Cus\nxtom");
     ExpectOnScreen("inword.xwd");
     ExpectOnScreen("keys.xwd");
@@ -48,9 +55,7 @@ TEST_F(DesktopTypingKeysTest, TabGoesIntoTheBatchAndEditModeEditors)
                                       "save editmode.txt", "close", "see   &No", "key n", "end"}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
 
-    std::string saved = DesktopFileText(script);
-    for (size_t at = saved.find("\r\n"); at != std::string::npos; at = saved.find("\r\n", at))
-        saved.erase(at, 1);
+    const std::string saved = SavedRows(script);
     EXPECT_EQ(saved, "tabulations\tet\n\tx");
     const std::string editMode = DesktopFileText(folder / "editmode.txt");
     EXPECT_TRUE(DesktopHasLine(editMode, "text: select\t1")) << editMode;
