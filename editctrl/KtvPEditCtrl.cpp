@@ -380,6 +380,18 @@ void CKtvPEditCtrl::OnFailedOperation(DWORD dwCode)
 
 // ---------------------------------------------------------------- keyboard
 
+BOOL CKtvPEditCtrl::PreTranslateMessage(MSG* pMsg)
+{
+    const bool bWantsTab = m_nDlgCode == -1 || (m_nDlgCode & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) != 0;
+    if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd && pMsg->wParam == VK_TAB && !m_bReadOnly && bWantsTab &&
+        (::GetKeyState(VK_CONTROL) & 0x8000) == 0 && (::GetKeyState(VK_MENU) & 0x8000) == 0) {
+        ::TranslateMessage(pMsg);
+        ::DispatchMessage(pMsg);
+        return TRUE;
+    }
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
 void CKtvPEditCtrl::OnKeyDown(UINT nVirtKey)
 {
     const BOOL shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;

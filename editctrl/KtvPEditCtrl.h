@@ -335,6 +335,11 @@ public:
     virtual void OnDragLeave();
     virtual BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
 
+    // Tab is text in an editable control that wants it: the key goes to the
+    // control before the shortcuts or the dialog navigation of the windows
+    // around it can take it.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -200,6 +200,12 @@ void CKtvPIntelliSenseLB::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             CloseAndPassKey(nChar, nRepCnt, nFlags);
             return;
         }
+        // A word that no entry begins with stays as typed: Tab then acts in
+        // the text as it does without the list.
+        if (nChar == VK_TAB && GetCurSel() < 0 && !GetTypedWord().IsEmpty()) {
+            CloseAndPassKey(nChar, nRepCnt, nFlags);
+            return;
+        }
         if (nChar != VK_RETURN)
             break;
         // A word typed whole (the list's entry, or one the control knows as

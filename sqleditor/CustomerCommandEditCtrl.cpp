@@ -73,18 +73,34 @@ BOOL CCustomerCommandEditCtrl::IsWaitingForStatement() const
 
 // ---------------------------------------------------------------- input
 
+void CCustomerCommandEditCtrl::MoveCaretIntoInput()
+{
+    const int nLastRowStart = m_text.RowStart(GetLineFeedCount());
+    // In the last row's prompt the input starts right after it; from an
+    // earlier row the caret goes to the input's end.
+    const int nTarget = IsCaretOnLastRow() ? std::min(nLastRowStart + m_strPrompt.GetLength(), GetTextLength())
+                                           : GetTextLength();
+    if (HasSelection())
+        RemoveSelection(FALSE, TRUE, TRUE);
+    SetCaret(nTarget, TRUE, TRUE);
+}
+
 void CCustomerCommandEditCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    if (!IsCaretOnLastRow() || IsWaitingForStatement())
+    if (IsWaitingForStatement())
         return;
     if (nChar == '\r') {
         // An open completion list takes Enter itself.
-        if (!m_bIntelliSenseOpen)
+        if (IsCaretOnLastRow() && !m_bIntelliSenseOpen)
             RunCommandLine();
         return;
     }
-    if (IsCaretInPrompt())
-        return;
+    // Text typed where no input goes is not lost: it goes into the input.
+    if (!IsCaretOnLastRow() || IsCaretInPrompt()) {
+        if (nChar < 32 || nChar == 0x7F)
+            return;
+        MoveCaretIntoInput();
+    }
     // The SQL editor's character handling, as the message reached it.
     const CurrentMessage current(*this, WM_CHAR, nChar, MAKELONG(nRepCnt, nFlags));
     CCustomerEditCtrl::OnChar(nChar, nRepCnt, nFlags);
@@ -109,7 +125,9 @@ void CCustomerCommandEditCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         break;
     default: break;
     }
-    if (!IsCaretOnLastRow())
+    // Ctrl+End reaches the input's end from any row.
+    const bool bToEnd = nChar == VK_END && (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    if (!IsCaretOnLastRow() && !bToEnd)
         return;
     CCustomerEditCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
     // A selection never reaches into the prompt.

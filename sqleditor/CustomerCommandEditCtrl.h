@@ -66,6 +66,9 @@ protected:
     void ShowHistory(const CString& strEntry);
     BOOL IsCaretOnLastRow() const;
     BOOL IsCaretInPrompt() const;
+    // The caret, its selection dropped, where typed text goes: after the
+    // last row's prompt when it is inside it, else at the input's end.
+    void MoveCaretIntoInput();
     // A statement runs: the last row is the waiting row, which no key may
     // change; input goes after the prompt its end brings.
     BOOL IsWaitingForStatement() const;

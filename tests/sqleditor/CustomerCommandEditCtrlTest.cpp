@@ -1,4 +1,5 @@
-// The command console: input only after the last prompt, continuation rows,
+// The command console: input only after the last prompt (what is typed
+// elsewhere goes there), continuation rows,
 // one execute message per statement, the statement text, the history walk
 // before and after it wraps, pasting line by line, and printing.
 #include <gtest/gtest.h>
@@ -96,8 +97,11 @@ TEST_F(ConsoleTest, InputGoesOnlyAfterTheLastPrompt)
     EXPECT_EQ(Text(), "SQL> ab");
 
     console.SetCaret(2);  // inside the prompt
-    Type("x");
     KeyDown(VK_DELETE);
+    EXPECT_EQ(Text(), "SQL> ab");
+    Type("x");
+    EXPECT_EQ(Text(), "SQL> xab") << "a character typed in the prompt goes in after it";
+    KeyDown(VK_BACK);
     EXPECT_EQ(Text(), "SQL> ab");
 
     console.SetCaret(5);  // right after the prompt
@@ -112,12 +116,56 @@ TEST_F(ConsoleTest, InputGoesOnlyAfterTheLastPrompt)
     Line("select 1");
     EXPECT_EQ(Text(), "SQL> select 1\n   > ");
     console.SetCaret(7);  // an earlier row
-    Type("zz");
     KeyDown(VK_BACK);
     KeyDown(VK_DELETE);
     Enter();
     EXPECT_EQ(Text(), "SQL> select 1\n   > ");
+    Type("zz");
+    EXPECT_EQ(Text(), "SQL> select 1\n   > zz") << "what is typed on an earlier row goes into the input";
     EXPECT_TRUE(statements.empty());
+}
+
+// Keys pressed with the caret where no input goes (an earlier row, the
+// prompt, a selection over the whole text): what is typed is never dropped.
+// It goes into the input row, after the prompt; Ctrl+End reaches the input's
+// end from any row.
+TEST_F(ConsoleTest, KeysTypedAwayFromTheInputGoIntoIt)
+{
+    Line("select 1");  // "SQL> select 1\n   > ", still waiting for ";"
+    struct AwayCase {
+        const char* name;
+        int caret;         // where the caret is put (-1: the whole text selected)
+        bool ctrlEnd;      // Ctrl+End pressed before typing
+        const char* text;  // the console afterwards
+    };
+    const AwayCase cases[] = {
+        {"an earlier row", 9, false, "SQL> select 1\n   > ab"},
+        {"inside the last prompt", 16, false, "SQL> select 1\n   > ab"},
+        {"the whole text selected", -1, false, "SQL> select 1\n   > ab"},
+        {"Ctrl+End from an earlier row", 2, true, "SQL> select 1\n   > ab"},
+    };
+    tw::display::InputInjector keys;
+    for (const AwayCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        console.SetText("SQL> select 1\n   > ");
+        if (each.caret < 0)
+            console.SetSel(0, console.GetTextLength());
+        else
+            console.SetCaret(each.caret);
+        Pump();
+        if (each.ctrlEnd) {
+            keys.KeyDown(VK_CONTROL);
+            keys.KeyStroke(VK_END);
+            keys.KeyUp(VK_CONTROL);
+            Pump();
+            EXPECT_EQ(console.GetCaretOffset(), console.GetTextLength());
+        }
+        keys.KeyStroke('A');
+        keys.KeyStroke('B');
+        Pump();
+        EXPECT_EQ(Text(), each.text);
+        EXPECT_EQ(console.GetCaretOffset(), console.GetTextLength());
+    }
 }
 
 TEST_F(ConsoleTest, ASelectionNeverReachesIntoThePrompt)

@@ -381,7 +381,8 @@ TEST_F(QueryEditViewTest, TheFramesKeysReachTheViewsCommands)
     SetText("select a\nfrom t");  // nothing selected
     edit->SetCaret(6);
     keys({}, VK_TAB);
-    EXPECT_EQ(Text(), "select a\nfrom t") << "Tab without a selection changes nothing";
+    EXPECT_EQ(Text(), "select\t a\nfrom t") << "Tab without a selection types a tab";
+    SetText("select a\nfrom t");
     edit->SetSelection(0, 10, FALSE, TRUE);
     keys({}, VK_TAB);
     EXPECT_EQ(Text(), "\tselect a\n\tfrom t");

@@ -17,17 +17,19 @@ const std::vector<std::string> kScriptsDisconnectUnsavedAndClose = Steps({"key a
                                                                          {kScriptsDisconnectAndClose.begin() + 1,
                                                                           kScriptsDisconnectAndClose.end()});
 
-TEST_F(DesktopScriptsTest, TabWithoutASelectionLeavesTheBatchAlone)
+TEST_F(DesktopScriptsTest, TabWithoutASelectionTypesATabInTheBatch)
 {
     const DesktopRun run = Run(Steps(Steps(kLogOn, {
         "click 640 300",  // into the Batch editor
         "type select a",
         "key Tab",
         "type x",
-        "see text: select ax",
         "shot tab.xwd",
+        "save tab.txt",
     }), kScriptsDisconnectUnsavedAndClose));
     ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string texts = DesktopFileText(folder / "tab.txt");
+    EXPECT_TRUE(DesktopHasLine(texts, "text: select a\tx")) << texts;
 }
 
 TEST_F(DesktopScriptsTest, ABlockPastedIntoTheConsoleRunsOnlyAfterEnter)

@@ -291,6 +291,7 @@ TEST_F(IntelliSenseTest, KeysInsertOnlyAChosenItemOrPassThroughAndClose)
         {"Up then Enter takes the item moved to", "se", {VK_UP, VK_RETURN}, "t.from"},
         {"Tab with nothing chosen takes the first item", "", {VK_TAB}, "t.from"},
         {"Enter with nothing chosen breaks the row", "zz", {VK_RETURN}, "t.zz\n"},
+        {"Tab after a word no item begins with keeps it and types a tab", "zz", {VK_TAB}, "t.zz\t"},
         {"Delete passes through", "", {VK_DELETE}, "t."},
         {"Escape keeps the typed text", "se", {VK_ESCAPE}, "t.se"},
     };

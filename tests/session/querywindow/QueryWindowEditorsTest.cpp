@@ -212,6 +212,59 @@ TEST_F(QueryWindowEditors, ClearAllInTheConsoleLeavesOnlyThePrompt)
     EXPECT_FALSE(Document(window)->IsModified());
 }
 
+// Tab pressed in each editor of the window, through the program's own loop
+// (its shortcuts first): a tab goes into the text at the caret, at a row's
+// start as in its middle; with rows selected Tab and Shift+Tab move them.
+TEST_F(QueryWindowEditors, TabTypedInAnEditorGoesIntoItsText)
+{
+    CVelQryView* pTabs = window->m_pQueryView;
+    struct TabCase {
+        const char* name;
+        int tab;
+        const char* before;  // "|" the caret, "[" "]" a selection from anchor to caret
+        bool shift;
+        const char* after;
+    };
+    const TabCase cases[] = {
+        {"Batch, mid-row", pTabs->m_nBatchTab, "tabulations|", false, "tabulations\t"},
+        {"Batch, row start", pTabs->m_nBatchTab, "a\n|b", false, "a\n\tb"},
+        {"Batch, two rows", pTabs->m_nBatchTab, "[a\nb]", false, "\ta\n\tb"},
+        {"Batch, two rows out", pTabs->m_nBatchTab, "[\ta\n\tb]", true, "a\nb"},
+        {"Edit-Mode, mid-row", pTabs->m_nEditModeTab, "select|", false, "select\t"},
+        {"Command, input", pTabs->m_nCommandTab, "SQL> select|", false, "SQL> select\t"},
+    };
+    for (const TabCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        pTabs->SetActiveView(each.tab);
+        Pump();
+        auto* pView = static_cast<CKtvPEditView*>(pTabs->GetActiveView());
+        ASSERT_NE(nullptr, pView);
+        CKtvPEditCtrl* pEdit = pView->GetEditCtrl();
+        std::string text = each.before;
+        const size_t anchor = text.find('[');
+        if (anchor != std::string::npos)
+            text.erase(anchor, 1);
+        size_t caret = text.find_first_of("|]");
+        text.erase(caret, 1);
+        pEdit->SetText(text.c_str());
+        pEdit->SetFocus();
+        if (anchor != std::string::npos)
+            pEdit->SetSel(static_cast<int>(anchor), static_cast<int>(caret));
+        else
+            pEdit->SetCaret(static_cast<int>(caret));
+        Pump();
+        if (each.shift)
+            input.KeyDown(VK_SHIFT);
+        input.KeyStroke(VK_TAB);
+        if (each.shift)
+            input.KeyUp(VK_SHIFT);
+        PumpApp();
+        CString now = pEdit->GetText();
+        now.Replace("\r\n", "\n");
+        EXPECT_EQ(std::string(now), each.after);
+    }
+}
+
 // The main frame's SQL-DMO server logged on to the embedded server, as after a logon.
 class QueryWindowServer : public QueryWindowEditors {
 protected:
