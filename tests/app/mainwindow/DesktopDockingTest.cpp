@@ -2761,14 +2761,23 @@ TEST_F(DesktopDropShownTest, APaneLetGoLiesWhereItsOutlineShowedItInTheOtherLook
 // Depot brought in front in the group.
 const std::vector<std::string> kOutputAtTheLeftEdge = {"drag 300 790 300 600 100 400 2 400 2 401", "click 199 867"};
 
-// A pane let go beside a column where other columns stand: the new column
-// takes its room from the documents, as its outline shows, and the columns
-// standing there keep their widths, at each drop alike.
+// Output at the frame's left edge, and Depot dragged by its tab to the top
+// edge, a row across the frame.
+const std::vector<std::string> kDepotATopRow = {"drag 300 790 300 600 100 400 2 400 2 401",
+                                                "drag 199 867 300 600 700 300 700 96 700 95"};
+
+// A pane let go beside a column where other columns stand, from a group or
+// from a row across the top: the new column takes its room from the
+// documents, as its outline shows, and the columns standing there keep their
+// widths. Before, the room was shared out among them: a column was crushed
+// to its caption's width and another widened.
 TEST_F(DesktopDropShownTest, ANewColumnBesideColumnsTakesItsRoomFromTheDocuments)
 {
     ExpectEachLiesWhereShown({
         {"ObjectRightOfItsGroup", kOutputAtTheLeftEdge, "Object", "hold 140 867 160 700 292 500 292 501", nullptr,
          nullptr, {"Depot", "Output"}, 306},
+        {"TopRowAtOutputsLeftEdge", kDepotATopRow, "Depot", "hold 500 101 400 300 100 500 6 500 6 501", nullptr,
+         nullptr, {"Output", "Object"}},
     });
 }
 
