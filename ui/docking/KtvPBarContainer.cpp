@@ -840,6 +840,11 @@ int CKtvPBarContainer::StretchContainer(int nOffset, BOOL bHorz, BOOL bLeftBar, 
     return nApplied;
 }
 
+int CKtvPBarContainer::PartExtent(BOOL bLeft) const
+{
+    return Extent(PartRect(bLeft), IsSliderHorz());
+}
+
 int CKtvPBarContainer::MoveInnerSlider(int nOffset)
 {
     CRect rect;

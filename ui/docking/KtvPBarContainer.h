@@ -56,6 +56,8 @@ public:
     void ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw = FALSE);
     int StretchContainer(int nOffset, BOOL bHorz, BOOL bLeftBar, BOOL bMoveSlider, HDWP& hdwp);
     int MoveInnerSlider(int nOffset);
+    // A part's extent across the split (its height below a horizontal slider).
+    int PartExtent(BOOL bLeft) const;
     int ResizePart(int nOffset, BOOL bHorz, BOOL bLeftPart, HDWP& hdwp);
     int CalcAvailableSpace(CSize sizeStretch, BOOL bLeftBar) const;
     int CalcAvailablePartSpace(BOOL bHorz, BOOL bLeftPart) const;

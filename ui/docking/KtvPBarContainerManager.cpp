@@ -1,6 +1,7 @@
 #include "ui/docking/KtvPBarContainerManager.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CException.h"
@@ -400,7 +401,7 @@ BOOL CKtvPBarContainerManager::InsertControlBar(CKtvPBaseControlBar* pBarToInser
     if (nGrowth > 0) {
         const BOOL bVertSplit = dwAlignment == CBRS_ALIGN_TOP || dwAlignment == CBRS_ALIGN_BOTTOM;
         (bVertSplit ? sizeNew.cy : sizeNew.cx) = nGrowth - CKtvPSlider::m_nDefaultWidth;
-        GrowRow(nGrowth);
+        GrowRow(nGrowth, pTarget);
     }
     CKtvPBarContainer* pNode = SplitTargetRect(pTarget, sizeNew, dwAlignment, pNew, nullptr, nGrowth > 0);
     if (pNode == nullptr) {
@@ -445,13 +446,40 @@ int CKtvPBarContainerManager::RowGrowth(CKtvPDockingControlBar* pNew, DWORD dwAl
     return nGrowth;
 }
 
-// The frame side's row grows away from the frame's edge (its default slider moves).
-void CKtvPBarContainerManager::GrowRow(int nGrowth)
+// The frame side's row grows away from the frame's edge (its default slider
+// moves), for a part to come beside the target: the growth goes to the
+// target's side at each split along the row, the other parts there keep
+// their extents, as the drag outline showed them.
+void CKtvPBarContainerManager::GrowRow(int nGrowth, CKtvPDockingControlBar* pTarget)
 {
     const DWORD dwRow = m_pDefaultSlider->GetCurrentAlignment();
+    const BOOL bRowHorz = dwRow == CBRS_ALIGN_TOP || dwRow == CBRS_ALIGN_BOTTOM;
+    struct KeptPart {
+        CKtvPBarContainer* pNode;
+        BOOL bTargetLeft;
+        int nOtherExtent;
+    };
+    std::vector<KeptPart> kept;
+    BOOL bLeft = FALSE;
+    for (CKtvPBarContainer* pNode = FindContainer(pTarget, bLeft); pNode != nullptr;) {
+        const BOOL bOtherShown = bLeft ? !pNode->IsRightPartEmpty(TRUE) : !pNode->IsLeftPartEmpty(TRUE);
+        if (pNode->m_pSlider != nullptr && pNode->IsSliderHorz() == bRowHorz && bOtherShown) {
+            kept.push_back({pNode, bLeft, pNode->PartExtent(!bLeft)});
+        }
+        CKtvPBarContainer* pParent = pNode->m_pParentContainer;
+        bLeft = pParent != nullptr && pParent->m_pLeftContainer == pNode;
+        pNode = pParent;
+    }
     const int nOffset = dwRow == CBRS_ALIGN_BOTTOM || dwRow == CBRS_ALIGN_RIGHT ? -nGrowth : nGrowth;
     HDWP hdwp = nullptr;
     OnMoveInnerSlider(m_pDefaultSlider, 0, nOffset, hdwp);
+    // From the root down: a split laid out again lays out the parts below it.
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+        const int nNow = it->pNode->PartExtent(!it->bTargetLeft);
+        if (nNow != it->nOtherExtent) {
+            it->pNode->MoveInnerSlider(it->bTargetLeft ? nNow - it->nOtherExtent : it->nOtherExtent - nNow);
+        }
+    }
 }
 
 BOOL CKtvPBarContainerManager::PlaceNodeNextToBar(CKtvPBarContainer* pTree, CKtvPDockingControlBar* pTarget,
@@ -469,7 +497,7 @@ BOOL CKtvPBarContainerManager::PlaceNodeNextToBar(CKtvPBarContainer* pTree, CKtv
         const BOOL bVertSplit = dwAlignment == CBRS_ALIGN_TOP || dwAlignment == CBRS_ALIGN_BOTTOM;
         LONG& nAcross = bVertSplit ? size.cy : size.cx;
         nAcross = std::max((int)(nGrowth - CKtvPSlider::m_nDefaultWidth), (int)(bVertSplit ? sizeMin.cy : sizeMin.cx));
-        GrowRow(nGrowth);
+        GrowRow(nGrowth, pTarget);
     }
     return SplitTargetRect(pTarget, size, dwAlignment, nullptr, pTree, nGrowth > 0) != nullptr;
 }

@@ -91,7 +91,7 @@ protected:
     void RecreateSlider(CKtvPBarContainer* pNode);
     BOOL PlaceNodeNextToBar(CKtvPBarContainer* pTree, CKtvPDockingControlBar* pTarget, DWORD dwAlignment,
                             CKtvPDockingControlBar* pFirstOfTree = nullptr);
-    void GrowRow(int nGrowth);
+    void GrowRow(int nGrowth, CKtvPDockingControlBar* pTarget);
     CKtvPBarContainer* SplitTargetRect(CKtvPDockingControlBar* pTarget, CSize sizeNew, DWORD dwAlignment,
                                        CKtvPDockingControlBar* pNewBar, CKtvPBarContainer* pNewTree,
                                        BOOL bWholeSize = FALSE);

@@ -2589,6 +2589,12 @@ struct DropShown {
     const char* look = nullptr;
     // Let go on a tab shape: the pane whose place it takes, as its tab.
     const char* joins = nullptr;
+    // Panes standing beside the place that keep their width (a group's page
+    // is a few pixels narrower than the same pane alone).
+    std::vector<const char*> keepWidth = {};
+    // Where the outline is looked for from: left of it the held layout,
+    // without the dragged pane, differs from the one before.
+    int outlineFrom = 0;
 };
 
 // Layouts made on the 1400 x 900 desktop from the one a fresh home starts
@@ -2630,8 +2636,21 @@ protected:
                 fs::copy_file(folder / (std::string(shot) + ".xwd"), folder / (name + "-" + shot + ".xwd"),
                               fs::copy_options::overwrite_existing);
             const PanePlace pane = PanePlaceIn(folder / "after.txt", drop.pane);
-            const DesktopArea outline =
-                ShownArea(DesktopShot::Read(folder / "held.xwd"), DesktopShot::Read(folder / "before.xwd"));
+            for (const char* kept : drop.keepWidth) {
+                const PanePlace was = PanePlaceIn(folder / "before.txt", kept);
+                const PanePlace now = PanePlaceIn(folder / "after.txt", kept);
+                std::string places;
+                for (const auto& [each, place] : PanesIn(folder / "after.txt"))
+                    places += each + " " + place + "; ";
+                EXPECT_NEAR(was.width, now.width, 6) << kept << " kept its width; after: " << places;
+            }
+            DesktopShot held = DesktopShot::Read(folder / "held.xwd");
+            DesktopShot before = DesktopShot::Read(folder / "before.xwd");
+            for (DesktopShot* shot : {&held, &before})
+                for (int y = 0; y < shot->height; ++y)
+                    for (int x = 0; x < drop.outlineFrom && x < shot->width; ++x)
+                        shot->pixels[size_t(y) * size_t(shot->width) + size_t(x)] = 0;
+            const DesktopArea outline = ShownArea(held, before);
             ASSERT_FALSE(outline.Empty()) << "an outline was shown";
             if (drop.joins != nullptr) {
                 const PanePlace joined = PanePlaceIn(folder / "before.txt", drop.joins);
@@ -2736,6 +2755,30 @@ TEST_F(DesktopDropShownTest, APaneLetGoLiesWhereItsOutlineShowedItInTheOtherLook
         });
     }
     ExpectEachLiesWhereShown(drops);
+}
+
+// Output moved to the frame's left edge, outside the Object group, and
+// Depot brought in front in the group.
+const std::vector<std::string> kOutputAtTheLeftEdge = {"drag 300 790 300 600 100 400 2 400 2 401", "click 199 867"};
+
+// Output at the frame's left edge, and Depot dragged by its tab to the top
+// edge, a row across the frame.
+const std::vector<std::string> kDepotATopRow = {"drag 300 790 300 600 100 400 2 400 2 401",
+                                                "drag 199 867 300 600 700 300 700 96 700 95"};
+
+// A pane let go beside a column where other columns stand, from a group or
+// from a row across the top: the new column takes its room from the
+// documents, as its outline shows, and the columns standing there keep their
+// widths. Before, the room was shared out among them: a column was crushed
+// to its caption's width and another widened.
+TEST_F(DesktopDropShownTest, ANewColumnBesideColumnsTakesItsRoomFromTheDocuments)
+{
+    ExpectEachLiesWhereShown({
+        {"ObjectRightOfItsGroup", kOutputAtTheLeftEdge, "Object", "hold 140 867 160 700 292 500 292 501", nullptr,
+         nullptr, {"Depot", "Output"}, 306},
+        {"TopRowAtOutputsLeftEdge", kDepotATopRow, "Depot", "hold 500 101 400 300 100 500 6 500 6 501", nullptr,
+         nullptr, {"Output", "Object"}},
+    });
 }
 
 }  // namespace

@@ -303,6 +303,64 @@ TEST_F(BarContainerTest, APaneDockedBelowABottomPaneComesAtItsDockedHeight)
     }
 }
 
+// Two panes side by side across a frame side's row, and a third put beside
+// one of them across the row: the row grows by the new pane, which takes its
+// room from the document area; the two standing panes keep their sizes
+// across the row, at each drop alike.
+TEST_F(BarContainerTest, APaneBesidePanesAcrossTheRowLeavesTheirSizes)
+{
+    struct Case {
+        const char* name;
+        DWORD dwRow;     // the frame side of the row
+        DWORD dwSecond;  // the side of the first pane the second one came at
+        int nTarget;     // 1 or 2: the pane the third one goes beside
+        DWORD dwSide;    // the side of it the third one goes at
+    };
+    const Case cases[] = {
+        {"left row, right of the inner pane", CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT, 2, CBRS_ALIGN_RIGHT},
+        {"left row, between the two", CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT, 2, CBRS_ALIGN_LEFT},
+        {"left row, between the two from the outer pane", CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT, 1, CBRS_ALIGN_RIGHT},
+        {"left row, at the outer edge", CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT, 1, CBRS_ALIGN_LEFT},
+        {"right row, left of the inner pane", CBRS_ALIGN_RIGHT, CBRS_ALIGN_LEFT, 2, CBRS_ALIGN_LEFT},
+        {"right row, between the two", CBRS_ALIGN_RIGHT, CBRS_ALIGN_LEFT, 1, CBRS_ALIGN_LEFT},
+        {"bottom row, above the inner pane", CBRS_ALIGN_BOTTOM, CBRS_ALIGN_TOP, 2, CBRS_ALIGN_TOP},
+        {"bottom row, between the two", CBRS_ALIGN_BOTTOM, CBRS_ALIGN_TOP, 2, CBRS_ALIGN_BOTTOM},
+        {"top row, between the two", CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, 1, CBRS_ALIGN_BOTTOM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BOOL bAcrossIsWidth = c.dwRow == CBRS_ALIGN_LEFT || c.dwRow == CBRS_ALIGN_RIGHT;
+        auto across = [bAcrossIsWidth](const CRect& rect) { return bAcrossIsWidth ? rect.Width() : rect.Height(); };
+        TestPane* pFirst = DockedPane(1, c.dwRow, 100, 60);
+        TestPane* pSecond = AddPane(2, 60, 50);
+        ASSERT_TRUE(pSecond->DockNextToBar(pFirst, c.dwSecond, nullptr));
+        Pump();
+        ASSERT_EQ(bAcrossIsWidth ? 60 : 50, across(ClientRectOf(pSecond)));
+        TestPane* pTarget = c.nTarget == 1 ? pFirst : pSecond;
+        TestPane* pThird = AddPane(3, 50, 40);
+        // Dropped, taken away and dropped again: each time the same.
+        for (int nDrop = 0; nDrop < 3; ++nDrop) {
+            SCOPED_TRACE(nDrop);
+            if (nDrop > 0) {
+                pThird->UndockControlBar(FALSE);
+                Pump();
+            }
+            const int nFirstBefore = across(ClientRectOf(pFirst));
+            const int nSecondBefore = across(ClientRectOf(pSecond));
+            ASSERT_TRUE(pThird->DockNextToBar(pTarget, c.dwSide, nullptr));
+            Pump();
+            EXPECT_EQ(nFirstBefore, across(ClientRectOf(pFirst))) << "the first pane kept its size";
+            EXPECT_EQ(nSecondBefore, across(ClientRectOf(pSecond))) << "the second pane kept its size";
+            EXPECT_GE(across(ClientRectOf(pThird)), 40) << "the new one about its own size";
+        }
+        for (TestPane* pPane : {pThird, pSecond, pFirst}) {
+            pPane->UndockControlBar(FALSE);
+            pPane->DestroyWindow();
+        }
+        Pump();
+    }
+}
+
 // The layout under random changes: parts tile their node without gap or
 // overlap and never fall below their minimum size.
 class RandomLayoutTest : public BarContainerTest {
