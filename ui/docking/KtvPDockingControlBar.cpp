@@ -773,7 +773,10 @@ void CKtvPDockingControlBar::OnPinButton()
         }
         if (pDockSite != nullptr) {
             pDockSite->SetRedraw(TRUE);
-            pDockSite->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            // Nothing was remembered while redraw was off: every window is
+            // drawn again, background and frame with it.
+            pDockSite->RedrawWindow(nullptr, nullptr,
+                                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
         }
         return;
     }
@@ -1958,8 +1961,13 @@ CKtvPAutoHideToolBar* CKtvPDockingControlBar::SetAutoHideMode(BOOL bMode, DWORD 
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
         pSlider->RedrawWindow(nullptr, nullptr,
                               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+        // The bar left its place without drawing what it uncovered (the
+        // strip's layout moves it out unpainted): the windows there now are
+        // drawn whole, their backgrounds too, for some (a result's form) fill
+        // theirs only when erased.
         if (pDockSite != nullptr) {
-            pDockSite->RedrawWindow(rectOld, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            pDockSite->RedrawWindow(rectOld, nullptr,
+                                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
         }
     } else {
         ShowWindow(SW_SHOW);

@@ -16,6 +16,7 @@
 #include "ui/docking/KtvPDockBarRow.h"
 #include "ui/docking/KtvPDockManager.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/win32/user/PaintSelfCheck.h"
 #include "ui/frames/KtvPGlobalData.h"
 
 namespace {
@@ -919,5 +920,61 @@ TEST_F(AutoHideTest, AFloatedGroupDockedBesideAnotherComesBackAtItsSizeRoundAfte
         Pump();
     }
 }
+
+// Ctrl and the pin of a pane in the inner one of two columns at a side pin
+// that column's panes: the frame's room the column leaves, which the frame fills
+// only when its background is erased, is drawn afresh, so the screen equals a
+// fresh paint of every window. The pane went on showing there (drawing was
+// off while it left, and the room was drawn again without its background)
+// until something drew the frame whole again.
+struct InnerColumnPin {
+    const char* name;
+    DWORD dwSide;
+};
+
+class AutoHideInnerColumnTest : public AutoHideTest, public ::testing::WithParamInterface<InnerColumnPin> {};
+
+TEST_P(AutoHideInnerColumnTest, PinningAnInnerColumnWithCtrlLeavesNothingOfItBehind)
+{
+    const InnerColumnPin& c = GetParam();
+    TestPane* pFirst = AddPane(1, 120, 90, RGB(0, 128, 0), tw::test::kPaneStyle, "First");
+    TestPane* pSecond = AddPane(2, 120, 90, RGB(0, 0, 160), tw::test::kPaneStyle, "Second");
+    for (TestPane* pPane : {pFirst, pSecond}) {
+        ASSERT_TRUE(pPane->DockToFrameWindow(c.dwSide));
+        pPane->EnableAutoHideAll(TRUE);
+    }
+    Pump();
+    // The one nearer the frame's middle: the strip's slide leaves its place.
+    CRect rectClient;
+    frame->GetClientRect(rectClient);
+    frame->ClientToScreen(rectClient);
+    const CPoint ptMiddle = rectClient.CenterPoint();
+    auto distance = [&ptMiddle](TestPane* pPane) {
+        const CPoint pt = Rect(pPane).CenterPoint();
+        return std::abs(pt.x - ptMiddle.x) + std::abs(pt.y - ptMiddle.y);
+    };
+    TestPane* pInner = distance(pFirst) < distance(pSecond) ? pFirst : pSecond;
+    const tw::user::PaintCheckResult before = tw::user::CheckScreenAgainstFreshPaint();
+    ASSERT_TRUE(before.checked);
+    ASSERT_TRUE(before.faults.empty()) << before.faults.front();
+
+    input.KeyDown(VK_CONTROL);
+    ClickPin(pInner);
+    input.KeyUp(VK_CONTROL);
+    Pump();
+    ASSERT_TRUE(pInner->IsAutoHideMode());
+    const tw::user::PaintCheckResult after = tw::user::CheckScreenAgainstFreshPaint();
+    ASSERT_TRUE(after.checked);
+    EXPECT_TRUE(after.faults.empty()) << after.faults.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, AutoHideInnerColumnTest,
+                         ::testing::Values(InnerColumnPin{"Left", CBRS_ALIGN_LEFT},
+                                           InnerColumnPin{"Right", CBRS_ALIGN_RIGHT},
+                                           InnerColumnPin{"Top", CBRS_ALIGN_TOP},
+                                           InnerColumnPin{"Bottom", CBRS_ALIGN_BOTTOM}),
+                         [](const ::testing::TestParamInfo<InnerColumnPin>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
