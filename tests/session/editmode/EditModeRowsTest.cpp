@@ -74,6 +74,79 @@ TEST_F(EditModeTest, AnAppendedRowLeavesUntypedColumnsToTheTablesDefaultsAndIden
     EXPECT_EQ(SeenByAnotherConnection(), (EditRows{{"1", "a", "10"}, {"2", "typed", "8"}}));
 }
 
+// Return ends the edit of the last cell and adds no row: a row is added by
+// New Row. A new row nobody typed into is not sent to the table, and neither
+// keeps the rows typed or changed from being saved nor is taken for unsaved
+// work; a new row typed into is saved.
+TEST_F(EditModeTest, OnlyRowsTypedIntoAreSavedAndANewRowLeftEmptyStopsNothing)
+{
+    table += "_keyed";
+    RunOnServer("create table " + table + " (id int primary key, name varchar(20), qty int)\n" + "insert into " +
+                table + " values (1, 'a', 10)\ninsert into " + table + " values (2, 'b', 20)\ninsert into " + table +
+                " values (3, 'c', 30)");
+    const auto typeNewRow = [this](CVelQryEditModeView* pView, const char* id) {
+        Command(pView, CVelQryEditModeView::ID_EDIT_NEW_ROW);
+        ::SetFocus(Control(pView)->GridWindow());
+        TypeKeys(id);
+        GridKey(pView, VK_TAB);
+        TypeKeys("n");
+        GridKey(pView, VK_TAB);
+        TypeKeys("5");
+        GridKey(pView, VK_RETURN);
+    };
+    const struct {
+        const char* name;
+        std::function<void(CVelQryEditModeView*)> work;
+        bool unsaved;     // whether the work counts as unsaved
+        EditRows grid;    // the grid after Save
+        EditRows table;   // the table after Save
+    } cases[] = {
+        {"Return in the last cell, then again",
+         [&](CVelQryEditModeView* pView) {
+             Model(pView).MoveTo(2);
+             GridWindow(pView).SetFocusedColumn(Model(pView).Columns().IndexByFieldName("qty"));
+             ::SetFocus(Control(pView)->GridWindow());
+             TypeKeys("33");
+             GridKey(pView, VK_RETURN);
+             GridKey(pView, VK_RETURN);
+         },
+         true, {{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "33"}}, {{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "33"}}},
+        {"a new row typed into", [&](CVelQryEditModeView* pView) { typeNewRow(pView, "4"); }, true,
+         {{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}, {"4", "n", "5"}},
+         {{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}, {"4", "n", "5"}}},
+        {"a new row left empty after an edited row",
+         [&](CVelQryEditModeView* pView) {
+             EditCell(pView, 0, "qty", "11");
+             Command(pView, CVelQryEditModeView::ID_EDIT_NEW_ROW);
+         },
+         true, {{"1", "a", "11"}, {"2", "b", "20"}, {"3", "c", "30"}}, {{"1", "a", "11"}, {"2", "b", "20"}, {"3", "c", "30"}}},
+        {"a new row left empty before a typed one",
+         [&](CVelQryEditModeView* pView) {
+             Command(pView, CVelQryEditModeView::ID_EDIT_NEW_ROW);
+             typeNewRow(pView, "5");
+         },
+         true, {{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}, {"5", "n", "5"}},
+         {{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}, {"5", "n", "5"}}},
+        {"nothing but a new row left empty",
+         [&](CVelQryEditModeView* pView) { Command(pView, CVelQryEditModeView::ID_EDIT_NEW_ROW); }, false,
+         {{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}}, {{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOnServer("delete from " + table + " where id > 3\nupdate " + table + " set qty = id * 10");
+        seen.clear();
+        CVelQryEditModeView* pView = OpenTable();
+        ASSERT_NE(pView, nullptr);
+        c.work(pView);
+        EXPECT_EQ(pView->HasUnsavedChanges() != FALSE, c.unsaved);
+        Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+        EXPECT_EQ(GridRows(pView), c.grid);
+        EXPECT_EQ(SeenByAnotherConnection(), c.table);
+        EXPECT_FALSE(pView->HasUnsavedChanges());
+    }
+}
+
 // Keys that leave one, two or no rows selected, then Delete.
 struct DeleteCase {
     const char* name;
