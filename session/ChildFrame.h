@@ -80,8 +80,13 @@ public:
     LRESULT OnSetupResultColumns(WPARAM wParam, LPARAM lParam);
     LRESULT OnAppendMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeleteResultGrids(WPARAM wParam, LPARAM lParam);
-    // Takes every result tab away, the Edit-Mode grid's included.
+    // Takes every result tab away, the Edit-Mode grid's included unless its
+    // rows are kept beside a batch's results.
     void RemoveResultTabs();
+    // The result pane shows what the editor tab in front ran: the Edit-Mode
+    // tab its rows, kept beside a later batch, the Batch and Command tabs
+    // that batch's results.
+    void ShowResultsOfEditorTab();
 
     // What the window shares with its workers.
     QueryRunState& RunState() { return *m_pRun; }
@@ -382,6 +387,8 @@ public:
 
 private:
     CKtvPEditCtrl* EditModeEditor();
+    // Takes away every result tab but the given view's (none: all of them).
+    void RemoveResultTabsBut(CView* pKept);
     // The Edit-Mode rows stay beside the batch's results (see SaveOrKeepEditModeRowsForBatch).
     BOOL m_bKeepEditModeRows = FALSE;
 };

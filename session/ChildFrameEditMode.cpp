@@ -37,6 +37,9 @@ void CChildFrame::OpenEditMode(const CString& strText)
     CVelQryEditModeView* pView = GetEditModeGrid();
     if (pView != nullptr && pView->m_strOpenedText != strText)
         pView = nullptr;
+    // Results of a batch that ran beside the rows go: the pane is the rows' again.
+    if (pView != nullptr)
+        RemoveResultTabsBut(pView);
     if (pView == nullptr) {
         ResetResults();
         RemoveResultTabs();

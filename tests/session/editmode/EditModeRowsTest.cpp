@@ -645,6 +645,76 @@ TEST_F(EditModeTest, TheWindowsOwnTransactionIsEndedWithTheRowsKeptToSaveAfterwa
     }
 }
 
+// The rows kept past a batch that ended the window's own transaction stay in
+// their tab, but the pane under the Batch tab shows what that batch brought
+// back (nothing but its message, or its rows); the rows show under the
+// Edit-Mode tab, and each tab keeps showing its own as the user goes between
+// them, until the rows are saved from their grid.
+TEST_F(EditModeTest, RowsKeptPastTheWindowsCommitShowUnderTheirTabAndTheBatchsResultsUnderTheBatchTab)
+{
+    const struct {
+        const char* name;
+        const char* end;
+        size_t grids;  // the batch's result grids
+    } cases[] = {
+        {"COMMIT alone", "commit", 0},
+        {"COMMIT and a select", "commit select 5 as five", 1},
+    };
+    CVelQryView* pQuery = window->m_pQueryView;
+    const auto clickEditorTab = [&](int iTab) {
+        CKtvPTabWnd& tabs = pQuery->GetTabControl();
+        CRect tab;
+        ASSERT_TRUE(tabs.GetTabRect(iTab, tab));
+        Click(tabs.GetSafeHwnd(), tab.CenterPoint().x, tab.CenterPoint().y);
+        PumpApp();
+    };
+    const auto batchResultsShown = [&] {
+        size_t shown = 0;
+        for (CVelQryResultGridView* pGrid : ResultGrids(window))
+            shown += pGrid->IsWindowVisible() ? 1 : 0;
+        return shown;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunBatchAsIs(window, "begin tran update dbo.Customers set City = City where CustomerID = 1");
+        CVelQryEditModeView* pView = OpenTable();
+        ASSERT_NE(pView, nullptr);
+        EditCell(pView, 0, "qty", "15");
+        seen.clear();
+        // Yes to the rows: refused for the window's own transaction, told, and the batch runs.
+        Then(Press(IDYES));
+        Then(Press(IDOK));
+        clickEditorTab(pQuery->m_nBatchTab);
+        CKtvPEditCtrl* pEdit = pQuery->GetBatchView()->GetEditCtrl();
+        pEdit->SetText(c.end);
+        pEdit->SetFocus();
+        Pump();
+        PressKey(VK_F5);
+        ASSERT_TRUE(WaitForCompletion(window));
+        PumpApp();
+        EXPECT_EQ(StepsLeft(), 0u);
+        ASSERT_EQ(window->GetEditModeGrid(), pView) << "the rows are kept";
+        ASSERT_EQ(ResultGrids(window).size(), c.grids);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "after the batch" : "back from the Edit-Mode tab");
+            EXPECT_FALSE(pView->IsWindowVisible()) << "the Batch tab shows its own results, not the rows";
+            EXPECT_EQ(batchResultsShown(), c.grids);
+            clickEditorTab(pQuery->m_nEditModeTab);
+            EXPECT_TRUE(pView->IsWindowVisible()) << "the Edit-Mode tab shows its rows";
+            EXPECT_EQ(batchResultsShown(), 0u);
+            EXPECT_EQ(GridRows(pView)[0][2], "15");
+            clickEditorTab(pQuery->m_nBatchTab);
+        }
+        // Saved from their own tab, with the grid's Save.
+        clickEditorTab(pQuery->m_nEditModeTab);
+        seen.clear();
+        Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+        EXPECT_EQ(SeenByAnotherConnection()[0][2], "15");
+        RunOnServer("update " + table + " set qty = 10 where id = 1");
+    }
+}
+
 // Another session's open transaction holds rows of the table: opening them
 // for editing, or reading them again, waits for it no longer than a moment
 // (the window stays drawn), and the box names that session in the words the
