@@ -375,9 +375,10 @@ public:
     // the window's own open transaction lets the batch run (it may be the
     // COMMIT that ends it) and keeps the rows, unsaved, in their tab.
     BOOL SaveOrKeepEditModeRowsForBatch();
-    // Asks whether to save the Edit-Mode rows' changes: IDYES, IDNO (also
-    // when there is nothing to save) or IDCANCEL; nothing is done yet.
-    int AskAboutEditModeRows();
+    // Asks whether to save the Edit-Mode rows' changes, naming the window by
+    // its title when asked to: IDYES, IDNO (also when there is nothing to
+    // save) or IDCANCEL; nothing is done yet.
+    int AskAboutEditModeRows(BOOL bNameWindow = FALSE);
     // The text of the Edit-Mode editor is no part of the window's script:
     // before the window closes, a change made since the text was last run is
     // asked about. Yes writes it to a file the user names, No lets it go;

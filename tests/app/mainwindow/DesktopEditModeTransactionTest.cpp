@@ -189,7 +189,7 @@ TEST_F(DesktopEditModeTransactionTest, DisconnectAllSavesRowsOnceTheHoldingWindo
         // Disconnect All: Yes to the rows, No to the text, No (roll back) to
         // window 1's transaction: every window goes and the rows are saved.
         "key alt+F4",
-        "see " + kHeldRowsQuestion,
+        "see   Save changes to the rows of the Edit-Mode tab of \"(embedded) - Untitled_2 - (New Query)\"?",
         "key y",
         "see " + kHeldTextQuestion,
         "shot text.xwd",
