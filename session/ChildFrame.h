@@ -80,8 +80,13 @@ public:
     LRESULT OnSetupResultColumns(WPARAM wParam, LPARAM lParam);
     LRESULT OnAppendMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeleteResultGrids(WPARAM wParam, LPARAM lParam);
-    // Takes every result tab away, the Edit-Mode grid's included.
+    // Takes every result tab away, the Edit-Mode grid's included unless its
+    // rows are kept beside a batch's results.
     void RemoveResultTabs();
+    // The result pane shows what the editor tab in front ran: the Edit-Mode
+    // tab its rows, kept beside a later batch, the Batch and Command tabs
+    // that batch's results.
+    void ShowResultsOfEditorTab();
 
     // What the window shares with its workers.
     QueryRunState& RunState() { return *m_pRun; }
@@ -370,9 +375,10 @@ public:
     // the window's own open transaction lets the batch run (it may be the
     // COMMIT that ends it) and keeps the rows, unsaved, in their tab.
     BOOL SaveOrKeepEditModeRowsForBatch();
-    // Asks whether to save the Edit-Mode rows' changes: IDYES, IDNO (also
-    // when there is nothing to save) or IDCANCEL; nothing is done yet.
-    int AskAboutEditModeRows();
+    // Asks whether to save the Edit-Mode rows' changes, naming the window by
+    // its title when asked to: IDYES, IDNO (also when there is nothing to
+    // save) or IDCANCEL; nothing is done yet.
+    int AskAboutEditModeRows(BOOL bNameWindow = FALSE);
     // The text of the Edit-Mode editor is no part of the window's script:
     // before the window closes, a change made since the text was last run is
     // asked about. Yes writes it to a file the user names, No lets it go;
@@ -382,6 +388,8 @@ public:
 
 private:
     CKtvPEditCtrl* EditModeEditor();
+    // Takes away every result tab but the given view's (none: all of them).
+    void RemoveResultTabsBut(CView* pKept);
     // The Edit-Mode rows stay beside the batch's results (see SaveOrKeepEditModeRowsForBatch).
     BOOL m_bKeepEditModeRows = FALSE;
 };

@@ -496,10 +496,18 @@ LRESULT CChildFrame::OnDeleteResultGrids(WPARAM, LPARAM)
 
 void CChildFrame::RemoveResultTabs()
 {
+    CVelQryEditModeView* pKept = m_bKeepEditModeRows ? GetEditModeGrid() : nullptr;
+    RemoveResultTabsBut(pKept);
+    // The batch that starts is the Batch or Command tab's: the rows kept wait under the Edit-Mode tab.
+    if (pKept != nullptr)
+        ShowResultsOfEditorTab();
+}
+
+void CChildFrame::RemoveResultTabsBut(CView* pKept)
+{
     if (m_pResultView == nullptr || m_pResultView->GetTabControl().GetTabsNum() == 0)
         return;
     CKtvPTabWnd& tabs = m_pResultView->GetTabControl();
-    CVelQryEditModeView* pKept = m_bKeepEditModeRows ? GetEditModeGrid() : nullptr;
     m_pResultView->m_nResultTabs = pKept != nullptr ? 1 : 0;
     m_pResultView->m_nGridTabs = 0;
     if (pKept == nullptr) {
@@ -508,6 +516,10 @@ void CChildFrame::RemoveResultTabs()
         for (int i = tabs.GetTabsNum() - 1; i >= 0; --i)
             if (tabs.GetTabWnd(i) != pKept)
                 tabs.RemoveTab(i, FALSE);
+        if (tabs.GetTabsNum() > 0) {
+            tabs.ShowTab(0, TRUE, FALSE);
+            tabs.SetActiveTab(0);
+        }
         tabs.RecalcLayout();
     }
     m_pResultView->Invalidate();
@@ -515,6 +527,26 @@ void CChildFrame::RemoveResultTabs()
     // The old rows' pages go back to the system: a huge result would otherwise
     // keep the process at its size until the allocator needs them again.
     tw::TrimHeapSoon();
+}
+
+void CChildFrame::ShowResultsOfEditorTab()
+{
+    CVelQryEditModeView* pKept = m_bKeepEditModeRows ? GetEditModeGrid() : nullptr;
+    if (pKept == nullptr || m_pQueryView == nullptr || m_pResultView == nullptr)
+        return;
+    const BOOL bEditMode = m_pQueryView->GetTabControl().GetActiveTab() == m_pQueryView->m_nEditModeTab;
+    CKtvPTabWnd& tabs = m_pResultView->GetTabControl();
+    int iFront = -1;
+    for (int i = 0; i < tabs.GetTabsNum(); ++i) {
+        const BOOL bShow = (tabs.GetTabWnd(i) == pKept) == bEditMode;
+        tabs.ShowTab(i, bShow, FALSE);
+        if (bShow && iFront < 0)
+            iFront = i;
+    }
+    tabs.RecalcLayout();
+    if (iFront >= 0 && tabs.GetActiveTab() != iFront)
+        tabs.SetActiveTab(iFront);
+    m_pResultView->Invalidate();
 }
 
 LRESULT CChildFrame::OnSetupResultColumns(WPARAM, LPARAM lParam)
@@ -546,6 +578,9 @@ LRESULT CChildFrame::OnCreateResultGrid(WPARAM, LPARAM)
         return -1;
     pGridView->m_nGridNumber = ++m_pResultView->m_nGridTabs;
     pGridView->OnInitialUpdate();
+    // Shown only under the Batch and Command tabs while Edit-Mode rows are kept beside it.
+    if (m_bKeepEditModeRows)
+        ShowResultsOfEditorTab();
     if (!pGridView->m_Grid.GetSafeHwnd())
         return -1;
     m_GridWindows.AddTail(pGridView->m_Grid.GetSafeHwnd());

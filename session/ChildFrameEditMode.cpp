@@ -37,6 +37,9 @@ void CChildFrame::OpenEditMode(const CString& strText)
     CVelQryEditModeView* pView = GetEditModeGrid();
     if (pView != nullptr && pView->m_strOpenedText != strText)
         pView = nullptr;
+    // Results of a batch that ran beside the rows go: the pane is the rows' again.
+    if (pView != nullptr)
+        RemoveResultTabsBut(pView);
     if (pView == nullptr) {
         ResetResults();
         RemoveResultTabs();
@@ -75,12 +78,18 @@ CVelQryEditModeView* CChildFrame::GetEditModeGrid()
     return nullptr;
 }
 
-int CChildFrame::AskAboutEditModeRows()
+int CChildFrame::AskAboutEditModeRows(BOOL bNameWindow)
 {
     CVelQryEditModeView* pGrid = GetEditModeGrid();
     if (pGrid == nullptr || !pGrid->HasUnsavedChanges())
         return IDNO;
-    const int answer = AfxMessageBox("Save changes to the rows of the Edit-Mode tab?", MB_YESNOCANCEL | MB_ICONQUESTION);
+    CString question = "Save changes to the rows of the Edit-Mode tab";
+    if (bNameWindow) {
+        CString title;
+        GetWindowText(title);
+        question += " of \"" + title + "\"";
+    }
+    const int answer = AfxMessageBox(question + "?", MB_YESNOCANCEL | MB_ICONQUESTION);
     return answer == IDYES || answer == IDNO ? answer : IDCANCEL;
 }
 
@@ -99,7 +108,8 @@ BOOL CChildFrame::SaveOrDropEditModeRows()
 BOOL CChildFrame::SaveOrDropEditModeRowsToClose(BOOL& bSaveLater)
 {
     bSaveLater = FALSE;
-    switch (AskAboutEditModeRows()) {
+    // A close may ask several windows in turn: the question says whose rows.
+    switch (AskAboutEditModeRows(TRUE)) {
     case IDYES: {
         const CMainFrame* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
         CVelQryEditModeView* pGrid = GetEditModeGrid();

@@ -346,6 +346,12 @@ CVelQryBactchView* CVelQryView::GetEditModeView() const
     return dynamic_cast<CVelQryBactchView*>(m_wndTabs.GetTabWnd(m_nEditModeTab));
 }
 
+void CVelQryView::OnActivateView(CView*)
+{
+    if (auto* pWindow = dynamic_cast<CChildFrame*>(GetParentFrame()))
+        pWindow->ShowResultsOfEditorTab();
+}
+
 // --- the result tabs -------------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CVelQryResultView, CKtvPTabView)

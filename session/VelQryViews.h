@@ -101,6 +101,10 @@ public:
     CVelQryCommandView* GetCommandView() const;
     CVelQryBactchView* GetEditModeView() const;
 
+    // The window's result pane follows the editor tab brought to the front.
+    using CKtvPTabView::OnActivateView;
+    void OnActivateView(CView* pView) override;
+
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     DECLARE_MESSAGE_MAP()

@@ -100,6 +100,7 @@ void GridRecordsetBinding::Unbind()
     recordset_ = nullptr;
     bookmarks_.clear();
     states_.clear();
+    untyped_.clear();
 }
 
 bool GridRecordsetBinding::Load(std::string& error)
@@ -108,6 +109,7 @@ bool GridRecordsetBinding::Load(std::string& error)
     model_.Close();
     bookmarks_.clear();
     states_.clear();
+    untyped_.clear();
     appended_ = false;
     changed_ = false;
     try {
@@ -154,6 +156,7 @@ bool GridRecordsetBinding::Load(std::string& error)
             dataset.Append(views);
             bookmarks_.push_back(recordset_->GetBookmark());
             states_.push_back(RowSaveState::Saved);
+            untyped_.push_back(false);
         }
         model_.EnableControls();
     } catch (const _com_error& failure) {
@@ -175,6 +178,7 @@ bool GridRecordsetBinding::Save(std::string& error)
         return false;
     }
     model_.Post();
+    DropUntypedRows();
     std::vector<int> sent;
     for (size_t row = 0; row < states_.size(); ++row)
         if (states_[row] != RowSaveState::Saved)
@@ -207,6 +211,21 @@ bool GridRecordsetBinding::Save(std::string& error)
         return false;
     model_.MoveTo(focused);
     return true;
+}
+
+void GridRecordsetBinding::DropUntypedRows()
+{
+    int focused = model_.Selection().Focused();
+    bool dropped = false;
+    for (int row = int(untyped_.size()) - 1; row >= 0; --row) {
+        if (!untyped_[size_t(row)] || !model_.DeleteRow(row))
+            continue;
+        dropped = true;
+        if (focused > row)
+            --focused;
+    }
+    if (dropped && model_.Dataset().RowCount() > 0)
+        model_.MoveTo(std::clamp(focused, 0, model_.Dataset().RowCount() - 1));
 }
 
 std::string GridRecordsetBinding::SettleRefusedSave(const std::vector<int>& sent, const std::string& reason)
@@ -317,6 +336,7 @@ bool GridRecordsetBinding::StoreValue(int row, int field, std::optional<std::str
         target->PutValue(stored);
         recordset_->Update();
         changed_ = true;
+        untyped_[size_t(row)] = false;
         if (states_[size_t(row)] == RowSaveState::Saved)
             states_[size_t(row)] = RowSaveState::Pending;
         shown = ValueText(target->GetValue());
@@ -359,8 +379,8 @@ bool GridRecordsetBinding::AppendRecord()
         recordset_->Update();
         bookmarks_.push_back(recordset_->GetBookmark());
         states_.push_back(RowSaveState::Pending);
+        untyped_.push_back(true);
         appended_ = true;
-        changed_ = true;
     } catch (const _com_error&) {
         return false;
     }
@@ -376,9 +396,10 @@ bool GridRecordsetBinding::DeleteRecord(int row)
     } catch (const _com_error&) {
         return false;
     }
+    changed_ = changed_ || !untyped_[size_t(row)];
     bookmarks_.erase(bookmarks_.begin() + row);
     states_.erase(states_.begin() + row);
-    changed_ = true;
+    untyped_.erase(untyped_.begin() + row);
     return true;
 }
 

@@ -47,7 +47,8 @@ public:
     // Drops the rows and reads them again from the server.
     bool Refresh(std::string& error);
     // A change made in the grid since the rows were read or last saved whole:
-    // closing the grid now would lose it.
+    // closing the grid now would lose it. A row appended and not typed into
+    // is none.
     bool UpdatesPending() const { return changed_; }
     // The budget the rows are read within (none: every row is read); a read
     // it stopped cancels the rest of the recordset's rows and keeps those read.
@@ -66,6 +67,8 @@ private:
     // After a save the server refused part of: which rows it holds now,
     // which it refused, and the text that tells the user so.
     std::string SettleRefusedSave(const std::vector<int>& sent, const std::string& reason);
+    // The appended rows nobody typed into go from the grid and the recordset.
+    void DropUntypedRows();
     bool Load(std::string& error);
     // The rows read again from the server; throws what the read failed with.
     void ReadAgain();
@@ -79,6 +82,9 @@ private:
     std::vector<_variant_t> bookmarks_;
     // Each grid row's state against the table.
     std::vector<RowSaveState> states_;
+    // Each grid row: appended and not typed into since. Such a row holds
+    // nothing of the user's: Save lets it go instead of sending an empty row.
+    std::vector<bool> untyped_;
     // A row was appended since the rows were read: what the table gave it
     // (its identity, its defaults) is known only after reading it again.
     bool appended_ = false;

@@ -58,7 +58,7 @@ TEST_F(DesktopDisconnectAllTest, CancelAtAnyQuestionKeepsEveryWindowNoToAllClose
         // Round one: No to the Edit-Mode rows, Cancel at the next window
         // keeps every window, the one said No to too.
         "key alt+F4",
-        "see   Save changes to the rows of the Edit-Mode tab?",
+        "see   Save changes to the rows of the Edit-Mode tab of \"(embedded) - Untitled_4 - (New Query)\"?",
         "key n",
         "see   Save changes to (embedded) - Untitled_3 - (select * from C...)?",
         "shot question.xwd",
@@ -75,7 +75,7 @@ TEST_F(DesktopDisconnectAllTest, CancelAtAnyQuestionKeepsEveryWindowNoToAllClose
         "key alt+F4",
         "see   Save changes to (embedded) - Untitled_3 - (select * from C...)?",
         "key n",
-        "see   Save changes to the rows of the Edit-Mode tab?",
+        "see   Save changes to the rows of the Edit-Mode tab of \"(embedded) - Untitled_4 - (New Query)\"?",
         "key n",
         "see   Save changes to (embedded) - Untitled_2 - (waitfor delay '...)?",
         "key n",

@@ -78,6 +78,75 @@ TEST_F(DesktopEditModeTransactionTest, TheWindowsOwnCommitRunsAndTheRowsWaitToBe
     ExpectPaintClean(run);
 }
 
+// After the COMMIT that ran with the rows kept, the pane under the Batch tab
+// shows the batch's own outcome, not the rows; the Edit-Mode tab shows the
+// rows again, and their grid's Save saves them there.
+TEST_F(DesktopEditModeTransactionTest, AfterTheCommitEachTabShowsItsOwnPane)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type create table Held3 (id int primary key, qty int) insert into Held3 values (1, 10)",
+        "key F5",
+        "some query status: Query batch completed",
+        "key ctrl+a",
+        "type begin tran update Customers set City = City where CustomerID = 1",
+        "key F5",
+        "some query status: Query batch completed",
+        "hover 458 496",  // the Edit-Mode tab under the editor
+        "click 458 496",
+        "clip select id, qty from Held3",
+        "key ctrl+v",
+        "see text: select id, qty from Held3",
+        "key F5",
+        "see focus: TwDataGrid",
+        "key Right",
+        "type 77",
+        "key Return",
+        "click 280 496",  // the Batch tab
+        "click 640 300",
+        "key ctrl+a",
+        "type commit",
+        "key F5",
+        "see " + kHeldRowsQuestion,
+        "key y",
+        "some   Nothing was saved: the database",
+        "key Return",
+        "see output in view: The command(s) completed successfully.",
+        "shot batch.xwd",
+        "click 458 496",  // the Edit-Mode tab: its rows
+        "see document page: Edit-Mode",
+        "shot rows.xwd",
+        "click 280 496",  // the Batch tab again
+        "see document page: Batch",
+        "shot batchagain.xwd",
+        "click 458 496",
+        "see document page: Edit-Mode",
+        "click 243 526",  // the grid's Save
+        "see output in view: The changes were saved to the database.",
+        "shot saved.xwd",
+        "close",
+        "some   Save changes to",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ("", DesktopFileText(folder / "errors.txt")) << Report(run);
+    for (const char* shot : {"batch.xwd", "rows.xwd", "batchagain.xwd", "saved.xwd"})
+        ExpectOnScreen(shot);
+    // The rows' toolbar and grid show under the Edit-Mode tab only.
+    for (const auto& [name, rows] : {std::pair<const char*, bool>{"batch.xwd", false}, {"rows.xwd", true},
+                                     {"batchagain.xwd", false}, {"saved.xwd", true}}) {
+        SCOPED_TRACE(name);
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        ASSERT_EQ(1280, shot.width);
+        if (rows)
+            EXPECT_GT(shot.CountColoured(205, 517, 480, 536), 200) << "the grid's toolbar";
+        else
+            EXPECT_LT(shot.CountColoured(205, 517, 480, 536), 20) << "no grid's toolbar";
+    }
+    ExpectPaintClean(run);
+}
+
 TEST_F(DesktopEditModeTransactionTest, DisconnectAllSavesRowsOnceTheHoldingWindowHasRolledBack)
 {
     const DesktopRun run = Run(Steps(kLogOn, {
@@ -120,7 +189,7 @@ TEST_F(DesktopEditModeTransactionTest, DisconnectAllSavesRowsOnceTheHoldingWindo
         // Disconnect All: Yes to the rows, No to the text, No (roll back) to
         // window 1's transaction: every window goes and the rows are saved.
         "key alt+F4",
-        "see " + kHeldRowsQuestion,
+        "see   Save changes to the rows of the Edit-Mode tab of \"(embedded) - Untitled_2 - (New Query)\"?",
         "key y",
         "see " + kHeldTextQuestion,
         "shot text.xwd",

@@ -318,7 +318,7 @@ const std::vector<std::string> kOrdersFreightSavedByExecute = {
 std::vector<std::string> LockedBoxThenRowsDropped(const std::string& box)
 {
     return {"some " + box, "save locked.txt", "shot locked.xwd", "key Return", "none " + box, "close",
-            "see   Save changes to the rows of the Edit-Mode tab?", "key n"};
+            "some   Save changes to the rows of the Edit-Mode tab of \"(embedded) - Untitled_", "key n"};
 }
 
 // One window holds a transaction that wrote to Customers; another saves its
@@ -719,10 +719,10 @@ TEST_F(DesktopQueryWindowTest, UnsavedEditModeRowsAreAskedAboutBeforeTheyGo)
         "type Zed",
         "key Return",
         "key ctrl+F4",
-        "see   Save changes to the rows of the Edit-Mode tab?",
+        "see   Save changes to the rows of the Edit-Mode tab of \"(embedded) - Untitled_1 - (New Query)\"?",
         "shot question.xwd",
         "key Escape",
-        "gone   Save changes to the rows of the Edit-Mode tab?",
+        "gone   Save changes to the rows of the Edit-Mode tab of \"(embedded) - Untitled_1 - (New Query)\"?",
         "save kept.txt",
         "shot kept.xwd",
         "click 700 300",  // into the Edit-Mode editor, then Execute
@@ -936,7 +936,7 @@ TEST_F(DesktopQueryWindowTest, APriceOfLettersIsRefusedAndNeverReportedSaved)
         "key F2",
         "type abc",
         "key alt+F4",
-        "see   Save changes to the rows of the Edit-Mode tab?",
+        "see   Save changes to the rows of the Edit-Mode tab of \"(embedded) - Untitled_1 - (New Query)\"?",
         "key Return",  // Yes
         refused,
         "shot refused.xwd",

@@ -142,7 +142,7 @@ TEST_F(DesktopWideResultTest, ATenMillionCharacterValueIsEditedInItsCell)
         "see focus: TwDataGrid",
         "shot stored.xwd",
         "close",
-        "see   Save changes to the rows of the Edit-Mode tab?",
+        "see   Save changes to the rows of the Edit-Mode tab of \"(embedded) - Untitled_1 - (create table bi...)\"?",
         "key n",
         "see   &No",
         "key n",

@@ -345,7 +345,6 @@ TEST_F(CloseSeveralWindows, TransactionsAreAskedAfterTheQuestionsThatNeedNoStop)
 // windows, the rows first, whichever window the round reaches first.
 TEST_F(CloseSeveralWindows, RowsAndTypedTextAreBothAskedAbout)
 {
-    const std::string rowsQuestion = "Save changes to the rows of the Edit-Mode tab?";
     for (SeveralRoad road : {SeveralRoad::DisconnectAll, SeveralRoad::FileExit, SeveralRoad::WindowsDialog}) {
         for (bool heldByFirst : {true, false}) {
             SCOPED_TRACE(std::string(SeveralRoadName(road)) + (heldByFirst ? ", first window" : ", second window"));
@@ -374,6 +373,7 @@ TEST_F(CloseSeveralWindows, RowsAndTypedTextAreBothAskedAbout)
             for (CChildFrame* pWindow : {first, second})
                 pWindow->GetActiveDocument()->SetModifiedFlag(FALSE);
             const HWND hHolding = pHolding->GetSafeHwnd();
+            const std::string rowsQuestion = RowsQuestion(pHolding);
             seen.clear();
             // No to the rows, Cancel at the text: the round stops with the window and its work.
             CloseBy(road, {IDNO, IDCANCEL});
@@ -408,7 +408,6 @@ TEST_F(CloseSeveralWindows, RowsHeldByAnotherWindowsTransactionAreSavedOnceItIsE
         cases.push_back({road, true, IDYES});
     }
     cases.push_back({SeveralRoad::DisconnectAll, false, IDYES});
-    const std::string rowsQuestion = "Save changes to the rows of the Edit-Mode tab?";
     int qty = 40;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(SeveralRoadName(c.road)) +
@@ -436,6 +435,7 @@ TEST_F(CloseSeveralWindows, RowsHeldByAnotherWindowsTransactionAreSavedOnceItIsE
         for (CChildFrame* pWindow : {first, second})
             pWindow->GetActiveDocument()->SetModifiedFlag(FALSE);
         seen.clear();
+        const std::string rowsQuestion = RowsQuestion(rows);
         const std::vector<int> answers =
             c.holderAskedFirst ? std::vector<int>{c.transactionAnswer, IDYES} : std::vector<int>{IDYES, c.transactionAnswer};
         const std::vector<std::string> expected =
@@ -469,6 +469,77 @@ TEST_F(CloseSeveralWindows, RowsHeldByAnotherWindowsTransactionAreSavedOnceItIsE
             DropQuitMessages();
         }
         EXPECT_EQ(SeenByAnotherConnection()[0][2], typed) << "the rows were saved";
+    }
+    RestartProgramIfClosed();
+    RehookFrame();
+}
+
+// Both windows hold changed Edit-Mode rows: on every road that closes them
+// the question about the rows names the window it is about by its title, so
+// that the user knows whose rows a Yes would save.
+TEST_F(CloseSeveralWindows, TheRowsQuestionNamesItsWindowByTitle)
+{
+    enum class Road { DisconnectKey, DisconnectAll, FileExit, WindowsDialog };
+    const struct {
+        const char* name;
+        Road road;
+        bool both;  // whether the road closes both windows
+    } roads[] = {
+        {"Ctrl+F4 (Disconnect)", Road::DisconnectKey, false},
+        {"Disconnect All", Road::DisconnectAll, true},
+        {"File > Exit", Road::FileExit, true},
+        {"Close in Window > Windows...", Road::WindowsDialog, true},
+    };
+    const auto question = [](CChildFrame* pWindow) {
+        CString title;
+        pWindow->GetWindowText(title);
+        return "Save changes to the rows of the Edit-Mode tab of \"" + std::string(title.GetString()) + "\"?";
+    };
+    for (const auto& c : roads) {
+        SCOPED_TRACE(c.name);
+        OpenTwo();
+        ASSERT_FALSE(HasFatalFailure());
+        // The program numbers its windows' titles; the fixture opens each as the first.
+        first->GetActiveDocument()->SetTitle(first->m_strDataSource + " - Untitled_2 - (New Query)");
+        for (CChildFrame* pWindow : {second, first}) {
+            window = pWindow;
+            pWindow->MDIActivate();
+            Pump();
+            CVelQryEditModeView* pView = OpenTable();
+            ASSERT_NE(pView, nullptr);
+            EditCell(pView, pWindow == first ? 0 : 1, "qty", "77");
+        }
+        ASSERT_NE(question(first), question(second));
+        std::vector<std::string> expected = {question(first)};
+        if (c.both)
+            expected.push_back(question(second));
+        seen.clear();
+        if (c.road == Road::DisconnectKey) {
+            Then(Press(IDNO));
+            first->MDIActivate();
+            Pump();
+            PressKey(VK_F4, true);
+        } else {
+            CloseBy(c.road == Road::DisconnectAll ? SeveralRoad::DisconnectAll
+                    : c.road == Road::FileExit    ? SeveralRoad::FileExit
+                                                  : SeveralRoad::WindowsDialog,
+                    {IDNO, IDNO});
+        }
+        EXPECT_EQ(StepsLeft(), 0u);
+        EXPECT_EQ(Asked(), expected);
+        if (c.both) {
+            first = second = window = nullptr;
+            if (c.road == Road::FileExit) {
+                frame = nullptr;
+                DropQuitMessages();
+            }
+        } else {
+            Then(Press(IDNO));
+            CloseWhatIsLeft();
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(SeenByAnotherConnection(), (EditRows{{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}}))
+            << "No saved nothing";
     }
     RestartProgramIfClosed();
     RehookFrame();

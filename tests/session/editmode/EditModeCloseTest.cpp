@@ -20,7 +20,6 @@ namespace fs = std::filesystem;
 const char* const kTextQuestion =
     "The text of the Edit-Mode tab has not been saved. Save it to a file before closing?\n"
     "Yes saves it, No lets it go, Cancel keeps the window open.";
-const char* const kRowsQuestion = "Save changes to the rows of the Edit-Mode tab?";
 
 enum class Close { CtrlF4, FileClose, DisconnectAll, FileExit, WindowsDialogClose };
 
@@ -256,6 +255,7 @@ TEST_F(EditModeClose, RowsAreSavedBeforeTheNextQuestionAndARefusalEndsTheClose)
         ASSERT_TRUE(pDoc->IsModified());
         EditCell(pView, 0, "qty", c.qty);
         seen.clear();
+        const std::string rowsQuestion = RowsQuestion(window);
         const bool refused = std::string(c.qty) == "500";
         // Yes to the rows; then the refusal's OK, or Cancel at the script's question.
         Answer(c.close, {Press(IDYES), Press(refused ? IDOK : IDCANCEL)});
@@ -263,7 +263,7 @@ TEST_F(EditModeClose, RowsAreSavedBeforeTheNextQuestionAndARefusalEndsTheClose)
         EXPECT_EQ(StepsLeft(), 0u);
         const std::vector<std::string> asked = Asked();
         ASSERT_EQ(asked.size(), 2u);
-        EXPECT_EQ(asked[0], kRowsQuestion);
+        EXPECT_EQ(asked[0], rowsQuestion);
         if (refused)
             EXPECT_NE(asked[1].find("CHECK constraint"), std::string::npos) << asked[1];
         else
@@ -302,11 +302,12 @@ TEST_F(EditModeClose, RowsAndTypedTextAreBothAskedAboutOnEveryClose)
             EditCell(pView, 0, "qty", "77");
             NothingToSave();
             seen.clear();
+            const std::string rowsQuestion = RowsQuestion(window);
             // Cancel at the text's question keeps the window with its text.
             Answer(road.close, {Press(rowsAnswer), Press(IDCANCEL)});
             EXPECT_FALSE(CloseOn(road.close));
             EXPECT_EQ(StepsLeft(), 0u);
-            EXPECT_EQ(Asked(), (std::vector<std::string>{kRowsQuestion, kTextQuestion}));
+            EXPECT_EQ(Asked(), (std::vector<std::string>{rowsQuestion, kTextQuestion}));
             ASSERT_NE(window, nullptr);
             EXPECT_EQ(SeenByAnotherConnection()[0][2], rowsAnswer == IDYES ? "77" : "1");
             EXPECT_TRUE(EditModeEditor()->IsModified()) << "the text is kept";

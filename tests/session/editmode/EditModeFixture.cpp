@@ -161,6 +161,15 @@ std::vector<std::string> EditModeTest::BoxTexts() const
     return texts;
 }
 
+std::string EditModeTest::RowsQuestion(CChildFrame* pClosed)
+{
+    if (pClosed == nullptr)
+        return "Save changes to the rows of the Edit-Mode tab?";
+    CString title;
+    pClosed->GetWindowText(title);
+    return "Save changes to the rows of the Edit-Mode tab of \"" + std::string(title.GetString()) + "\"?";
+}
+
 CVelQryEditModeView* EditModeTest::ExecuteEditMode(const std::string& text)
 {
     CVelQryView* pQuery = window->m_pQueryView;

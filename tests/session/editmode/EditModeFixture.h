@@ -47,6 +47,9 @@ protected:
     // The message boxes' texts so far.
     std::vector<std::string> BoxTexts() const;
 
+    // The question about unsaved Edit-Mode rows; a close names the window by its title.
+    static std::string RowsQuestion(CChildFrame* pClosed = nullptr);
+
     // The Edit-Mode editor's text set, its tab active, then F5.
     CVelQryEditModeView* ExecuteEditMode(const std::string& text);
     CVelQryEditModeView* OpenTable() { return ExecuteEditMode("select * from " + table + " order by id"); }

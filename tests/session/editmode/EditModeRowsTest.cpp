@@ -74,6 +74,79 @@ TEST_F(EditModeTest, AnAppendedRowLeavesUntypedColumnsToTheTablesDefaultsAndIden
     EXPECT_EQ(SeenByAnotherConnection(), (EditRows{{"1", "a", "10"}, {"2", "typed", "8"}}));
 }
 
+// Return ends the edit of the last cell and adds no row: a row is added by
+// New Row. A new row nobody typed into is not sent to the table, and neither
+// keeps the rows typed or changed from being saved nor is taken for unsaved
+// work; a new row typed into is saved.
+TEST_F(EditModeTest, OnlyRowsTypedIntoAreSavedAndANewRowLeftEmptyStopsNothing)
+{
+    table += "_keyed";
+    RunOnServer("create table " + table + " (id int primary key, name varchar(20), qty int)\n" + "insert into " +
+                table + " values (1, 'a', 10)\ninsert into " + table + " values (2, 'b', 20)\ninsert into " + table +
+                " values (3, 'c', 30)");
+    const auto typeNewRow = [this](CVelQryEditModeView* pView, const char* id) {
+        Command(pView, CVelQryEditModeView::ID_EDIT_NEW_ROW);
+        ::SetFocus(Control(pView)->GridWindow());
+        TypeKeys(id);
+        GridKey(pView, VK_TAB);
+        TypeKeys("n");
+        GridKey(pView, VK_TAB);
+        TypeKeys("5");
+        GridKey(pView, VK_RETURN);
+    };
+    const struct {
+        const char* name;
+        std::function<void(CVelQryEditModeView*)> work;
+        bool unsaved;     // whether the work counts as unsaved
+        EditRows grid;    // the grid after Save
+        EditRows table;   // the table after Save
+    } cases[] = {
+        {"Return in the last cell, then again",
+         [&](CVelQryEditModeView* pView) {
+             Model(pView).MoveTo(2);
+             GridWindow(pView).SetFocusedColumn(Model(pView).Columns().IndexByFieldName("qty"));
+             ::SetFocus(Control(pView)->GridWindow());
+             TypeKeys("33");
+             GridKey(pView, VK_RETURN);
+             GridKey(pView, VK_RETURN);
+         },
+         true, {{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "33"}}, {{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "33"}}},
+        {"a new row typed into", [&](CVelQryEditModeView* pView) { typeNewRow(pView, "4"); }, true,
+         {{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}, {"4", "n", "5"}},
+         {{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}, {"4", "n", "5"}}},
+        {"a new row left empty after an edited row",
+         [&](CVelQryEditModeView* pView) {
+             EditCell(pView, 0, "qty", "11");
+             Command(pView, CVelQryEditModeView::ID_EDIT_NEW_ROW);
+         },
+         true, {{"1", "a", "11"}, {"2", "b", "20"}, {"3", "c", "30"}}, {{"1", "a", "11"}, {"2", "b", "20"}, {"3", "c", "30"}}},
+        {"a new row left empty before a typed one",
+         [&](CVelQryEditModeView* pView) {
+             Command(pView, CVelQryEditModeView::ID_EDIT_NEW_ROW);
+             typeNewRow(pView, "5");
+         },
+         true, {{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}, {"5", "n", "5"}},
+         {{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}, {"5", "n", "5"}}},
+        {"nothing but a new row left empty",
+         [&](CVelQryEditModeView* pView) { Command(pView, CVelQryEditModeView::ID_EDIT_NEW_ROW); }, false,
+         {{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}}, {{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOnServer("delete from " + table + " where id > 3\nupdate " + table + " set qty = id * 10");
+        seen.clear();
+        CVelQryEditModeView* pView = OpenTable();
+        ASSERT_NE(pView, nullptr);
+        c.work(pView);
+        EXPECT_EQ(pView->HasUnsavedChanges() != FALSE, c.unsaved);
+        Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+        EXPECT_EQ(GridRows(pView), c.grid);
+        EXPECT_EQ(SeenByAnotherConnection(), c.table);
+        EXPECT_FALSE(pView->HasUnsavedChanges());
+    }
+}
+
 // Keys that leave one, two or no rows selected, then Delete.
 struct DeleteCase {
     const char* name;
@@ -569,6 +642,76 @@ TEST_F(EditModeTest, TheWindowsOwnTransactionIsEndedWithTheRowsKeptToSaveAfterwa
         EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
         EXPECT_EQ(SeenByAnotherConnection()[0][2], "15");
         RunOnServer("update " + table + " set qty = " + before[0][2] + " where id = " + before[0][0]);
+    }
+}
+
+// The rows kept past a batch that ended the window's own transaction stay in
+// their tab, but the pane under the Batch tab shows what that batch brought
+// back (nothing but its message, or its rows); the rows show under the
+// Edit-Mode tab, and each tab keeps showing its own as the user goes between
+// them, until the rows are saved from their grid.
+TEST_F(EditModeTest, RowsKeptPastTheWindowsCommitShowUnderTheirTabAndTheBatchsResultsUnderTheBatchTab)
+{
+    const struct {
+        const char* name;
+        const char* end;
+        size_t grids;  // the batch's result grids
+    } cases[] = {
+        {"COMMIT alone", "commit", 0},
+        {"COMMIT and a select", "commit select 5 as five", 1},
+    };
+    CVelQryView* pQuery = window->m_pQueryView;
+    const auto clickEditorTab = [&](int iTab) {
+        CKtvPTabWnd& tabs = pQuery->GetTabControl();
+        CRect tab;
+        ASSERT_TRUE(tabs.GetTabRect(iTab, tab));
+        Click(tabs.GetSafeHwnd(), tab.CenterPoint().x, tab.CenterPoint().y);
+        PumpApp();
+    };
+    const auto batchResultsShown = [&] {
+        size_t shown = 0;
+        for (CVelQryResultGridView* pGrid : ResultGrids(window))
+            shown += pGrid->IsWindowVisible() ? 1 : 0;
+        return shown;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunBatchAsIs(window, "begin tran update dbo.Customers set City = City where CustomerID = 1");
+        CVelQryEditModeView* pView = OpenTable();
+        ASSERT_NE(pView, nullptr);
+        EditCell(pView, 0, "qty", "15");
+        seen.clear();
+        // Yes to the rows: refused for the window's own transaction, told, and the batch runs.
+        Then(Press(IDYES));
+        Then(Press(IDOK));
+        clickEditorTab(pQuery->m_nBatchTab);
+        CKtvPEditCtrl* pEdit = pQuery->GetBatchView()->GetEditCtrl();
+        pEdit->SetText(c.end);
+        pEdit->SetFocus();
+        Pump();
+        PressKey(VK_F5);
+        ASSERT_TRUE(WaitForCompletion(window));
+        PumpApp();
+        EXPECT_EQ(StepsLeft(), 0u);
+        ASSERT_EQ(window->GetEditModeGrid(), pView) << "the rows are kept";
+        ASSERT_EQ(ResultGrids(window).size(), c.grids);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "after the batch" : "back from the Edit-Mode tab");
+            EXPECT_FALSE(pView->IsWindowVisible()) << "the Batch tab shows its own results, not the rows";
+            EXPECT_EQ(batchResultsShown(), c.grids);
+            clickEditorTab(pQuery->m_nEditModeTab);
+            EXPECT_TRUE(pView->IsWindowVisible()) << "the Edit-Mode tab shows its rows";
+            EXPECT_EQ(batchResultsShown(), 0u);
+            EXPECT_EQ(GridRows(pView)[0][2], "15");
+            clickEditorTab(pQuery->m_nBatchTab);
+        }
+        // Saved from their own tab, with the grid's Save.
+        clickEditorTab(pQuery->m_nEditModeTab);
+        seen.clear();
+        Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+        EXPECT_EQ(SeenByAnotherConnection()[0][2], "15");
+        RunOnServer("update " + table + " set qty = 10 where id = 1");
     }
 }
 

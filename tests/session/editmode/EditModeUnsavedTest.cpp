@@ -115,10 +115,13 @@ TEST_F(EditModeUnsaved, EveryRoadThatDropsUnsavedRowsAsksFirst)
             ASSERT_NE(pView, nullptr);
             EditCell(pView, 0, "qty", "11");
             seen.clear();
+            // A road that closes the window names it.
+            const bool closes = road.road != Road::BatchF5 && road.road != Road::EditModeF5 && road.road != Road::Refresh;
+            const std::string question = RowsQuestion(closes ? window : nullptr);
             const bool wentOn = TakeRoad(road.road, pView, answer);
             EXPECT_EQ(StepsLeft(), 0u);
             // The Windows dialog's own label is the first text seen on that road.
-            std::vector<std::string> asked{kUnsavedQuestion};
+            std::vector<std::string> asked{question};
             if (road.road == Road::WindowsDialogClose)
                 asked.insert(asked.begin(), "Select &window:");
             EXPECT_EQ(BoxTexts(), asked);
@@ -184,11 +187,12 @@ TEST_F(EditModeUnsaved, ASaveRefusedAtTheQuestionStopsTheCloseAndShowsWhy)
     ASSERT_NE(pView, nullptr);
     EditCell(pView, 0, "qty", "500");
     NothingToSave();
+    const std::string question = RowsQuestion(window);
     Then(Press(IDYES));
     Then(Press(IDOK));
     PressKey(VK_F4, true);
     ASSERT_EQ(BoxTexts().size(), 2u);
-    EXPECT_EQ(BoxTexts()[0], kUnsavedQuestion);
+    EXPECT_EQ(BoxTexts()[0], question);
     EXPECT_NE(BoxTexts()[1].find("CHECK constraint"), std::string::npos) << BoxTexts()[1];
     ASSERT_TRUE(::IsWindow(window->GetSafeHwnd()));
     ASSERT_EQ(window->GetEditModeGrid(), pView);
@@ -199,7 +203,7 @@ TEST_F(EditModeUnsaved, ASaveRefusedAtTheQuestionStopsTheCloseAndShowsWhy)
     Then(Press(IDNO));
     PressKey(VK_F4, true);
     ASSERT_EQ(BoxTexts().size(), 3u);
-    EXPECT_EQ(BoxTexts()[2], kUnsavedQuestion);
+    EXPECT_EQ(BoxTexts()[2], question);
     EXPECT_FALSE(::IsWindow(hWindow));
     window = nullptr;
     EXPECT_EQ(SeenByAnotherConnection(), (EditRows{{"1", "a", "10"}}));
@@ -239,6 +243,7 @@ TEST_F(EditModeUnsaved, ATextTheColumnCannotTakeIsRefusedAndNeverReportedSaved)
         TypeIntoCell(pView, 0, "price", "abc");
         seen.clear();
         ClearOutput();
+        const std::string question = RowsQuestion(window);
         const HWND hWindow = window->GetSafeHwnd();
         if (c.asked)
             Then(Press(IDYES));
@@ -255,7 +260,7 @@ TEST_F(EditModeUnsaved, ATextTheColumnCannotTakeIsRefusedAndNeverReportedSaved)
         EXPECT_EQ(StepsLeft(), 0u);
         std::vector<std::string> boxes{refused};
         if (c.asked)
-            boxes.insert(boxes.begin(), kUnsavedQuestion);
+            boxes.insert(boxes.begin(), question);
         EXPECT_EQ(BoxTexts(), boxes);
         EXPECT_TRUE(OutputLines().empty()) << OutputLines()[0];
         ASSERT_TRUE(::IsWindow(hWindow));

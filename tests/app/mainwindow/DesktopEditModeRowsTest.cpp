@@ -1,0 +1,68 @@
+// Rows of the Edit-Mode grid on the real program's desktop: Return in the
+// last cell ends its edit and adds no row, and a new row left empty neither
+// reaches the table nor keeps the rows changed from being saved.
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+class DesktopEditModeRowsTest : public DesktopHarnessTest {};
+
+constexpr const char* kRowsNewRowButton = "click 219 526";
+constexpr const char* kRowsSaveButton = "click 243 526";
+
+TEST_F(DesktopEditModeRowsTest, ReturnInTheLastCellAddsNoRowAndANewRowLeftEmptyIsNotSaved)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type create table Filled (id int primary key, qty int) insert into Filled values (1, 10) "
+        "insert into Filled values (2, 20)",
+        "key F5",
+        "some query status: Query batch completed",
+        "hover 458 496",  // the Edit-Mode tab under the editor
+        "click 458 496",
+        "clip select id, qty from Filled",
+        "key ctrl+v",
+        "see text: select id, qty from Filled",
+        "key F5",
+        "see focus: TwDataGrid",
+        // The last cell typed into, Return, and Return again: two rows still.
+        "key Down",
+        "key Right",
+        "type 55",
+        "key Return",
+        "key Return",
+        "see query status: Query batch completed | Results Grid #1 of 1; 2 row(s); 2 col(s)",
+        "shot returned.xwd",
+        // A new row, left empty; Save saves the changed row and lets the empty one go.
+        kRowsNewRowButton,
+        "shot empty.xwd",
+        "save empty.txt",
+        kRowsSaveButton,
+        "see output in view: The changes were saved to the database.",
+        "none   Row ",
+        "shot saved.xwd",
+        // The table as the Batch tab reads it; nothing is left to ask about.
+        "click 280 496",  // the Batch tab
+        "click 640 300",
+        "key ctrl+a",
+        "type select id, qty from Filled",
+        "key F5",
+        "see grid: 1 | 10",
+        "see grid: 2 | 55",
+        "see query status: Query batch completed | Results Grid #1 of 1; 2 row(s); 2 col(s)",
+        "shot read.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (select id, qty ...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ("", DesktopFileText(folder / "errors.txt")) << Report(run);
+    for (const char* shot : {"returned.xwd", "empty.xwd", "saved.xwd", "read.xwd"})
+        ExpectOnScreen(shot);
+    ExpectPaintClean(run);
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
