@@ -191,6 +191,12 @@ void CKtvPIntelliSenseLB::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         ForwardKeyToEdit(WM_KEYDOWN, nChar, nRepCnt, nFlags);
         ClosePopup();
         return;
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+        BrowseWithKey(nChar, nRepCnt, nFlags);
+        return;
     case VK_RETURN:
     case VK_TAB:
     case VK_SPACE:
@@ -221,6 +227,20 @@ void CKtvPIntelliSenseLB::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
     if (!HandleChoiceKey(nChar, nRepCnt, nFlags))
         CKtvPBaseIntelliSenseLB::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+// Home, End and the page keys look through the list: its focus and view go
+// where the list box takes them, while the highlight stays on the entry the
+// typing reached (or on none), so Tab and Enter take what they took before.
+void CKtvPIntelliSenseLB::BrowseWithKey(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    const int selected = GetCurSel();
+    CKtvPBaseIntelliSenseLB::OnKeyDown(nChar, nRepCnt, nFlags);
+    const int reached = GetCaretIndex();
+    if (GetCurSel() != selected)
+        SetCurSel(selected);
+    if (reached >= 0)
+        SetCaretIndex(reached, TRUE);
 }
 
 void CKtvPIntelliSenseLB::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)

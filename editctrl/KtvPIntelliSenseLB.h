@@ -33,6 +33,10 @@ protected:
     // Following the typed word selects an item for the eye only.
     BOOL IsItemChosen() const override { return m_bUserMoved; }
 
+    // Home, End, Page Up and Page Down: the list's focus and view move, the
+    // highlight does not.
+    void BrowseWithKey(UINT nChar, UINT nRepCnt, UINT nFlags);
+
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);

@@ -55,14 +55,15 @@ void AddColumns(CCustomerEditCtrl& edit, CMainFrame& frame, const CString& strNa
         edit.m_mapMemberList.SetAt(CString(static_cast<const char*>(results->GetColumnString(row, 1))), strCode);
 }
 
-// The objects of a database, of one owner when one is named. Each goes in
+// The objects of a database, of one owner when one is named, that may be
+// written behind the qualifier: a table's constraints are not. Each goes in
 // by its bare name, which is what the statement needs; an empty code text
 // files each under its type's code.
 void AddObjectsOfDatabase(CCustomerEditCtrl& edit, CMainFrame& frame, const CString& strDatabase,
                           const CString& strOwner = CString(), const CString& strCode = CString())
 {
     SQLDMO::_QueryResultsPtr results =
-        RunMemberQuery(frame, tw::sqleditor::CompletionObjectsStatement(strDatabase, strOwner));
+        RunMemberQuery(frame, tw::sqleditor::QualifiedObjectsStatement(strDatabase, strOwner));
     for (long row = 1; row <= results->GetRows(); ++row) {
         const tw::sqleditor::CompletionObjectType* pType = tw::sqleditor::CompletionTypeOf(
             tw::sqleditor::CompletionTypeText(static_cast<const char*>(results->GetColumnString(row, 3))));

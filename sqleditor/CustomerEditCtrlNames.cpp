@@ -80,16 +80,39 @@ CString CompletionTypeText(CString strType)
     return strType;
 }
 
-CString CompletionObjectsStatement(LPCTSTR lpszDatabase, LPCTSTR lpszOwner)
+namespace {
+
+CString CompletionObjectsWhere()
 {
     CString strWhere = "(status > 0 and (";
     strWhere += "type = 'U' or type = 'S' or type = 'TR' or type = 'K' or ";
     strWhere += "type = 'C' or type = 'V' or type = 'P' or type = 'RF' or ";
     strWhere += "type = 'X' or type = 'FN' or type = 'IF' or type = 'TF' or ";
     strWhere += "type = 'R' or type = 'D')) or (status < 0 and type in ('C','D','F','L','K','TR'))";
+    return strWhere;
+}
+
+CString ObjectsStatement(LPCTSTR lpszDatabase, CString strWhere, LPCTSTR lpszOwner)
+{
     if (lpszOwner != nullptr && *lpszOwner != '\0')
         strWhere = "(" + strWhere + ") and uid = user_id(" + SqlQuoteLiteral(lpszOwner) + ")";
     return "use " + SqlQuoteName(lpszDatabase, TRUE) + ";select name,xtype,type from sysobjects where " + strWhere + ";";
+}
+
+} // namespace
+
+CString CompletionObjectsStatement(LPCTSTR lpszDatabase, LPCTSTR lpszOwner)
+{
+    return ObjectsStatement(lpszDatabase, CompletionObjectsWhere(), lpszOwner);
+}
+
+CString QualifiedObjectsStatement(LPCTSTR lpszDatabase, LPCTSTR lpszOwner)
+{
+    // A key, check, default or foreign key of a table belongs to its table
+    // (parent_obj); a default made on its own and a trigger stand named.
+    const CString strWhere =
+        "(" + CompletionObjectsWhere() + ") and not (type in ('K','C','D','F') and parent_obj <> 0)";
+    return ObjectsStatement(lpszDatabase, strWhere, lpszOwner);
 }
 
 CString RecordsetFieldText(ADODB::_Recordset* pRecordset, LPCTSTR lpszField)

@@ -25,6 +25,9 @@ const CompletionObjectType* CompletionTypeOf(const CString& strType);
 CString CompletionTypeText(CString strType);
 // The statement that reads a database's objects for the completion lists.
 CString CompletionObjectsStatement(LPCTSTR lpszDatabase, LPCTSTR lpszOwner = nullptr);
+// The same objects as they may follow a qualifier (an owner, a database):
+// without the constraints, which only their table's statements name.
+CString QualifiedObjectsStatement(LPCTSTR lpszDatabase, LPCTSTR lpszOwner = nullptr);
 // A field of the current record as text; "" for NULL.
 CString RecordsetFieldText(ADODB::_Recordset* pRecordset, LPCTSTR lpszField);
 // The code a known name has: its own, or for a qualified name without one,

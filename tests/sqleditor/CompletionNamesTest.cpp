@@ -156,16 +156,19 @@ TEST_F(CompletionTyping, ADatabaseNameOffersItsQualifiedForms)
     EXPECT_TRUE(Contains(offered, "master.dbo."));
 }
 
+// Behind a qualifier a table's constraints are left out: they are never
+// written there.
 constexpr const char* kObjectsOfTarnSample =
-    "use [TarnSample];select name,xtype,type from sysobjects where (status > 0 and (type = 'U' or type = 'S' or "
-    "type = 'TR' or type = 'K' or type = 'C' or type = 'V' or type = 'P' or type = 'RF' or type = 'X' or "
-    "type = 'FN' or type = 'IF' or type = 'TF' or type = 'R' or type = 'D')) or (status < 0 and type in "
-    "('C','D','F','L','K','TR'));";
-constexpr const char* kObjectsOfTarnSampleDbo =
     "use [TarnSample];select name,xtype,type from sysobjects where ((status > 0 and (type = 'U' or type = 'S' or "
     "type = 'TR' or type = 'K' or type = 'C' or type = 'V' or type = 'P' or type = 'RF' or type = 'X' or "
     "type = 'FN' or type = 'IF' or type = 'TF' or type = 'R' or type = 'D')) or (status < 0 and type in "
-    "('C','D','F','L','K','TR'))) and uid = user_id('dbo');";
+    "('C','D','F','L','K','TR'))) and not (type in ('K','C','D','F') and parent_obj <> 0);";
+constexpr const char* kObjectsOfTarnSampleDbo =
+    "use [TarnSample];select name,xtype,type from sysobjects where (((status > 0 and (type = 'U' or type = 'S' or "
+    "type = 'TR' or type = 'K' or type = 'C' or type = 'V' or type = 'P' or type = 'RF' or type = 'X' or "
+    "type = 'FN' or type = 'IF' or type = 'TF' or type = 'R' or type = 'D')) or (status < 0 and type in "
+    "('C','D','F','L','K','TR'))) and not (type in ('K','C','D','F') and parent_obj <> 0)) and "
+    "uid = user_id('dbo');";
 
 struct MemberRow {
     const char* typed;
@@ -211,7 +214,8 @@ TEST_F(CompletionTyping, AFullStopBehindAQualifierOpensItsMembers)
 }
 
 // After an owner the list is what may follow it in a statement: that owner's
-// objects of the current database by their bare names, never a reserved word.
+// objects of the current database by their bare names, never a reserved word
+// or a constraint.
 TEST_F(CompletionTyping, AfterAnOwnerOnlyThatOwnersObjectsOfTheCurrentDatabaseAreOffered)
 {
     for (const char* typed : {"select * from dbo.", "select * from tarnsample.dbo.", "select * from tarnsample.."}) {
@@ -225,6 +229,10 @@ TEST_F(CompletionTyping, AfterAnOwnerOnlyThatOwnersObjectsOfTheCurrentDatabaseAr
             EXPECT_NE("updatetext", item) << typed;
             EXPECT_NE("execute", item) << typed;
         }
+        // A table's key, check and default are named only with their table.
+        EXPECT_TRUE(Contains(offered, "fn_LineTotal")) << typed;
+        for (const char* constraint : {"PK_Orders", "CK_OrderDetails_Quantity", "DF_Orders_OrderDate"})
+            EXPECT_FALSE(Contains(offered, constraint)) << typed << " offers " << constraint;
         Pump();
     }
 }
@@ -237,7 +245,7 @@ TEST_F(CompletionTyping, AnotherDatabaseWithTwoFullStopsListsItsObjectsAndTheCat
     Type("select * from msdb..");
     const std::vector<std::string> batches = TakeBatches();
     ASSERT_EQ(batches.size(), 1u);
-    EXPECT_EQ(batches[0].rfind("use [msdb];select name,xtype,type from sysobjects where (status > 0", 0), 0u);
+    EXPECT_EQ(batches[0].rfind("use [msdb];select name,xtype,type from sysobjects where ((status > 0", 0), 0u);
     const std::vector<std::string> entries = MemberEntries();
     EXPECT_TRUE(Contains(entries, "sp_who=3"));
     EXPECT_TRUE(Contains(entries, "msreplication_options=1"));
