@@ -108,7 +108,52 @@ BOOL CTarnwickDoc::OnSaveDocument(LPCTSTR lpszPathName)
 {
     if (CChildFrame* pFrame = ActiveQueryWindow(); pFrame != nullptr && pFrame->m_wndStatusBar.GetSafeHwnd())
         pFrame->m_wndStatusBar.SetPaneText(0, "Please wait...");
-    return CDocument::OnSaveDocument(lpszPathName);
+    CKtvPEditCtrl* pEdit = ScriptEditor();
+    const unsigned long long nSavedBefore = pEdit != nullptr ? pEdit->GetSavePoint() : 0;
+    if (CDocument::OnSaveDocument(lpszPathName))
+        return TRUE;
+    // The text may have been written before the file could take its place:
+    // the file on disk is still the one saved before.
+    if (pEdit != nullptr)
+        pEdit->RestoreSavePoint(nSavedBefore);
+    return FALSE;
+}
+
+CKtvPEditCtrl* CTarnwickDoc::ScriptEditor() const
+{
+    CChildFrame* pFrame = QueryWindowOf(this);
+    if (pFrame == nullptr || pFrame->m_pQueryView == nullptr)
+        return nullptr;
+    CVelQryBactchView* pBatch = pFrame->m_pQueryView->GetBatchView();
+    return pBatch != nullptr ? pBatch->GetEditCtrl() : nullptr;
+}
+
+BOOL CTarnwickDoc::IsModified()
+{
+    if (!CDocument::IsModified())
+        return FALSE;
+    if (!m_bEditorTells)
+        return TRUE;
+    CKtvPEditCtrl* pEdit = ScriptEditor();
+    return pEdit == nullptr || pEdit->IsModified();
+}
+
+void CTarnwickDoc::SetModifiedFlag(BOOL bModified)
+{
+    // Said so by the program: it holds until the script is edited again.
+    m_bEditorTells = FALSE;
+    CDocument::SetModifiedFlag(bModified);
+}
+
+void CTarnwickDoc::OnScriptChanged()
+{
+    CDocument::SetModifiedFlag(TRUE);
+    m_bEditorTells = TRUE;
+    // A text put in whole leaves no step to undo or redo: no undo comes
+    // back to the file's text from there.
+    CKtvPEditCtrl* pEdit = ScriptEditor();
+    if (pEdit != nullptr && !pEdit->CanUndo() && !pEdit->CanRedo())
+        pEdit->ForgetSavePoint();
 }
 
 BOOL CTarnwickDoc::CanCloseFrame(CFrameWnd* pFrame)

@@ -5,6 +5,8 @@
 
 #include "platform/mfc/CDocument.h"
 
+class CKtvPEditCtrl;
+
 class CTarnwickDoc : public CDocument {
     DECLARE_DYNCREATE(CTarnwickDoc)
 public:
@@ -16,6 +18,13 @@ public:
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     BOOL CanCloseFrame(CFrameWnd* pFrame) override;
     BOOL SaveModified() override;
+    // Once the script has been edited, whether it differs from its file is
+    // the Batch editor's answer: its undo position back where the text was
+    // read or saved leaves nothing to save.
+    BOOL IsModified() override;
+    void SetModifiedFlag(BOOL bModified = TRUE) override;
+    // The Batch editor's text changed: typed, pasted, undone or redone.
+    void OnScriptChanged();
     // A file another query window holds too: this window's title gets the
     // first number no such window shows after its name ("a.sql:2").
     void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
@@ -28,6 +37,7 @@ public:
     CString ProposedFileName() const override;
 
 protected:
+    CKtvPEditCtrl* ScriptEditor() const;
     // Brings the window's Batch tab, whose text the file holds, to the front.
     void ShowScriptSaved();
     void OnFileSave();
@@ -35,4 +45,7 @@ protected:
     // File > Close: the query window's close.
     void OnFileClose();
     DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL m_bEditorTells = FALSE;
 };

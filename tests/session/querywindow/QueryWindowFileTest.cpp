@@ -495,3 +495,100 @@ TEST_F(QueryWindowFile, AFileOpenInAnotherWindowOpensIntoTheActiveOneWhichStaysI
 
 }  // namespace
 }  // namespace querytest
+
+namespace querytest {
+namespace {
+
+// Whether the text differs from its file follows the editor's undo
+// position: back at the text as read or saved the window has nothing to
+// save and its close asks nothing; anywhere else it asks.
+TEST_F(QueryWindowFile, TheSaveQuestionFollowsTheUndoPosition)
+{
+    const std::string path = (std::filesystem::current_path() / "undone.sql").string();
+    enum Step { Type, Undo, Redo, Save };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"typing undone back to the text read", {Type, Undo}, false},
+        {"undone back, then redone", {Type, Undo, Redo}, true},
+        {"undone back, then typing again", {Type, Undo, Type}, true},
+        {"saved, then undone", {Type, Save, Undo}, true},
+        {"saved, undone, then redone to the text saved", {Type, Save, Undo, Redo}, false},
+        {"saved, then undone past it and redone past it", {Type, Type, Save, Undo, Undo, Redo, Redo}, false},
+        {"two typings undone back to the text read", {Type, Type, Undo, Undo}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "select 1";
+        {
+            TypeBatch(window, "select 'typed'");
+            WindowAnswers answers({IDNO});
+            tw::test::App().OpenDocumentFile(path.c_str());
+            PumpApp();
+        }
+        CDocument* pDoc = window->m_pQueryView->GetDocument();
+        ASSERT_FALSE(pDoc->IsModified());
+        CKtvPEditCtrl* pEdit = window->m_pQueryView->GetBatchView()->GetEditCtrl();
+        pEdit->SetFocus();
+        PressKey(VK_END, true);
+        int typed = 0;
+        for (Step step : c.steps) {
+            switch (step) {
+            case Type:
+                // A key between two words makes each a step of its own.
+                PressKey(VK_END);
+                TypeKeys("zq" + std::to_string(++typed));
+                PumpApp();
+                break;
+            case Undo: PressKey('Z', true); break;
+            case Redo: PressKey('Y', true); break;
+            case Save: PressKey('S', true); break;
+            }
+        }
+        EXPECT_EQ(bool(pDoc->IsModified()), c.asked);
+        const HWND hWindow = window->GetSafeHwnd();
+        {
+            WindowAnswers answers({IDCANCEL});
+            window->SendMessage(WM_CLOSE);
+            PumpApp();
+            EXPECT_EQ(answers.shown, c.asked ? 1 : 0);
+        }
+        if (::IsWindow(hWindow)) {
+            pDoc->SetModifiedFlag(FALSE);
+            window->SendMessage(WM_CLOSE);
+            PumpApp();
+        }
+        window = OpenQueryWindow();
+        ASSERT_NE(window, nullptr);
+    }
+}
+
+// A save that wrote the text but could not put the file in place (a folder
+// holds the name) leaves the text unsaved: the close still asks about it.
+TEST_F(QueryWindowFile, ASaveThatFailedLeavesTheTextToBeSaved)
+{
+    std::filesystem::create_directory("taken.sql");
+    TypeBatch(window, "select 'not saved'");
+    CDocument* pDoc = window->m_pQueryView->GetDocument();
+    {
+        WindowAnswers answers({IDOK});
+        EXPECT_FALSE(pDoc->DoSave("taken.sql", TRUE));
+        PumpApp();
+        EXPECT_EQ(answers.shown, 1) << "the failure is told";
+    }
+    EXPECT_TRUE(pDoc->IsModified());
+    {
+        WindowAnswers answers({IDCANCEL});
+        window->SendMessage(WM_CLOSE);
+        PumpApp();
+        EXPECT_EQ(answers.shown, 1);
+    }
+    pDoc->SetModifiedFlag(FALSE);
+    std::filesystem::remove_all("taken.sql");
+}
+
+}  // namespace
+}  // namespace querytest
