@@ -101,7 +101,14 @@ BOOL CTarnwickDoc::OnOpenDocument(LPCTSTR lpszPathName)
     // folder), too large, or in an encoding the program does not read.
     if (tw::session::TellScriptFileRefusal(lpszPathName))
         return FALSE;
-    return CDocument::OnOpenDocument(lpszPathName);
+    if (!CDocument::OnOpenDocument(lpszPathName))
+        return FALSE;
+    // The results shown were the old text's: they go with it, so that none
+    // passes for the new text's.
+    SetTitle(TitleWithoutBatch());
+    if (CChildFrame* pFrame = QueryWindowOf(this))
+        pFrame->ShowNoResults();
+    return TRUE;
 }
 
 BOOL CTarnwickDoc::OnSaveDocument(LPCTSTR lpszPathName)
@@ -156,6 +163,37 @@ void CTarnwickDoc::OnScriptChanged()
         pEdit->ForgetSavePoint();
 }
 
+CString CTarnwickDoc::ServerInTitle() const
+{
+    CChildFrame* pFrame = QueryWindowOf(this);
+    if (pFrame == nullptr || pFrame->m_strDataSource.IsEmpty())
+        return CString();
+    return pFrame->m_strDataSource + " - ";
+}
+
+CString CTarnwickDoc::TitleWithoutBatch() const
+{
+    const CString& title = GetTitle();
+    if (m_strBatchInTitle.IsEmpty() || title.Right(m_strBatchInTitle.GetLength()) != m_strBatchInTitle)
+        return title;
+    return title.Left(title.GetLength() - m_strBatchInTitle.GetLength());
+}
+
+void CTarnwickDoc::SetTitle(LPCTSTR lpszTitle)
+{
+    const CString title(lpszTitle);
+    if (!m_strBatchInTitle.IsEmpty() && title.Right(m_strBatchInTitle.GetLength()) != m_strBatchInTitle)
+        m_strBatchInTitle.Empty();
+    CDocument::SetTitle(lpszTitle);
+}
+
+void CTarnwickDoc::ShowBatchInTitle(const CString& strBatch)
+{
+    const CString name = TitleWithoutBatch();
+    m_strBatchInTitle = " - (" + strBatch + ")";
+    SetTitle(name + m_strBatchInTitle);
+}
+
 BOOL CTarnwickDoc::CanCloseFrame(CFrameWnd* pFrame)
 {
     const CString title = GetTitle();
@@ -176,20 +214,27 @@ BOOL CTarnwickDoc::SaveModified()
 
 void CTarnwickDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
 {
+    // Saved or opened, the window keeps the form of its title: the server,
+    // the file's name, and the batch whose results it shows (a save keeps
+    // them; an open has let them go). A window that ran nothing is no
+    // longer new once it has a file.
+    const CChildFrame* pFrame = QueryWindowOf(this);
+    const bool bResultsShown = pFrame != nullptr && (pFrame->m_bExecuting || pFrame->m_bBatchCompleted);
+    const CString batch = bResultsShown ? m_strBatchInTitle : CString();
     CDocument::SetPathName(lpszPathName, bAddToMRU);
+    CString name = GetTitle();
     const std::vector<CDocument*> others = OthersHoldingItsFile(this);
-    if (others.empty())
-        return;
-    const CString name = GetTitle();
-    for (int n = 2;; ++n) {
+    for (int n = 2; !others.empty(); ++n) {
         CString numbered;
         numbered.Format("%s:%d", static_cast<LPCTSTR>(name), n);
         if (std::none_of(others.begin(), others.end(),
                          [&](CDocument* pOther) { return ShowsNumbered(pOther->GetTitle(), numbered); })) {
-            SetTitle(numbered);
-            return;
+            name = numbered;
+            break;
         }
     }
+    m_strBatchInTitle = batch;
+    SetTitle(ServerInTitle() + name + batch);
 }
 
 CString CTarnwickDoc::SaveQuestionName() const
@@ -216,14 +261,10 @@ CString CTarnwickDoc::ProposedFileName() const
     // name alone is offered, as "Untitled_4" of "(embedded) - Untitled_4 - (select 1)".
     if (!GetPathName().IsEmpty())
         return CDocument::ProposedFileName();
-    CString name = GetTitle();
-    if (const int nBatch = name.Find(" - ("); nBatch >= 0)
-        name = name.Left(nBatch);
-    if (CChildFrame* pFrame = QueryWindowOf(this)) {
-        const CString server = pFrame->m_strDataSource + " - ";
-        if (name.Left(server.GetLength()) == server)
-            name = name.Mid(server.GetLength());
-    }
+    CString name = TitleWithoutBatch();
+    const CString server = ServerInTitle();
+    if (!server.IsEmpty() && name.Left(server.GetLength()) == server)
+        name = name.Mid(server.GetLength());
     return name;
 }
 
