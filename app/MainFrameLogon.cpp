@@ -13,6 +13,7 @@
 #include "session/LogonDlg.h"
 #include "session/ProfileFile.h"
 #include "session/ProfilesDlg.h"
+#include "session/TarnwickDoc.h"
 #include "session/VelQryViews.h"
 
 namespace {
@@ -85,10 +86,12 @@ CDocument* CMainFrame::NewQueryWindow(LPCTSTR lpszConnectString, LPCTSTR lpszPat
 
     CString strTitle;
     if (lpszPathName == nullptr)
-        strTitle.Format("%s_%d - (New Query)", "Untitled", ++g_nUntitledQueryWindows);
+        strTitle.Format("%s_%d", "Untitled", ++g_nUntitledQueryWindows);
     else
         strTitle = pDoc->GetTitle();
     pDoc->SetTitle(pFrame->m_strDataSource + " - " + strTitle);
+    if (auto* pQueryDoc = dynamic_cast<CTarnwickDoc*>(pDoc); pQueryDoc != nullptr && lpszPathName == nullptr)
+        pQueryDoc->ShowBatchInTitle("New Query");
 
     pTemplate->InitialUpdateFrame(pFrame, pDoc, TRUE);
     // The editor of the tab in front is the view the user types in: as the

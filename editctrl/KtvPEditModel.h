@@ -271,6 +271,13 @@ public:
     const CKtvPEditUndoList& GetUndoList() const { return m_undo; }
     // Saving the text: the current state becomes the saved one.
     void SetSavePoint();
+    // A save that failed after the text was written leaves the file as it
+    // was: the save point taken before it is set back.
+    unsigned long long GetSavePoint() const { return m_undo.GetSavePoint(); }
+    void RestoreSavePoint(unsigned long long nSavePoint);
+    // No state the history can reach is the saved text (it was replaced
+    // whole, with no way back by undo).
+    void ForgetSavePoint();
 
     // ---- markers
     BOOL ToggleMarker(int nLine, DWORD dwType, DWORD dwData = 0, BOOL bRedraw = TRUE, unsigned int unPriority = 0);

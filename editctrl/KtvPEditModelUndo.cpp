@@ -15,6 +15,18 @@ void CKtvPEditModel::SetSavePoint()
     m_bModified = FALSE;
 }
 
+void CKtvPEditModel::RestoreSavePoint(unsigned long long nSavePoint)
+{
+    m_undo.SetSavePointTo(nSavePoint);
+    // Whatever the state, it is told apart from the saved one from now on.
+    m_bModified = TRUE;
+}
+
+void CKtvPEditModel::ForgetSavePoint()
+{
+    RestoreSavePoint(CKtvPEditUndoList::kNoState);
+}
+
 BOOL CKtvPEditModel::CanUndo()
 {
     return m_undo.CanUndo();

@@ -56,6 +56,10 @@ public:
     // Save point: the state the text has now counts as saved.
     void SetSavePoint() { m_nSavePoint = CurrentState(); }
     BOOL IsAtSavePoint() const { return m_nSavePoint == CurrentState(); }
+    unsigned long long GetSavePoint() const { return m_nSavePoint; }
+    void SetSavePointTo(unsigned long long nSavePoint) { m_nSavePoint = nSavePoint; }
+    // A save point no state will ever have: sequence numbers count up from 1.
+    static constexpr unsigned long long kNoState = ~0ULL;
 
     // Type words of the steps that can be undone (newest first) or redone
     // (next first); an action grouped with its follower is not listed.

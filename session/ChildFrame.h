@@ -64,6 +64,9 @@ public:
     BOOL OpenBatch(const CString& strBatch);
     void CloseRecordset();
     void ResetResults();
+    // A new text in the window: the results, messages and panes of the old
+    // one go, and the window shows what a new window shows.
+    void ShowNoResults();
     // The result pane: which grid of the result tabs is in front, its rows and columns.
     void ShowResultGridInfo();
     // A result grid shows a new number of rows: the result pane counts them now.

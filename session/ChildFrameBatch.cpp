@@ -17,6 +17,7 @@
 #include "platform/win32/kernel/Utf8Text.h"
 #include "session/BatchCancel.h"
 #include "session/ChildFrame.h"
+#include "session/TarnwickDoc.h"
 #include "platform/win32/kernel/HeapTrim.h"
 #include "session/ScriptFileCheck.h"
 #include "session/VariantText.h"
@@ -247,18 +248,14 @@ void CChildFrame::OnQueryExecute()
     m_pRun->SetPaused(false);
     m_bPaused = FALSE;
     HoldExecClock(FALSE);
-    if (CDocument* pDoc = GetActiveDocument()) {
-        CString title = pDoc->GetTitle();
-        if (const int nCut = title.Find(" - ("); nCut >= 0)
-            title = title.Left(nCut);
+    if (auto* pDoc = dynamic_cast<CTarnwickDoc*>(GetActiveDocument())) {
         CString shown(batch);
         shown.Replace('\n', ' ');
         shown.Replace('\r', ' ');
         // Fifteen characters, each whole, however many bytes it takes.
         const std::string_view text(static_cast<LPCTSTR>(shown), size_t(shown.GetLength()));
         const size_t nCut = BytesOfCharacters(text, 15);
-        title += " - (" + (nCut < text.size() ? shown.Left(int(nCut)) + "...)" : shown + ")");
-        pDoc->SetTitle(title);
+        pDoc->ShowBatchInTitle(nCut < text.size() ? shown.Left(int(nCut)) + "..." : shown);
     }
     m_bTextMode = bOneBatch && m_bTransactSql && FindNoCase(batch, "sp_helptext ", 0) == 0 && batch.Left(12) == "sp_helptext ";
     m_pRun->bTextMode = m_bTextMode != FALSE;
@@ -434,6 +431,35 @@ void CChildFrame::ResetResults()
         m_pResultView->Invalidate();
         m_pResultView->UpdateWindow();
     }
+}
+
+void CChildFrame::ShowNoResults()
+{
+    if (m_bExecuting)
+        return;
+    // The Edit-Mode rows belong to the Edit-Mode text, which stays.
+    const BOOL bKeepRows = m_bKeepEditModeRows;
+    m_bKeepEditModeRows = TRUE;
+    RemoveResultTabs();
+    m_bKeepEditModeRows = bKeepRows;
+    ResetResults();
+    {
+        std::lock_guard lock(m_pRun->textMutex);
+        m_pRun->strMessages.clear();
+        m_pRun->strLastMessage.clear();
+        m_pRun->strTextResult.clear();
+    }
+    m_pRun->resultMemory.GiveBack();
+    m_strExecTime = "Exec time: 00:00:00";
+    ShowPaneText(m_nExecTimePane, m_strExecTime);
+    if (GetEditModeGrid() != nullptr) {
+        ShowResultGridInfo();
+    } else if (m_nConnectionState == adStateOpen) {
+        // As the connect left it; a session the server closed is still said to be closed.
+        m_strResultInfo = "_ConnectionPtr::State == adStateOpen";
+        ShowPaneText(m_nResultInfoPane, m_strResultInfo);
+    }
+    ShowStatus("Ready");
 }
 
 void CChildFrame::ShowResultGridInfo()

@@ -101,14 +101,97 @@ BOOL CTarnwickDoc::OnOpenDocument(LPCTSTR lpszPathName)
     // folder), too large, or in an encoding the program does not read.
     if (tw::session::TellScriptFileRefusal(lpszPathName))
         return FALSE;
-    return CDocument::OnOpenDocument(lpszPathName);
+    if (!CDocument::OnOpenDocument(lpszPathName))
+        return FALSE;
+    // The results shown were the old text's: they go with it, so that none
+    // passes for the new text's.
+    SetTitle(TitleWithoutBatch());
+    if (CChildFrame* pFrame = QueryWindowOf(this))
+        pFrame->ShowNoResults();
+    return TRUE;
 }
 
 BOOL CTarnwickDoc::OnSaveDocument(LPCTSTR lpszPathName)
 {
     if (CChildFrame* pFrame = ActiveQueryWindow(); pFrame != nullptr && pFrame->m_wndStatusBar.GetSafeHwnd())
         pFrame->m_wndStatusBar.SetPaneText(0, "Please wait...");
-    return CDocument::OnSaveDocument(lpszPathName);
+    CKtvPEditCtrl* pEdit = ScriptEditor();
+    const unsigned long long nSavedBefore = pEdit != nullptr ? pEdit->GetSavePoint() : 0;
+    if (CDocument::OnSaveDocument(lpszPathName))
+        return TRUE;
+    // The text may have been written before the file could take its place:
+    // the file on disk is still the one saved before.
+    if (pEdit != nullptr)
+        pEdit->RestoreSavePoint(nSavedBefore);
+    return FALSE;
+}
+
+CKtvPEditCtrl* CTarnwickDoc::ScriptEditor() const
+{
+    CChildFrame* pFrame = QueryWindowOf(this);
+    if (pFrame == nullptr || pFrame->m_pQueryView == nullptr)
+        return nullptr;
+    CVelQryBactchView* pBatch = pFrame->m_pQueryView->GetBatchView();
+    return pBatch != nullptr ? pBatch->GetEditCtrl() : nullptr;
+}
+
+BOOL CTarnwickDoc::IsModified()
+{
+    if (!CDocument::IsModified())
+        return FALSE;
+    if (!m_bEditorTells)
+        return TRUE;
+    CKtvPEditCtrl* pEdit = ScriptEditor();
+    return pEdit == nullptr || pEdit->IsModified();
+}
+
+void CTarnwickDoc::SetModifiedFlag(BOOL bModified)
+{
+    // Said so by the program: it holds until the script is edited again.
+    m_bEditorTells = FALSE;
+    CDocument::SetModifiedFlag(bModified);
+}
+
+void CTarnwickDoc::OnScriptChanged()
+{
+    CDocument::SetModifiedFlag(TRUE);
+    m_bEditorTells = TRUE;
+    // A text put in whole leaves no step to undo or redo: no undo comes
+    // back to the file's text from there.
+    CKtvPEditCtrl* pEdit = ScriptEditor();
+    if (pEdit != nullptr && !pEdit->CanUndo() && !pEdit->CanRedo())
+        pEdit->ForgetSavePoint();
+}
+
+CString CTarnwickDoc::ServerInTitle() const
+{
+    CChildFrame* pFrame = QueryWindowOf(this);
+    if (pFrame == nullptr || pFrame->m_strDataSource.IsEmpty())
+        return CString();
+    return pFrame->m_strDataSource + " - ";
+}
+
+CString CTarnwickDoc::TitleWithoutBatch() const
+{
+    const CString& title = GetTitle();
+    if (m_strBatchInTitle.IsEmpty() || title.Right(m_strBatchInTitle.GetLength()) != m_strBatchInTitle)
+        return title;
+    return title.Left(title.GetLength() - m_strBatchInTitle.GetLength());
+}
+
+void CTarnwickDoc::SetTitle(LPCTSTR lpszTitle)
+{
+    const CString title(lpszTitle);
+    if (!m_strBatchInTitle.IsEmpty() && title.Right(m_strBatchInTitle.GetLength()) != m_strBatchInTitle)
+        m_strBatchInTitle.Empty();
+    CDocument::SetTitle(lpszTitle);
+}
+
+void CTarnwickDoc::ShowBatchInTitle(const CString& strBatch)
+{
+    const CString name = TitleWithoutBatch();
+    m_strBatchInTitle = " - (" + strBatch + ")";
+    SetTitle(name + m_strBatchInTitle);
 }
 
 BOOL CTarnwickDoc::CanCloseFrame(CFrameWnd* pFrame)
@@ -131,20 +214,27 @@ BOOL CTarnwickDoc::SaveModified()
 
 void CTarnwickDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
 {
+    // Saved or opened, the window keeps the form of its title: the server,
+    // the file's name, and the batch whose results it shows (a save keeps
+    // them; an open has let them go). A window that ran nothing is no
+    // longer new once it has a file.
+    const CChildFrame* pFrame = QueryWindowOf(this);
+    const bool bResultsShown = pFrame != nullptr && (pFrame->m_bExecuting || pFrame->m_bBatchCompleted);
+    const CString batch = bResultsShown ? m_strBatchInTitle : CString();
     CDocument::SetPathName(lpszPathName, bAddToMRU);
+    CString name = GetTitle();
     const std::vector<CDocument*> others = OthersHoldingItsFile(this);
-    if (others.empty())
-        return;
-    const CString name = GetTitle();
-    for (int n = 2;; ++n) {
+    for (int n = 2; !others.empty(); ++n) {
         CString numbered;
         numbered.Format("%s:%d", static_cast<LPCTSTR>(name), n);
         if (std::none_of(others.begin(), others.end(),
                          [&](CDocument* pOther) { return ShowsNumbered(pOther->GetTitle(), numbered); })) {
-            SetTitle(numbered);
-            return;
+            name = numbered;
+            break;
         }
     }
+    m_strBatchInTitle = batch;
+    SetTitle(ServerInTitle() + name + batch);
 }
 
 CString CTarnwickDoc::SaveQuestionName() const
@@ -171,14 +261,10 @@ CString CTarnwickDoc::ProposedFileName() const
     // name alone is offered, as "Untitled_4" of "(embedded) - Untitled_4 - (select 1)".
     if (!GetPathName().IsEmpty())
         return CDocument::ProposedFileName();
-    CString name = GetTitle();
-    if (const int nBatch = name.Find(" - ("); nBatch >= 0)
-        name = name.Left(nBatch);
-    if (CChildFrame* pFrame = QueryWindowOf(this)) {
-        const CString server = pFrame->m_strDataSource + " - ";
-        if (name.Left(server.GetLength()) == server)
-            name = name.Mid(server.GetLength());
-    }
+    CString name = TitleWithoutBatch();
+    const CString server = ServerInTitle();
+    if (!server.IsEmpty() && name.Left(server.GetLength()) == server)
+        name = name.Mid(server.GetLength());
     return name;
 }
 

@@ -1,9 +1,13 @@
 // The query document: one per query window. Its text lives in the window's
 // Batch editor; opening a file fills that editor and saving writes it. The
-// window title is kept when a save or a close check is refused.
+// window title reads "<server> - <name>", with " - (<batch>)" after it while
+// a batch's results are shown; it is kept when a save or a close check is
+// refused.
 #pragma once
 
 #include "platform/mfc/CDocument.h"
+
+class CKtvPEditCtrl;
 
 class CTarnwickDoc : public CDocument {
     DECLARE_DYNCREATE(CTarnwickDoc)
@@ -16,6 +20,17 @@ public:
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     BOOL CanCloseFrame(CFrameWnd* pFrame) override;
     BOOL SaveModified() override;
+    // Once the script has been edited, whether it differs from its file is
+    // the Batch editor's answer: its undo position back where the text was
+    // read or saved leaves nothing to save.
+    BOOL IsModified() override;
+    void SetModifiedFlag(BOOL bModified = TRUE) override;
+    // The Batch editor's text changed: typed, pasted, undone or redone.
+    void OnScriptChanged();
+    // The batch whose results the window shows, after the window's name.
+    void ShowBatchInTitle(const CString& strBatch);
+    // A title that no longer ends with the batch shown shows none.
+    void SetTitle(LPCTSTR lpszTitle) override;
     // A file another query window holds too: this window's title gets the
     // first number no such window shows after its name ("a.sql:2").
     void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
@@ -28,6 +43,11 @@ public:
     CString ProposedFileName() const override;
 
 protected:
+    // "<server> - " of the window's connection; empty before it connects.
+    CString ServerInTitle() const;
+    // The title without the batch shown after the name.
+    CString TitleWithoutBatch() const;
+    CKtvPEditCtrl* ScriptEditor() const;
     // Brings the window's Batch tab, whose text the file holds, to the front.
     void ShowScriptSaved();
     void OnFileSave();
@@ -35,4 +55,8 @@ protected:
     // File > Close: the query window's close.
     void OnFileClose();
     DECLARE_MESSAGE_MAP()
+
+private:
+    CString m_strBatchInTitle;  // " - (<batch>)", as the title ends with it
+    BOOL m_bEditorTells = FALSE;
 };

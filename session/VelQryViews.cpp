@@ -9,6 +9,7 @@
 #include "session/ChildFrame.h"
 #include "session/GoToDlg.h"
 #include "session/QueryWindowMessages.h"
+#include "session/TarnwickDoc.h"
 #include "sqleditor/CustomerCommandEditCtrl.h"
 #include "sqleditor/SqlEditorFont.h"
 #include "ui/commandbars/KtvPPopupMenu.h"
@@ -71,6 +72,11 @@ LRESULT CVelQryBactchView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         GetWindowText(kind);
         if (kind.Trim() != "BatchEdit")
             return 0;
+        // The script's document asks the editor whether the text is its file's.
+        if (auto* pDoc = dynamic_cast<CTarnwickDoc*>(GetDocument())) {
+            pDoc->OnScriptChanged();
+            return 0;
+        }
     }
     return CQueryEditView::WindowProc(message, wParam, lParam);
 }

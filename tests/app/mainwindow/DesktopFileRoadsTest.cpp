@@ -75,20 +75,20 @@ TEST_F(DesktopFileRoadsTest, ThreeWindowsOnOneScriptAreToldApartAndSoIsTheSaveQu
         return std::vector<std::string>{"key ctrl+o", "see active: Open", "type " + script.string(), "key Return",
                                         "see document in front: " + title};
     };
-    const DesktopRun run = Run(Steps({kLogOn, openScript("same.sql"), {
+    const DesktopRun run = Run(Steps({kLogOn, openScript("(embedded) - same.sql"), {
         "key ctrl+n",
         "see document in front: (embedded) - Untitled_2 - (New Query)",
-    }, openScript("same.sql:2"), {
+    }, openScript("(embedded) - same.sql:2"), {
         "key ctrl+n",
         "see document in front: (embedded) - Untitled_3 - (New Query)",
-    }, openScript("same.sql:3"), {"click 640 300", "key ctrl+End"}, PastedText("select 'same' as origin -- changed"), {
+    }, openScript("(embedded) - same.sql:3"), {"click 640 300", "key ctrl+End"}, PastedText("select 'same' as origin -- changed"), {
         "key ctrl+F4",
-        "see   Save changes to same.sql:3?",
-        "see query window: same.sql",
-        "see query window: same.sql:2",
+        "see   Save changes to (embedded) - same.sql:3?",
+        "see query window: (embedded) - same.sql",
+        "see query window: (embedded) - same.sql:2",
         "shot question.xwd",
         "key n",
-        "gone query window: same.sql:3",
+        "gone query window: (embedded) - same.sql:3",
         "close",
         "end",
     }}));
@@ -115,7 +115,7 @@ TEST_F(DesktopFileRoadsTest, CtrlSFromTheEditModeTabShowsTheScriptItSaves)
         "type " + script.string(),
         "key Return",
         "gone active: Save As",
-        "see query window: script-saved.sql",
+        "see query window: (embedded) - script-saved.sql",
         "see document page: Batch",
         "shot saved.xwd",
         // The Edit-Mode text was not saved: the close asks about it alone.
@@ -127,6 +127,44 @@ TEST_F(DesktopFileRoadsTest, CtrlSFromTheEditModeTabShowsTheScriptItSaves)
     }}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     EXPECT_EQ(DesktopFileText(script), "select 'the script'");
+    ExpectPaintClean(run);
+}
+
+
+// A script opened over one whose results are shown: the window is titled by
+// the server and the new file, the old results and panes go as in a new
+// window; a change typed and undone leaves nothing to save, so the close
+// asks nothing.
+TEST_F(DesktopFileRoadsTest, AScriptOpenedOverResultsShowsNoneOfThemAndAnUndoneChangeAsksNothing)
+{
+    const fs::path script = folder / "fresh.sql";
+    std::ofstream(script, std::ios::binary) << "select 'fresh' as now";
+    const DesktopRun run = Run(Steps({kLogOn, {"click 640 300"}, PastedText("select 'old' as was"), {
+        "key F5",
+        "see grid: old",
+        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
+        "key ctrl+o",
+        "see active: Open",
+        "type " + script.string(),
+        "key Return",
+        "see   Save changes to (embedded) - Untitled_1 - (select 'old' as...)?",
+        "key n",
+        "see query window: (embedded) - fresh.sql",
+        "see text: select 'fresh' as now",
+        "gone grid: old",
+        "see query status: Ready | _ConnectionPtr::State == adStateOpen",
+        "see query time: Exec time: 00:00:00",
+        "shot opened.xwd",
+        "key ctrl+End",
+        "type zq",
+        "see text: select 'fresh' as nowzq",
+        "key ctrl+z",
+        "see text: select 'fresh' as now",
+        "shot undone.xwd",
+        "close",
+        "end",
+    }}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectPaintClean(run);
 }
 

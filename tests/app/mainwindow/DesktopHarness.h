@@ -734,7 +734,7 @@ inline std::vector<std::string> AskTheCatalogueAndEnd(const std::string& tab, co
 inline std::vector<std::string> OpenScript(const fs::path& script)
 {
     return {"key ctrl+o", "see active: Open", "type " + script.string(), "key Return",
-            "see query window: " + script.filename().string()};
+            "see query window: (embedded) - " + script.filename().string()};
 }
 
 // Where a window drawn over the others sits on the screen: the area where a

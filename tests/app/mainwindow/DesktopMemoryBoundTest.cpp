@@ -552,7 +552,7 @@ TEST_F(DesktopMemoryBoundTest, FilesDroppedFromAnotherProgramOpenAsFileOpenOpens
         AddressSpaceLimit limit(kTwoGigabytes);
         run = Run(Steps(kLogOn, {
             "drop 640 300 " + script.string(),
-            "see query window: dropped.sql",
+            "see query window: (embedded) - dropped.sql",
             "click 640 300",
             "see text: select 42 as answer",
             "shot opened.xwd",
@@ -571,7 +571,7 @@ TEST_F(DesktopMemoryBoundTest, FilesDroppedFromAnotherProgramOpenAsFileOpenOpens
         ExpectOnScreen(name);
     // Still the one window, holding the script dropped first.
     const std::string after = DesktopFileText(folder / "after.txt");
-    EXPECT_TRUE(DesktopHasLine(after, "query window: dropped.sql")) << after;
+    EXPECT_TRUE(DesktopHasLine(after, "query window: (embedded) - dropped.sql")) << after;
     EXPECT_TRUE(DesktopHasLine(after, "connections: Total # of connections: 1")) << after;
     std::istringstream lines(after);
     int windows = 0;

@@ -61,7 +61,7 @@ TEST_F(DesktopRunningWindowCloseTest, CancelAtALaterWindowsQuestionOfExitKeepsAn
         "click 640 300",
         "type select 'unsaved'",
         "key ctrl+F6",
-        "see document in front: long.sql - (waitfor delay '...)",
+        "see document in front: (embedded) - long.sql - (waitfor delay '...)",
         "see " + stillRunning,
         "key alt+f",
         "key x",
@@ -73,7 +73,7 @@ TEST_F(DesktopRunningWindowCloseTest, CancelAtALaterWindowsQuestionOfExitKeepsAn
         // The window asked about last is in front: the other comes back to it.
         "see document in front: (embedded) - Untitled_2 - (New Query)",
         "key ctrl+F6",
-        "see document in front: long.sql - (waitfor delay '...)",
+        "see document in front: (embedded) - long.sql - (waitfor delay '...)",
         "save exit-kept.txt",
         "shot exit-kept.xwd",
         "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
@@ -90,7 +90,7 @@ TEST_F(DesktopRunningWindowCloseTest, CancelAtALaterWindowsQuestionOfExitKeepsAn
     ASSERT_EQ("0\n", run.exit) << Report(run);
     EXPECT_EQ("", DesktopFileText(folder / "errors.txt")) << Report(run);
     const std::string kept = DesktopFileText(folder / "exit-kept.txt");
-    EXPECT_TRUE(DesktopHasLine(kept, "query window: long.sql - (waitfor delay '...)")) << kept;
+    EXPECT_TRUE(DesktopHasLine(kept, "query window: (embedded) - long.sql - (waitfor delay '...)")) << kept;
     EXPECT_FALSE(kept.find("Query canceled by user.") != std::string::npos) << kept;
     const std::string finished = DesktopFileText(folder / "exit-finished.txt");
     EXPECT_FALSE(finished.find("Query canceled by user.") != std::string::npos) << finished;
@@ -120,13 +120,13 @@ TEST_F(DesktopRunningWindowCloseTest, ARecentFileOpenElsewhereOpensIntoTheActive
         "see   Save changes to (embedded) - Untitled_2 - (New Query)?",
         "key n",
         "gone   Save changes to (embedded) - Untitled_2 - (New Query)?",
-        "see document in front: held.sql:2",
+        "see document in front: (embedded) - held.sql:2",
         "click 640 300",
         "see text: select 'held'",
         "save opened.txt",
         "shot opened.xwd",
         "close",
-        "see   Save changes to held.sql?",
+        "see   Save changes to (embedded) - held.sql?",
         "key n",
         "end",
     }));

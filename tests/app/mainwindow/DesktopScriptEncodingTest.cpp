@@ -54,7 +54,8 @@ TEST_F(DesktopScriptEncodingTest, ACodePageScriptOpensRunsAndIsSavedBackInItsCod
         "type -- ok",
         "see text: -- ok",
         "key ctrl+s",
-        "see query window: latin.sql",
+        // Saved, the window still shows the results of the batch run last.
+        "see query window: (embedded) - latin.sql - (select len(N'\xC3\xBC\xC3\xAB...)",
         "close",
         "end",
     }));
@@ -122,7 +123,7 @@ TEST_F(DesktopScriptEncodingTest, AScriptWhoseTextCannotBeKeptIsRefusedOrToldAtO
         "shot told.xwd",
         "key Return",
         "gone " + told,
-        "see query window: lone.sql",
+        "see query window: (embedded) - lone.sql",
         "see text: select 'a\xEF\xBF\xBD' as x",
         "key ctrl+s",
         "see " + asked,

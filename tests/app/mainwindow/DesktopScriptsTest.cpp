@@ -99,7 +99,7 @@ TEST_F(DesktopScriptsTest, AScriptChosenInTheOpenBoxTakesTheKeysTypedNext)
         "see active: Open",
         "type " + script.string(),
         "key Return",
-        "see query window: kept.sql",
+        "see query window: (embedded) - kept.sql",
         "type -- typed ",
         "see text: -- typed select 'kept'",
         "shot typed.xwd",

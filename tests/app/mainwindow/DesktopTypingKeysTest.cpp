@@ -29,7 +29,7 @@ TEST_F(DesktopTypingKeysTest, ReturnInAStringOrInAWordKeepsWhatWasTyped)
                                      {"type   select len(N'ab", "key Return", "type cd') as l", "key Return",
                                       "type select Custom", "see focus: ListBox", "key Left", "key Left", "key Left",
                                       "shot inword.xwd", "key Return", "gone focus: ListBox", "type x",
-                                      "shot keys.xwd", "key ctrl+s", "see query window: keys.sql", "close", "end"}));
+                                      "shot keys.xwd", "key ctrl+s", "see query window: (embedded) - keys.sql", "close", "end"}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
 
     const std::string saved = SavedRows(script);
@@ -49,7 +49,7 @@ TEST_F(DesktopTypingKeysTest, TabGoesIntoTheBatchAndEditModeEditors)
     const DesktopRun run = Run(Steps(Steps(kLogOn, OpenScript(script)),
                                      {"type tabulations", "key Tab", "type et", "key Return", "key Tab", "type x",
                                       "shot batchtabs.xwd", "key ctrl+s",
-                                      "see query window: tabs.sql",
+                                      "see query window: (embedded) - tabs.sql",
                                       "click 458 494",  // the Edit-Mode tab
                                       "see text: ", "type select", "key Tab", "type 1", "shot editmodetabs.xwd",
                                       "save editmode.txt", "close", "see   &No", "key n", "end"}));

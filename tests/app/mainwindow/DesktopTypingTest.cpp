@@ -72,7 +72,7 @@ TEST_F(DesktopTypingTest, AScriptTypedKeyByKeyIsSavedAsTyped)
         expected += "\n";
     }
     steps = Steps(steps, {"key Escape", "gone focus: ListBox", "shot typed.xwd", "key ctrl+s",
-                          "see query window: typed.sql", "close", "end"});
+                          "see query window: (embedded) - typed.sql", "close", "end"});
     const DesktopRun run = Run(steps);
     ASSERT_EQ("0\n", run.exit) << Report(run);
 

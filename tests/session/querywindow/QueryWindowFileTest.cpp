@@ -483,7 +483,7 @@ TEST_F(QueryWindowFile, AFileOpenInAnotherWindowOpensIntoTheActiveOneWhichStaysI
         EXPECT_EQ(std::string(active->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText()),
                   "create view vG2 as select 1 as one");
         // The second window holding the file is told apart from the first by its number.
-        EXPECT_EQ(std::string(pActive->GetTitle()), "held.sql:2");
+        EXPECT_EQ(std::string(pActive->GetTitle()), std::string(active->m_strDataSource) + " - held.sql:2");
         EXPECT_EQ(std::string(holder->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText()),
                   "create view vG2 as select 2 as two");
         EXPECT_TRUE(pHeld->IsModified());
@@ -491,6 +491,285 @@ TEST_F(QueryWindowFile, AFileOpenInAnotherWindowOpensIntoTheActiveOneWhichStaysI
         active->SendMessage(WM_CLOSE);
         PumpApp();
     }
+}
+
+}  // namespace
+}  // namespace querytest
+
+namespace querytest {
+namespace {
+
+// The title a query window on the window's server gives a name: the server
+// first, then the name, as the window got it when it opened.
+std::string TitleOn(CChildFrame* pWindow, const std::string& name)
+{
+    return std::string(pWindow->m_strDataSource) + " - " + name;
+}
+
+// What a pane of the window's status bar shows.
+std::string PaneText(CChildFrame* pWindow, int nPane)
+{
+    const CKtvPStatusBarPaneInfo* pPane = pWindow->m_wndStatusBar.GetPaneByIndex(nPane);
+    return pPane != nullptr && pPane->lpszText != nullptr ? pPane->lpszText : "";
+}
+
+// The query window showing a document.
+CChildFrame* OpenedWindow(CDocument* pDoc)
+{
+    if (pDoc == nullptr)
+        return nullptr;
+    POSITION pos = pDoc->GetFirstViewPosition();
+    return pos != nullptr ? dynamic_cast<CChildFrame*>(pDoc->GetNextView(pos)->GetParentFrame()) : nullptr;
+}
+
+// A script opened into a window that ran another: the results, the messages
+// and the panes of the old text go, on every road, and the window shows what
+// a new window shows until its new text is run. Rows opened from the
+// Edit-Mode tab belong to its own text, which stays, and stay with it.
+TEST_F(QueryWindowFile, AScriptOpenedIntoTheWindowLeavesNoResultOfTheOldText)
+{
+    const std::string path = (std::filesystem::current_path() / "new-text.sql").string();
+    std::ofstream(path, std::ios::binary) << "select 'the new text' as what\r\n";
+    CChildFrame* fresh = OpenQueryWindow();
+    ASSERT_NE(fresh, nullptr);
+    PumpApp();
+    std::vector<std::string> freshPanes;
+    for (int pane = 0; pane < 3; ++pane)
+        freshPanes.push_back(PaneText(fresh, pane));
+    fresh->SendMessage(WM_CLOSE);
+    PumpApp();
+    struct Road {
+        const char* name;
+        std::function<void()> open;
+        bool bEditModeRows;  // the old results are rows of the Edit-Mode tab
+    };
+    const Road roads[] = {
+        {"File > Open", [&] { tw::test::App().OpenDocumentFile(path.c_str()); }, false},
+        {"recent files",
+         [&] {
+             tw::test::App().AddToRecentFileList(path.c_str());
+             frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1);
+         },
+         false},
+        {"a drop on the main window", [&] { DropOnMainWindow(path); }, false},
+        {"File > Open over Edit-Mode rows", [&] { tw::test::App().OpenDocumentFile(path.c_str()); }, true},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        frame->MDIActivate(window);
+        PumpApp();
+        RunBatch(window, "select 'the old text' as what\nprint 'said by the old text'");
+        ASSERT_EQ(ResultGrids(window).size(), 1u);
+        ASSERT_TRUE(window->HasMessages());
+        if (road.bEditModeRows) {
+            window->m_pQueryView->SetActiveView(window->m_pQueryView->m_nEditModeTab);
+            CKtvPEditCtrl* pEditMode = window->m_pQueryView->GetEditModeView()->GetEditCtrl();
+            pEditMode->SetText("select * from Customers");
+            pEditMode->SetFocus();
+            Pump();
+            PressKey(VK_F5);
+            ASSERT_NE(window->GetEditModeGrid(), nullptr);
+        }
+        {
+            WindowAnswers answers({IDNO});
+            road.open();
+            PumpApp();
+            EXPECT_EQ(answers.shown, 1) << "the old text's question";
+        }
+        ASSERT_EQ(frame->MDIGetActive(), window);
+        CString text = window->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText();
+        text.Replace("\r\n", "\n");
+        ASSERT_EQ(std::string(text), "select 'the new text' as what\n");
+        EXPECT_FALSE(window->HasMessages());
+        EXPECT_TRUE(window->GetTextResult().IsEmpty());
+        for (int pane = 0; pane < 2; ++pane)
+            EXPECT_EQ(PaneText(window, pane), freshPanes[size_t(pane)]) << "status pane " << pane;
+        if (road.bEditModeRows) {
+            EXPECT_EQ(window->m_pResultView->GetTabControl().GetTabsNum(), 1);
+            EXPECT_NE(window->GetEditModeGrid(), nullptr) << "the Edit-Mode rows went";
+            EXPECT_EQ(PaneText(window, 2).rfind("Results Grid #1 of 1; ", 0), 0u) << PaneText(window, 2);
+        } else {
+            EXPECT_EQ(window->m_pResultView->GetTabControl().GetTabsNum(), 0) << "a result of the old text is shown";
+            EXPECT_EQ(PaneText(window, 2), freshPanes[2]);
+        }
+    }
+}
+
+// The title keeps its form, the server before the window's name, on every
+// road that gives the window a file; the window's caption (its tab) shows it.
+TEST_F(QueryWindowFile, EveryRoadGivingTheWindowAFileKeepsTheServerInTheTitle)
+{
+    const std::string path = (std::filesystem::current_path() / "titled.sql").string();
+    const std::string savedAs = (std::filesystem::current_path() / "saved-as.sql").string();
+    std::ofstream(path, std::ios::binary) << "select 'titled'\r\n";
+    struct Road {
+        const char* name;
+        std::function<CChildFrame*()> give;  // the window that got the file
+        const char* title;
+    };
+    auto openIntoWindow = [&](const std::function<void()>& open) {
+        TypeBatch(window, "select 'typed'");
+        WindowAnswers answers({IDNO});
+        open();
+        PumpApp();
+        return window;
+    };
+    const Road roads[] = {
+        {"File > Open", [&] { return openIntoWindow([&] { tw::test::App().OpenDocumentFile(path.c_str()); }); },
+         "titled.sql"},
+        {"recent files",
+         [&] {
+             tw::test::App().AddToRecentFileList(path.c_str());
+             return openIntoWindow([&] { frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1); });
+         },
+         "titled.sql"},
+        {"a drop on the main window", [&] { return openIntoWindow([&] { DropOnMainWindow(path); }); }, "titled.sql"},
+        {"a new window on the same connection", [&] { return OpenedWindow(window->OpenWindowBeside(path.c_str())); },
+         "titled.sql"},
+        {"Ctrl+S on a window opened with its file",
+         [&] {
+             CChildFrame* opened = OpenedWindow(window->OpenWindowBeside(path.c_str()));
+             TypeBatch(opened, "select 'changed'");
+             PressKey('S', true);
+             return opened;
+         },
+         "titled.sql"},
+        {"Ctrl+S on a window showing a batch's results",
+         [&] {
+             CChildFrame* opened = OpenedWindow(window->OpenWindowBeside(path.c_str()));
+             RunBatch(opened, "select 'ran'");
+             PressKey('S', true);
+             return opened;
+         },
+         "titled.sql - (select 'ran')"},
+        {"File > Save As with a name typed",
+         [&] {
+             TypeBatch(window, "select 'saved as'");
+             // The name typed into the dialog, then Enter.
+             for (char c : std::string("saved-as.sql"))
+                 input.Text(std::string(1, c));
+             input.KeyStroke(VK_RETURN);
+             window->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+             PumpApp();
+             return window;
+         },
+         "saved-as.sql"},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        frame->MDIActivate(window);
+        PumpApp();
+        CChildFrame* given = road.give();
+        ASSERT_NE(given, nullptr);
+        PumpApp();
+        CDocument* pDoc = given->m_pQueryView->GetDocument();
+        EXPECT_EQ(std::string(pDoc->GetTitle()), TitleOn(given, road.title));
+        CString caption;
+        given->GetWindowText(caption);
+        EXPECT_EQ(std::string(caption), TitleOn(given, road.title));
+        pDoc->SetModifiedFlag(FALSE);
+        if (given != window) {
+            given->SendMessage(WM_CLOSE);
+            PumpApp();
+        } else {
+            window->SendMessage(WM_CLOSE);
+            PumpApp();
+            window = OpenQueryWindow();
+            ASSERT_NE(window, nullptr);
+        }
+    }
+    std::filesystem::remove(savedAs);
+}
+
+// Whether the text differs from its file follows the editor's undo
+// position: back at the text as read or saved the window has nothing to
+// save and its close asks nothing; anywhere else it asks.
+TEST_F(QueryWindowFile, TheSaveQuestionFollowsTheUndoPosition)
+{
+    const std::string path = (std::filesystem::current_path() / "undone.sql").string();
+    enum Step { Type, Undo, Redo, Save };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"typing undone back to the text read", {Type, Undo}, false},
+        {"undone back, then redone", {Type, Undo, Redo}, true},
+        {"undone back, then typing again", {Type, Undo, Type}, true},
+        {"saved, then undone", {Type, Save, Undo}, true},
+        {"saved, undone, then redone to the text saved", {Type, Save, Undo, Redo}, false},
+        {"saved, then undone past it and redone past it", {Type, Type, Save, Undo, Undo, Redo, Redo}, false},
+        {"two typings undone back to the text read", {Type, Type, Undo, Undo}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "select 1";
+        {
+            TypeBatch(window, "select 'typed'");
+            WindowAnswers answers({IDNO});
+            tw::test::App().OpenDocumentFile(path.c_str());
+            PumpApp();
+        }
+        CDocument* pDoc = window->m_pQueryView->GetDocument();
+        ASSERT_FALSE(pDoc->IsModified());
+        CKtvPEditCtrl* pEdit = window->m_pQueryView->GetBatchView()->GetEditCtrl();
+        pEdit->SetFocus();
+        PressKey(VK_END, true);
+        int typed = 0;
+        for (Step step : c.steps) {
+            switch (step) {
+            case Type:
+                // A key between two words makes each a step of its own.
+                PressKey(VK_END);
+                TypeKeys("zq" + std::to_string(++typed));
+                PumpApp();
+                break;
+            case Undo: PressKey('Z', true); break;
+            case Redo: PressKey('Y', true); break;
+            case Save: PressKey('S', true); break;
+            }
+        }
+        EXPECT_EQ(bool(pDoc->IsModified()), c.asked);
+        const HWND hWindow = window->GetSafeHwnd();
+        {
+            WindowAnswers answers({IDCANCEL});
+            window->SendMessage(WM_CLOSE);
+            PumpApp();
+            EXPECT_EQ(answers.shown, c.asked ? 1 : 0);
+        }
+        if (::IsWindow(hWindow)) {
+            pDoc->SetModifiedFlag(FALSE);
+            window->SendMessage(WM_CLOSE);
+            PumpApp();
+        }
+        window = OpenQueryWindow();
+        ASSERT_NE(window, nullptr);
+    }
+}
+
+// A save that wrote the text but could not put the file in place (a folder
+// holds the name) leaves the text unsaved: the close still asks about it.
+TEST_F(QueryWindowFile, ASaveThatFailedLeavesTheTextToBeSaved)
+{
+    std::filesystem::create_directory("taken.sql");
+    TypeBatch(window, "select 'not saved'");
+    CDocument* pDoc = window->m_pQueryView->GetDocument();
+    {
+        WindowAnswers answers({IDOK});
+        EXPECT_FALSE(pDoc->DoSave("taken.sql", TRUE));
+        PumpApp();
+        EXPECT_EQ(answers.shown, 1) << "the failure is told";
+    }
+    EXPECT_TRUE(pDoc->IsModified());
+    {
+        WindowAnswers answers({IDCANCEL});
+        window->SendMessage(WM_CLOSE);
+        PumpApp();
+        EXPECT_EQ(answers.shown, 1);
+    }
+    pDoc->SetModifiedFlag(FALSE);
+    std::filesystem::remove_all("taken.sql");
 }
 
 }  // namespace

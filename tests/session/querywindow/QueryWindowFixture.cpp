@@ -10,6 +10,7 @@
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CDocument.h"
 #include "platform/server/Server.h"
+#include "session/TarnwickDoc.h"
 
 namespace querytest {
 
@@ -54,7 +55,9 @@ CChildFrame* QueryWindowTest::OpenQueryWindow(LPCTSTR lpszConnection)
             pWindow->DestroyWindow();
         return nullptr;
     }
-    pDoc->SetTitle(pWindow->m_strDataSource + " - Untitled_1 - (New Query)");
+    pDoc->SetTitle(pWindow->m_strDataSource + " - Untitled_1");
+    if (auto* pQueryDoc = dynamic_cast<CTarnwickDoc*>(pDoc))
+        pQueryDoc->ShowBatchInTitle("New Query");
     pTemplate->InitialUpdateFrame(pWindow, pDoc, TRUE);
     frame->m_QueryFrames.AddTail(pWindow);
     Pump();
