@@ -438,10 +438,8 @@ void CChildFrame::ShowNoResults()
     if (m_bExecuting)
         return;
     // The Edit-Mode rows belong to the Edit-Mode text, which stays.
-    const BOOL bKeepRows = m_bKeepEditModeRows;
-    m_bKeepEditModeRows = TRUE;
-    RemoveResultTabs();
-    m_bKeepEditModeRows = bKeepRows;
+    RemoveResultTabsBut(GetEditModeGrid());
+    ShowResultsOfEditorTab();
     ResetResults();
     {
         std::lock_guard lock(m_pRun->textMutex);
