@@ -1662,6 +1662,8 @@ BOOL CKtvPMiniFrameWnd::CancelMove()
     }
     const bool bWasFloating = m_bMoveBeganFloating;
     EndMove();
+    // The keys go back where the user was typing, as when the move is let go.
+    OnExitSizeMove(0, 0);
     if (auto* pBar = dynamic_cast<CKtvPControlBar*>(GetControlBar()); pBar != nullptr && pBar->PutBackAsDragStarted()) {
         return pBar->GetParentMiniFrame(TRUE) != this;
     }

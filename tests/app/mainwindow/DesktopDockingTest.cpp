@@ -2607,7 +2607,8 @@ std::string ToolbarLinesIn(const fs::path& texts)
 
 // A docked toolbar held by its gripper, in a hand's steps, while the rows
 // change under it live (the Edit toolbar into the second row, along that
-// row, onto the frame's left side, off into a floating frame), then Escape
+// row, onto the frame's left side, off into a floating frame; the menu bar
+// over the toolbars' first row), then Escape
 // with the button still down and the release: every toolbar is back where it
 // was, the rows of bars the same to the pixel, in each look. Before, the
 // toolbar stayed where the drag had taken it within the docked rows.
@@ -2623,6 +2624,8 @@ TEST_F(DesktopDockingSmallScreenTest, EscapeDuringADockedToolbarsDragPutsTheRows
         {"along-row", {"drag 222 51 240 52 400 52 600 78 601 78"}, "hold 612 77 700 77 800 77 801 77"},
         {"left-side", {}, "hold 222 51 222 90 150 300 60 400 3 400 2 400"},
         {"floated", {}, "hold 222 51 230 100 300 300 500 500 501 500"},
+        // The menu bar, which keeps a row to itself, down over the first toolbar row.
+        {"menu-bar", {}, "hold 4 27 5 35 6 45 7 55 7 56"},
     };
     for (const char* look : {static_cast<const char*>(nullptr), "APPLookNet", "APPLookOff2003"})
     for (const Held& held : cases) {
@@ -2661,12 +2664,13 @@ TEST_F(DesktopDockingSmallScreenTest, EscapeDuringADockedToolbarsDragPutsTheRows
         // The rows of bars below the caption, above the panes' captions: the
         // panes' contents may differ until the click gives the tree the keys
         // again (a floated toolbar takes them).
-        const int rowsBottom = 94;
+        const int rowsBottom = 93;
         EXPECT_GT(PixelsChangedWithin(shotBefore, shotHeld, 0, 0, shotBefore.width, shotBefore.height), 100)
             << "the drag moved the toolbar";
         EXPECT_EQ(0, PixelsChangedWithin(shotBefore, shotEscaped, 0, 0, shotBefore.width, rowsBottom))
             << "the rows as before the drag";
-        EXPECT_EQ(0, PixelsChangedWithin(shotBefore, shotReleased, 0, 0, shotBefore.width, shotBefore.height))
+        // All but the status bar's prompt, which the pointer over the menu bar sets.
+        EXPECT_EQ(0, PixelsChangedWithin(shotBefore, shotReleased, 0, 0, shotBefore.width, shotBefore.height - 20))
             << "the screen as before the drag";
     }
 }
