@@ -4,6 +4,8 @@
 
 #include "platform/mfc/afxmsg.h"
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
@@ -43,6 +45,22 @@ CString ControlBarKey(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CKtvPControlBar, CKtvPBaseControlBar)
+
+// Where a bar lay when its drag began, and the rows of every dock bar then.
+struct CKtvPBarDragStart {
+    explicit CKtvPBarDragStart(CKtvPControlBar* pBar) : recentDocked(pBar) {}
+
+    BOOL bFloating = FALSE;
+    CRect rectFloat;     // the floating frame's window
+    HWND hHome = nullptr;  // the dock bar it was docked in
+    std::vector<std::pair<HWND, CKtvPDockBar::RowsMark>> dockBars;
+    // Its recent docked place, which a cancelled drag must not change.
+    CKtvPRecentDockInfo recentDocked;
+    CKtvPDockBar* pLastDockBar = nullptr;
+    CKtvPDockBarRow* pLastRow = nullptr;
+    int nLastRowIndex = -1;
+    BOOL bLastRowGone = FALSE;
+};
 
 const TCHAR CKtvPControlBar::m_szSection[] = "KtvControlBars";
 BOOL CKtvPControlBar::m_bBarsInDialog = FALSE;
@@ -117,6 +135,81 @@ void CKtvPControlBar::DestroyPendingMiniFrame()
         ::DestroyWindow(m_hwndMiniFrameToDelete);
     }
     m_hwndMiniFrameToDelete = nullptr;
+}
+
+void CKtvPControlBar::MarkDragStart()
+{
+    m_pDragStart.reset();
+    CKtvPDockManager* pDockManager = globalUtils.GetDockManager(GetDockSiteFrameWnd());
+    if (IsResizable() || pDockManager == nullptr) {
+        return;
+    }
+    auto pStart = std::make_unique<CKtvPBarDragStart>(this);
+    if (CKtvPMiniFrameWnd* pMiniFrame = GetParentMiniFrame(TRUE)) {
+        pStart->bFloating = TRUE;
+        pMiniFrame->GetWindowRect(pStart->rectFloat);
+    } else if (m_pParentDockBar != nullptr) {
+        pStart->hHome = m_pParentDockBar->GetSafeHwnd();
+    } else {
+        return;
+    }
+    for (POSITION pos = pDockManager->GetControlBars().GetHeadPosition(); pos != nullptr;) {
+        CObject* pObj = pDockManager->GetControlBars().GetNext(pos);
+        if (pObj->GetRuntimeClass() == RUNTIME_CLASS(CKtvPDockBar)) {
+            auto* pDockBar = static_cast<CKtvPDockBar*>(pObj);
+            pStart->dockBars.emplace_back(pDockBar->GetSafeHwnd(), pDockBar->MarkRows());
+        }
+    }
+    pStart->recentDocked.CopyPart(TRUE, m_recentDockInfo);
+    pStart->pLastDockBar = m_recentDockInfo.m_pLastDockBar;
+    pStart->pLastRow = m_recentDockInfo.m_pLastRow;
+    pStart->nLastRowIndex = m_recentDockInfo.m_nLastRowIndex;
+    pStart->bLastRowGone = m_recentDockInfo.m_bLastRowGone;
+    m_pDragStart = std::move(pStart);
+}
+
+void CKtvPControlBar::ForgetDragStart() { m_pDragStart.reset(); }
+
+BOOL CKtvPControlBar::PutBackAsDragStarted()
+{
+    const std::unique_ptr<CKtvPBarDragStart> pStart = std::move(m_pDragStart);
+    if (pStart == nullptr) {
+        return FALSE;
+    }
+    if (pStart->bFloating) {
+        if (CKtvPMiniFrameWnd* pMiniFrame = GetParentMiniFrame(TRUE)) {
+            pMiniFrame->MoveWindow(pStart->rectFloat.left, pStart->rectFloat.top, pStart->rectFloat.Width(),
+                                   pStart->rectFloat.Height(), TRUE);
+        } else if (m_pParentDockBar != nullptr) {
+            FloatControlBar(pStart->rectFloat, KTVP_DM_DBL_CLICK, TRUE);
+        }
+    } else {
+        auto* pHome = dynamic_cast<CKtvPDockBar*>(CWnd::FromHandlePermanent(pStart->hHome));
+        if (pHome != nullptr && m_pParentDockBar != pHome) {
+            // Out of the floating frame or the other dock bar; its row takes it below.
+            AttachToDockBar(pHome, KTVP_DM_DBL_CLICK);
+        }
+    }
+    for (const auto& dockBar : pStart->dockBars) {
+        if (auto* pDockBar = dynamic_cast<CKtvPDockBar*>(CWnd::FromHandlePermanent(dockBar.first))) {
+            pDockBar->RestoreRows(dockBar.second);
+        }
+    }
+    m_recentDockInfo.CopyPart(TRUE, pStart->recentDocked);
+    m_recentDockInfo.m_pLastDockBar = pStart->pLastDockBar;
+    m_recentDockInfo.m_pLastRow = pStart->pLastRow;
+    m_recentDockInfo.m_nLastRowIndex = pStart->nLastRowIndex;
+    m_recentDockInfo.m_bLastRowGone = pStart->bLastRowGone;
+    if (m_pParentDockBar != nullptr) {
+        // Its row may be made anew.
+        m_recentDockInfo.m_pLastRow = m_pDockBarRow;
+        m_recentDockInfo.m_bLastRowGone = FALSE;
+    }
+    if (CFrameWnd* pFrame = GetDockSiteFrameWnd()) {
+        pFrame->RecalcLayout();
+        pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+    return TRUE;
 }
 
 // The element array of AllocElements (calloc) is the bar's own.
@@ -914,8 +1007,10 @@ void CKtvPControlBar::OnLButtonDown(UINT nFlags, CPoint point)
                 EnterDragMode(TRUE);
                 return;
             }
+            MarkDragStart();
             EnterDragMode(TRUE);
         } else if (GetDockingMode() == KTVP_DT_STANDARD) {
+            MarkDragStart();
             EnterDragMode(TRUE);
         }
     }
@@ -951,7 +1046,9 @@ void CKtvPControlBar::OnLButtonUp(UINT nFlags, CPoint point)
         m_bCaptured = FALSE;
         SettleInRow();
         if (nFlags != 0xFFFF) {
+            // Let go: the drag is over (0xFFFF: it goes on in a floating frame).
             DestroyPendingMiniFrame();
+            ForgetDragStart();
         }
         SetDragMode(FALSE);
         if (GetDockingMode() == KTVP_DT_STANDARD &&
@@ -999,6 +1096,11 @@ void CKtvPControlBar::OnCancelMode()
     }
     if (GetDockingMode() == KTVP_DT_STANDARD) {
         m_dragFrame.EndOutline(TRUE);
+    }
+    if (m_pDragStart != nullptr) {
+        EndDrag();
+        PutBackAsDragStarted();
+        return;
     }
     // Docked by a drag that began with it floating: it floats where it was.
     auto* pFrom = dynamic_cast<CKtvPMiniFrameWnd*>(CWnd::FromHandlePermanent(m_hwndMiniFrameToDelete));

@@ -5,11 +5,14 @@
 // and sizes the non-client area of toolbar-like bars.
 #pragma once
 
+#include <memory>
+
 #include "ui/docking/KtvPBaseControlBar.h"
 #include "ui/docking/KtvPDragFrameImpl.h"
 #include "ui/docking/KtvPRecentDockInfo.h"
 
 class CKtvPDockManager;
+struct CKtvPBarDragStart;
 
 class CKtvPControlBar : public CKtvPBaseControlBar {
     DECLARE_DYNCREATE(CKtvPControlBar)
@@ -94,6 +97,9 @@ public:
     void UpdateVirtualRect();
     void UpdateVirtualRectToSize(int cx, int cy);
     void GetVirtualRect(CRect& rectVirtual) const;
+    // The virtual rectangle as kept, in the parent's client area.
+    CRect GetVirtualRectInParent() const { return m_rectVirtual; }
+    void SetVirtualRectInParent(const CRect& rect) { m_rectVirtual = rect; }
     void OffsetVirtualRect(int dx, int dy) { m_rectVirtual.OffsetRect(dx, dy); }
     void UpdateRecentDockedRect();
     // The recent docked place in the dock site as it is now: a place at the
@@ -115,6 +121,14 @@ public:
     UINT GetID() const { return m_nID; }
     CPoint GetClientHotSpot() const { return m_ptClientHotSpot; }
     void SetClientHotSpot(const CPoint& pt) { m_ptClientHotSpot = pt; }
+    // A drag of the bar by the mouse begins: where it lies and the frame's
+    // toolbar rows as they stand are kept, for Escape to put back.
+    void MarkDragStart();
+    void ForgetDragStart();
+    // Escape during the drag: the bar goes back where it lay when the drag
+    // began, docked at its place in its row or floating, and the rows it
+    // pushed, joined or left are as they were. FALSE when nothing was kept.
+    BOOL PutBackAsDragStarted();
     // The temporary frame a drag left behind goes, unless it is pKeep; forgotten either way.
     void DestroyMiniFrameToDelete(const CWnd* pKeep);
     BOOL IsFirstInGroup() const { return m_bFirstInGroup; }
@@ -175,6 +189,7 @@ protected:
     CKtvPRecentDockInfo m_recentDockInfo;
     BOOL m_bRecentFloatingState;
     BOOL m_bClickHandedToMiniFrame;
+    std::unique_ptr<CKtvPBarDragStart> m_pDragStart;
 };
 
 // Paints and sizes the non-client area of a toolbar-like bar.

@@ -1,7 +1,9 @@
 #include "ui/docking/KtvPDockBar.h"
 
 #include "platform/mfc/afxmsg.h"
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -599,6 +601,143 @@ int CKtvPDockBar::FindRowIndex(CKtvPDockBarRow* pRow) const
         }
     }
     return -1;
+}
+
+CKtvPDockBar::RowsMark CKtvPDockBar::MarkRows() const
+{
+    RowsMark mark;
+    GetWindowRect(mark.rectWindow);
+    if (CWnd* pParent = GetParent()) {
+        pParent->ScreenToClient(mark.rectWindow);
+    }
+    for (POSITION pos = m_lstDockBarRows.GetHeadPosition(); pos != nullptr;) {
+        auto* pRow = static_cast<CKtvPDockBarRow*>(m_lstDockBarRows.GetNext(pos));
+        RowsMark::Row row{pRow, pRow->m_nRowHeight, pRow->m_bVisible, pRow->m_nExtraSpace, pRow->m_nExtraAlignment,
+                          pRow->m_mapRestoredStarts, {}};
+        for (POSITION posBar = pRow->m_lstControlBars.GetHeadPosition(); posBar != nullptr;) {
+            auto* pBar = static_cast<CKtvPControlBar*>(pRow->m_lstControlBars.GetNext(posBar));
+            RowsMark::BarPlace place{pBar, pBar->GetSafeHwnd(), CRect(), pBar->GetVirtualRectInParent()};
+            pBar->GetWindowRect(place.rectWindow);
+            ScreenToClient(place.rectWindow);
+            row.bars.push_back(place);
+        }
+        mark.rows.push_back(row);
+    }
+    return mark;
+}
+
+void CKtvPDockBar::RestoreRows(const RowsMark& mark)
+{
+    // The marked bars that are still docked here.
+    std::set<const CObject*> setHere;
+    for (const RowsMark::Row& row : mark.rows) {
+        for (const RowsMark::BarPlace& place : row.bars) {
+            if (::IsWindow(place.hBar) && CWnd::FromHandlePermanent(place.hBar) == place.pBar &&
+                place.pBar->GetParentDockBar() == this) {
+                setHere.insert(place.pBar);
+            }
+        }
+    }
+    auto removeMarked = [&setHere](CObList& list) {
+        for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+            const POSITION posAt = pos;
+            if (setHere.count(list.GetNext(pos)) != 0) {
+                list.RemoveAt(posAt);
+            }
+        }
+    };
+    std::vector<CKtvPDockBarRow*> rowsNow;
+    for (POSITION pos = m_lstDockBarRows.GetHeadPosition(); pos != nullptr;) {
+        auto* pRow = static_cast<CKtvPDockBarRow*>(m_lstDockBarRows.GetNext(pos));
+        removeMarked(pRow->m_lstControlBars);
+        rowsNow.push_back(pRow);
+    }
+    // The marked rows, made again where they went; then the rows that still
+    // hold a bar the mark does not know.
+    std::vector<CKtvPDockBarRow*> order;
+    for (const RowsMark::Row& row : mark.rows) {
+        const auto it = std::find(rowsNow.begin(), rowsNow.end(), row.pRow);
+        if (it != rowsNow.end()) {
+            rowsNow.erase(it);
+            order.push_back(row.pRow);
+        } else {
+            order.push_back(CreateRow(this, 0, row.nHeight));
+        }
+    }
+    for (CKtvPDockBarRow* pRow : rowsNow) {
+        order.push_back(pRow);
+    }
+
+    m_lstDockBarRows.RemoveAll();
+    int nOffset = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        CKtvPDockBarRow* pRow = order[i];
+        if (i < mark.rows.size()) {
+            const RowsMark::Row& row = mark.rows[i];
+            CObList lstOthers;
+            lstOthers.AddTail(&pRow->m_lstControlBars);
+            pRow->m_lstControlBars.RemoveAll();
+            for (const RowsMark::BarPlace& place : row.bars) {
+                if (setHere.count(place.pBar) != 0) {
+                    pRow->m_lstControlBars.AddTail(place.pBar);
+                    place.pBar->SetDockBarRow(pRow);
+                }
+            }
+            pRow->m_lstControlBars.AddTail(&lstOthers);
+            pRow->m_nRowHeight = row.nHeight;
+            pRow->m_bVisible = row.bVisible;
+            pRow->m_nExtraSpace = row.nExtraSpace;
+            pRow->m_nExtraAlignment = row.nExtraAlignment;
+            pRow->m_mapRestoredStarts = row.mapRestoredStarts;
+        }
+        if (pRow->IsEmpty()) {
+            delete pRow;
+            continue;
+        }
+        pRow->m_nRowOffset = nOffset;
+        if (pRow->IsVisible()) {
+            nOffset += pRow->GetRowHeight();
+        }
+        m_lstDockBarRows.AddTail(pRow);
+    }
+
+    // The dock bar lists its bars in the order of its rows.
+    removeMarked(m_lstControlBars);
+    CObList lstOthers;
+    lstOthers.AddTail(&m_lstControlBars);
+    m_lstControlBars.RemoveAll();
+    for (POSITION pos = m_lstDockBarRows.GetHeadPosition(); pos != nullptr;) {
+        const auto* pRow = static_cast<CKtvPDockBarRow*>(m_lstDockBarRows.GetNext(pos));
+        for (POSITION posBar = pRow->m_lstControlBars.GetHeadPosition(); posBar != nullptr;) {
+            CObject* pBar = pRow->m_lstControlBars.GetNext(posBar);
+            if (setHere.count(pBar) != 0) {
+                m_lstControlBars.AddTail(pBar);
+            }
+        }
+    }
+    m_lstControlBars.AddTail(&lstOthers);
+
+    CKtvPBaseControlBar::MoveControlBar(mark.rectWindow, TRUE, nullptr);
+    const BOOL bHorz = IsHorizontal();
+    for (const RowsMark::Row& row : mark.rows) {
+        for (const RowsMark::BarPlace& place : row.bars) {
+            if (setHere.count(place.pBar) == 0) {
+                continue;
+            }
+            CKtvPControlBar* pBar = place.pBar;
+            pBar->CalcFixedLayout(FALSE, bHorz);
+            CRect rectNow;
+            pBar->GetWindowRect(rectNow);
+            const int nDelta = bHorz ? place.rectWindow.Width() - rectNow.Width()
+                                     : place.rectWindow.Height() - rectNow.Height();
+            if (nDelta != 0) {
+                pBar->StretchBar(nDelta, nullptr);
+            }
+            pBar->SetWindowPos(nullptr, place.rectWindow.left, place.rectWindow.top, place.rectWindow.Width(),
+                               place.rectWindow.Height(), SWP_NOZORDER | SWP_NOACTIVATE, nullptr);
+            pBar->SetVirtualRectInParent(place.rectVirtual);
+        }
+    }
 }
 
 CKtvPDockBarRow* CKtvPDockBar::FindRowOfBar(CKtvPBaseControlBar* pBar) const

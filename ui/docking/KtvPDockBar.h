@@ -4,6 +4,9 @@
 // its row or into a neighbouring one, and swaps rows.
 #pragma once
 
+#include <map>
+#include <vector>
+
 #include "platform/mfc/CObList.h"
 #include "ui/docking/KtvPBaseControlBar.h"
 
@@ -70,6 +73,34 @@ public:
 
     const CObList& GetControlBarList() const { return m_lstControlBars; }
     const CObList& GetDockBarRows() const { return m_lstDockBarRows; }
+
+    // The rows as they stand: their order and thickness, and in each its bars
+    // in order at their places, in the dock bar's client area.
+    struct RowsMark {
+        struct BarPlace {
+            CKtvPControlBar* pBar;
+            HWND hBar;
+            CRect rectWindow;
+            CRect rectVirtual;
+        };
+        struct Row {
+            CKtvPDockBarRow* pRow;
+            int nHeight;
+            BOOL bVisible;
+            int nExtraSpace;
+            int nExtraAlignment;
+            std::map<const CKtvPControlBar*, int> mapRestoredStarts;
+            std::vector<BarPlace> bars;
+        };
+        CRect rectWindow;  // the dock bar's, in its parent's client area
+        std::vector<Row> rows;
+    };
+    RowsMark MarkRows() const;
+    // The rows back as marked, with the marked bars docked here now (a bar
+    // docked elsewhere or floating stays out); a row the marked bars left
+    // comes back, one they went into since goes when nothing else is in it.
+    // The caller lays out the frame.
+    void RestoreRows(const RowsMark& mark);
 
 protected:
     void OnPaint();

@@ -1562,6 +1562,9 @@ void CKtvPMiniFrameWnd::OnLButtonDown(UINT nFlags, CPoint point)
         EnterDragMode(nullptr);
         SaveRecentFloatingState();
         m_bMoveBeganFloating = true;
+        if (auto* pBar = dynamic_cast<CKtvPControlBar*>(GetControlBar())) {
+            pBar->MarkDragStart();
+        }
         if (!HoldsToolBar()) {
             SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
         }
@@ -1573,6 +1576,9 @@ void CKtvPMiniFrameWnd::OnLButtonUp(UINT nFlags, CPoint point)
 {
     if (m_bCaptured) {
         EndMove();
+        if (auto* pBar = dynamic_cast<CKtvPControlBar*>(GetControlBar())) {
+            pBar->ForgetDragStart();
+        }
         // The frame's own drag is its move: once it ends, the keys go back to
         // where the user was typing, as after a move by the desktop. A floated
         // menu bar otherwise keeps the focus in its keyboard mode, and the next
@@ -1656,6 +1662,11 @@ BOOL CKtvPMiniFrameWnd::CancelMove()
     }
     const bool bWasFloating = m_bMoveBeganFloating;
     EndMove();
+    // The keys go back where the user was typing, as when the move is let go.
+    OnExitSizeMove(0, 0);
+    if (auto* pBar = dynamic_cast<CKtvPControlBar*>(GetControlBar()); pBar != nullptr && pBar->PutBackAsDragStarted()) {
+        return pBar->GetParentMiniFrame(TRUE) != this;
+    }
     if (bWasFloating) {
         // Moved from where it floated: it floats there again.
         MoveWindow(m_rectRecentFloat.left, m_rectRecentFloat.top, m_rectRecentFloat.Width(),

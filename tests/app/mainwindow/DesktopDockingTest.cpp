@@ -2,10 +2,12 @@
 // desktop, as a user moves them (see the harness): each step ends with a
 // screenshot, looked at by whoever changes this layout, and the paint
 // self-check's report.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <utility>
 
 #include "tests/app/mainwindow/DesktopHarness.h"
@@ -2573,6 +2575,102 @@ TEST_F(DesktopDockingSmallScreenTest, EscapeAfterADragDockedOrFloatedAToolbarPut
         EXPECT_EQ(before, ToolbarLineIn(folder / "escaped.txt", kQueryToolbar)) << "where it was before the drag";
         EXPECT_EQ(0, ChangedOutside(DesktopShot::Read(folder / (name + "-before.xwd")), DesktopShot::Read(folder / (name + "-escaped.xwd")),
                                     0, 0, 0, 0))
+            << "the screen as before the drag";
+    }
+}
+
+// How many pixels two screenshots differ in within a rectangle.
+int PixelsChangedWithin(const DesktopShot& before, const DesktopShot& after, int left, int top, int right, int bottom)
+{
+    int changed = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, before.height); ++y) {
+        for (int x = std::max(left, 0); x < std::min(right, before.width); ++x) {
+            const size_t at = size_t(y) * size_t(before.width) + size_t(x);
+            if (before.pixels[at] != after.pixels[at])
+                ++changed;
+        }
+    }
+    return changed;
+}
+
+// The lines of the window texts that tell where each toolbar is.
+std::string ToolbarLinesIn(const fs::path& texts)
+{
+    std::istringstream lines(DesktopFileText(texts));
+    std::string found;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("toolbar: ", 0) == 0)
+            found += line + "\n";
+    }
+    return found;
+}
+
+// A docked toolbar held by its gripper, in a hand's steps, while the rows
+// change under it live (the Edit toolbar into the second row, along that
+// row, onto the frame's left side, off into a floating frame; the menu bar
+// over the toolbars' first row), then Escape
+// with the button still down and the release: every toolbar is back where it
+// was, the rows of bars the same to the pixel, in each look. Before, the
+// toolbar stayed where the drag had taken it within the docked rows.
+TEST_F(DesktopDockingSmallScreenTest, EscapeDuringADockedToolbarsDragPutsTheRowsBackAsTheyWere)
+{
+    struct Held {
+        const char* name;
+        std::vector<std::string> before;  // what the user did first
+        const char* held;                 // the drag, the button kept down
+    };
+    const Held cases[] = {
+        {"next-row", {}, "hold 222 51 240 52 400 52 600 78 601 78"},
+        {"along-row", {"drag 222 51 240 52 400 52 600 78 601 78"}, "hold 612 77 700 77 800 77 801 77"},
+        {"left-side", {}, "hold 222 51 222 90 150 300 60 400 3 400 2 400"},
+        {"floated", {}, "hold 222 51 230 100 300 300 500 500 501 500"},
+        // The menu bar, which keeps a row to itself, down over the first toolbar row.
+        {"menu-bar", {}, "hold 4 27 5 35 6 45 7 55 7 56"},
+    };
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookNet", "APPLookOff2003"})
+    for (const Held& held : cases) {
+        const std::string name = std::string(look ? look : "classic") + "-" + held.name;
+        SCOPED_TRACE(name);
+        HomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        const DesktopRun run = Run(Steps({look ? kLogOnAgain : kLogOn, held.before, {
+            "click 70 124",  // the object tree's top item, where no caret blinks
+            "shot " + name + "-before.xwd",
+            "save before.txt",
+            held.held,
+            "shot " + name + "-held.xwd",
+            "key Escape",
+            "shot " + name + "-escaped.xwd",
+            "save escaped.txt",
+            "release",
+            "click 70 124",
+            "shot " + name + "-released.xwd",
+            "save released.txt",
+            "close",
+            "end",
+        }}));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        const std::string before = ToolbarLinesIn(folder / "before.txt");
+        ASSERT_FALSE(before.empty()) << DesktopFileText(folder / "before.txt");
+        EXPECT_EQ(before, ToolbarLinesIn(folder / "escaped.txt")) << "each toolbar where it was";
+        EXPECT_EQ(before, ToolbarLinesIn(folder / "released.txt")) << "and the release moved none";
+        const DesktopShot shotBefore = DesktopShot::Read(folder / (name + "-before.xwd"));
+        const DesktopShot shotHeld = DesktopShot::Read(folder / (name + "-held.xwd"));
+        const DesktopShot shotEscaped = DesktopShot::Read(folder / (name + "-escaped.xwd"));
+        const DesktopShot shotReleased = DesktopShot::Read(folder / (name + "-released.xwd"));
+        ASSERT_GT(shotBefore.width, 0);
+        // The rows of bars below the caption, above the panes' captions: the
+        // panes' contents may differ until the click gives the tree the keys
+        // again (a floated toolbar takes them).
+        const int rowsBottom = 93;
+        EXPECT_GT(PixelsChangedWithin(shotBefore, shotHeld, 0, 0, shotBefore.width, shotBefore.height), 100)
+            << "the drag moved the toolbar";
+        EXPECT_EQ(0, PixelsChangedWithin(shotBefore, shotEscaped, 0, 0, shotBefore.width, rowsBottom))
+            << "the rows as before the drag";
+        // All but the status bar's prompt, which the pointer over the menu bar sets.
+        EXPECT_EQ(0, PixelsChangedWithin(shotBefore, shotReleased, 0, 0, shotBefore.width, shotBefore.height - 20))
             << "the screen as before the drag";
     }
 }
