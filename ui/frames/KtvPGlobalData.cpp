@@ -1,5 +1,6 @@
 #include "ui/frames/KtvPGlobalData.h"
 #include "ui/frames/KtvPCodes.h"
+#include "ui/frames/KtvPVisualManager.h"
 
 #include <cstdio>
 #include <cstring>
@@ -151,6 +152,19 @@ void CKtvPGlobalData::UpdateSysColors()
     ReleaseDC(desktop, hdc);
 
     RebuildLightBrush();
+
+    // The colours just read are the system's; the look in use lays its own bar
+    // colours over them again, so that whoever reads the colours afresh during
+    // the run (a window made later, a colour change) leaves the bars, sliders
+    // and panes drawn after it in that look. A manager asking for the system
+    // colours while it applies its own is not asked again.
+    static bool s_bLookApplying = false;
+    CKtvPVisualManager* pLook = CKtvPVisualManager::m_pVisManager;
+    if (pLook != nullptr && !s_bLookApplying) {
+        s_bLookApplying = true;
+        pLook->OnUpdateSystemColors();
+        s_bLookApplying = false;
+    }
     if (ktvgd::g_sysColorsChangedHook != nullptr)
         ktvgd::g_sysColorsChangedHook();
 }

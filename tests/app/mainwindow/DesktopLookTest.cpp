@@ -237,4 +237,60 @@ TEST_P(DesktopSessionPanesLookTest, PanesMadeWhileRunningLookAsAfterARestart)
 INSTANTIATE_TEST_SUITE_P(Looks, DesktopSessionPanesLookTest, ::testing::Values("APPLookOff2003", "APPLookNet", "APPLookVS"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
+// Sliders made while the program runs are drawn in its look, also after the
+// completion list was opened in the editor (the list reads the system's
+// colours anew when it is made): the Object pane pinned to its strip and
+// pinned back, and the Output pane dragged by its caption onto the lower half
+// of the Snippets pane, docking below it; their new sliders, like the rest of
+// the two sides, are drawn pixel for pixel as the same layout made again by
+// the next start.
+class DesktopSessionSliderLookTest : public DesktopHarnessTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DesktopSessionSliderLookTest, ASliderMadeByDockingIsDrawnAsAfterARestart)
+{
+    fs::create_directories(folder / "home" / "data");
+    WriteLookSettings(folder / "home" / "data" / "PosImg.dat", GetParam());
+    const DesktopRun made = Run(Steps(kLogOn, {
+        "click 640 300",  // into the Batch editor
+        "type select * from Orders",
+        "see focus: ListBox",  // the completion list is open
+        "key Escape",
+        "click 176 102",  // the Object pane's pin: to its strip
+        "click 640 300",
+        "see auto-hidden pane: Object in",
+        "click 9 135",  // its button on the strip, then its pin again
+        "see auto-hidden pane: Object out",
+        "click 199 102",
+        "none auto-hidden pane: Object",
+        "hover 100 600",
+        "drag 300 913 800 600 1100 500 1230 800 1230 801",  // Output's caption onto Snippets' lower half
+        "click 640 300",  // the editor, then the object tree's top item: no caret blinks
+        "click 70 124",
+        "shot docked.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (New Query)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", made.exit) << Report(made);
+    ForgetRun();
+    const DesktopRun again =
+        Run(Steps(kLogOnAgain, {"click 640 300", "click 70 124", "shot restart.xwd", "close", "end"}));
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+
+    const DesktopShot docked = DesktopShot::Read(folder / "docked.xwd");
+    const DesktopShot restart = DesktopShot::Read(folder / "restart.xwd");
+    ASSERT_EQ(1280, docked.width);
+    ASSERT_EQ(docked.pixels.size(), restart.pixels.size());
+    // The gradient look's slider beside the Object pane is not the classic face.
+    if (std::string(GetParam()) == "APPLookOff2003") {
+        EXPECT_NE(kButtonFace, docked.pixels[500 * 1280 + 201]);
+    }
+    EXPECT_EQ("", Differences(docked, restart, 180, 120, 204, 1000)) << "the Object pane's slider";
+    EXPECT_EQ("", Differences(docked, restart, 1170, 88, 1280, 1000)) << "the Snippets and Output panes and the slider";
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, DesktopSessionSliderLookTest, ::testing::Values("APPLookOff2003", "APPLookNet", "APPLookVS"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 }  // namespace
