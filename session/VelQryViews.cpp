@@ -492,14 +492,16 @@ void CVelQryResultGridView::OnSize(UINT nType, int cx, int cy)
     CFormView::OnSize(nType, cx, cy);
     if (!m_Grid.GetSafeHwnd())
         return;
+    // The grid reaches the view's right and bottom edges, as it was made
+    // (OnInitialUpdate): a column short of them, the form's background
+    // showed where the grid's edge had been.
     CRect grid;
     m_Grid.GetWindowRect(&grid);
     ScreenToClient(&grid);
     CRect view;
-    GetWindowRect(&view);
-    ScreenToClient(&view);
-    grid.right = view.right - 1;
-    grid.bottom = view.bottom - 1;
+    GetClientRect(&view);
+    grid.right = view.right;
+    grid.bottom = view.bottom;
     m_Grid.MoveWindow(&grid, TRUE);
     m_Grid.Invalidate();
     m_Grid.UpdateWindow();

@@ -509,10 +509,14 @@ void RedrawTree(Window* w, RectRegion area, UINT flags)
                 childArea.Subtract(sibling->rect);
             }
         }
+        const bool edgeReached = (flags & RDW_INVALIDATE) && (child->style & WS_VISIBLE) &&
+                                 !RectRegion::IsEmptyRect(RectRegion::Intersection(childArea.Bounds(), child->rect));
         childArea.Offset(-(child->rect.left + child->clientRect.left), -(child->rect.top + child->clientRect.top));
         childArea.IntersectWith(ClientArea(child));
         if (!childArea.IsEmpty() || (flags & RDW_INTERNALPAINT))
             RedrawTree(child, childArea, flags | ((flags & RDW_INVALIDATE) ? RDW_FRAME : 0));
+        else if (edgeReached && Painting::CanPaint(child))
+            child->ncPaintNeeded = true;  // only its edge lies in the area
     }
 }
 
@@ -531,8 +535,12 @@ void RepaintPaintedOver(Window* child, const RectRegion& area)
     RectRegion childArea = area;
     childArea.Offset(-(child->rect.left + child->clientRect.left), -(child->rect.top + child->clientRect.top));
     childArea.IntersectWith(ClientArea(child));
-    if (childArea.IsEmpty())
+    if (childArea.IsEmpty()) {
+        // Only its edge lay under the parent's paint: the edge is drawn again.
+        if (frameCovered && Painting::CanPaint(child))
+            child->ncPaintNeeded = true;
         return;
+    }
     // Only what it does not already wait to paint: a pending paint comes after its parent's anyway.
     // Its frame may have been drawn already (a paint of frame and background at once) while its
     // client paint waits, so a covered frame is asked for again whatever is pending.

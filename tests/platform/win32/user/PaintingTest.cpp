@@ -611,6 +611,24 @@ TEST_F(PaintSelfCheckTest, AChildsFrameDrawnBeforeItsParentIsDrawnAgainAfterIt)
     EXPECT_TRUE(result.faults.empty()) << result.faults.front();
 }
 
+// A parent that does not clip its children paints a strip that covers only
+// a child's sunken edge, none of its client area (the child grew or shrank
+// and the parent paints the line at its side): the child draws its edge
+// again after, or the edge keeps the parent's background.
+TEST_F(PaintSelfCheckTest, AChildsEdgeAloneUnderItsParentsPaintIsDrawnAgainAfterIt)
+{
+    HWND child = trace.Create("child", WS_CHILD | WS_VISIBLE, WS_EX_CLIENTEDGE, RECT{10, 10, 110, 90}, main, 1);
+    trace.OnMessage(child, WM_PAINT, PaintWith(kBlue));
+    Pump();
+    ASSERT_TRUE(CheckScreenAgainstFreshPaint().faults.empty());
+    RECT rectEdge{109, 10, 110, 90};  // the child's right-most column, in the parent's client area
+    RedrawWindow(main, &rectEdge, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    Pump();
+    const PaintCheckResult result = CheckScreenAgainstFreshPaint();
+    EXPECT_TRUE(result.checked);
+    EXPECT_TRUE(result.faults.empty()) << result.faults.front();
+}
+
 TEST_F(PaintSelfCheckTest, WaitsWhilePaintIsPending)
 {
     InvalidateRect(main, nullptr, TRUE);
