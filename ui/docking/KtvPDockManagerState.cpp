@@ -1423,8 +1423,80 @@ std::vector<int> CKtvPDockManager::RepinKeptGroups()
     return repinned;
 }
 
+namespace {
+
+// A loaded split as its first layout left it: the geometry each node goes on
+// from and the place of each pane in it.
+struct LaidSplit {
+    CKtvPSlider* pSlider = nullptr;
+    std::vector<std::pair<CKtvPBarContainer*, CKtvPBarContainer::LayoutReference>> references;
+    std::vector<std::pair<CKtvPDockingControlBar*, CRect>> places;
+};
+
+LaidSplit LaidNow(CKtvPSlider* pSlider)
+{
+    LaidSplit laid;
+    laid.pSlider = pSlider;
+    for (CKtvPBarContainer* pNode : NodesOfSplit(pSlider)) {
+        CKtvPBarContainer::LayoutReference reference{};
+        if (pNode->GetLayoutReference(reference)) {
+            laid.references.emplace_back(pNode, reference);
+        }
+    }
+    CObList lstBars;
+    if (CKtvPBarContainerManager* pManager = pSlider->GetContainerManager()) {
+        pManager->AddControlBarsToList(&lstBars, nullptr);
+    }
+    for (POSITION pos = lstBars.GetHeadPosition(); pos != nullptr;) {
+        auto* pBar = dynamic_cast<CKtvPDockingControlBar*>(lstBars.GetNext(pos));
+        if (pBar != nullptr && pBar->GetSafeHwnd() != nullptr && pBar->IsWindowVisible() && !pBar->IsAutoHideMode()) {
+            CRect rect;
+            pBar->GetWindowRect(rect);
+            if (CWnd* pParent = pBar->GetParent()) {
+                pParent->ScreenToClient(rect);
+            }
+            laid.places.emplace_back(pBar, rect);
+        }
+    }
+    return laid;
+}
+
+// A pane pinned from its place passes through it on its way to its strip:
+// set there at its stored size, it made its nodes measure themselves anew,
+// at the size the frame has while the layout is read, and the frame taking
+// its own size then moved the split away from the stored one. The panes
+// that stay are put back as the split was laid, with its geometry.
+void PutBackLaid(const LaidSplit& laid)
+{
+    const std::vector<CKtvPBarContainer*> nodes = NodesOfSplit(laid.pSlider);
+    for (const auto& [pNode, reference] : laid.references) {
+        if (std::find(nodes.begin(), nodes.end(), pNode) != nodes.end()) {
+            pNode->SetLayoutReference(reference);
+        }
+    }
+    CObList lstBars;
+    if (CKtvPBarContainerManager* pManager = laid.pSlider->GetContainerManager()) {
+        pManager->AddControlBarsToList(&lstBars, nullptr);
+    }
+    for (const auto& [pBar, rect] : laid.places) {
+        if (lstBars.Find(pBar) != nullptr && !pBar->IsAutoHideMode() && pBar->IsWindowVisible()) {
+            pBar->CWnd::SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                                     SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+}
+
+}  // namespace
+
 void CKtvPDockManager::ApplyAutoHideRecords()
 {
+    std::vector<LaidSplit> laidSplits;
+    for (POSITION pos = m_lstPendingBars.GetHeadPosition(); pos != nullptr;) {
+        auto* pSlider = dynamic_cast<CKtvPSlider*>(m_lstPendingBars.GetNext(pos));
+        if (pSlider != nullptr && pSlider->IsDefault() && pSlider->GetSafeHwnd() != nullptr) {
+            laidSplits.push_back(LaidNow(pSlider));
+        }
+    }
     const std::vector<int> repinned = RepinKeptGroups();
     BOOL bGroupFromPlace = FALSE;
     for (POSITION pos = m_lstPendingAutoHideRecords.GetHeadPosition(); pos != nullptr;) {
@@ -1505,6 +1577,9 @@ void CKtvPDockManager::ApplyAutoHideRecords()
         pToolBar->m_bActiveInGroup = pInfo->m_bActiveInGroup;
         pInfo->m_pSavedBar = pBar;
         static_cast<CKtvPBaseControlBar*>(pToolBar)->m_bRecentVisibleState = pInfo->m_bIsVisible;
+    }
+    for (const LaidSplit& laid : laidSplits) {
+        PutBackLaid(laid);
     }
     PutButtonsInStoredOrder(m_lstPendingAutoHideRecords);
     if (!CKtvPDockingControlBar::m_bHideInAutoHideMode) {

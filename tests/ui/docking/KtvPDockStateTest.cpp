@@ -1580,3 +1580,153 @@ TEST_F(PinnedColumnsStateTest, ATabClosedOutOfItsPinnedGroupAndShownAgainComesBa
 }
 
 }  // namespace
+
+namespace {
+
+// Three parts in one column (a row at the top or bottom): a pane that cannot
+// float first, as the program's Snippets, then panes 2 and 3. Pane 2 or 3 is
+// pinned, perhaps as a group with pane 4 as a tab and pane 5 as a hidden one;
+// the layout saved and read into a new frame that docks its panes as the
+// program does at a start, a little smaller until it is maximised, and the
+// part unpinned by its pin, round after round: every part is where it was
+// and as large, and while pinned the others were as before the restart. The
+// pinned group passing through its place while the layout was read made its
+// column lay itself out anew at the smaller size: the first part lost 4 px
+// to the second each round.
+class PinnedInAColumnStateTest : public PinnedColumnsStateTest {
+protected:
+    struct Case {
+        DWORD dwSide;
+        int nPinned;  // 1 or 2: the part pinned, between the others or last
+        bool bGroup;
+        int nRounds;
+    };
+
+    static DWORD Along(DWORD dwSide)
+    {
+        return (dwSide & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0 ? CBRS_ALIGN_BOTTOM : CBRS_ALIGN_RIGHT;
+    }
+
+    // The panes as the program docks them at a start, each at a side of its
+    // own, the fixed one last at the column's side.
+    void StartingPanes(DWORD dwSide, bool bGroup)
+    {
+        const DWORD dwAcross = Along(dwSide) == CBRS_ALIGN_BOTTOM ? CBRS_ALIGN_BOTTOM : CBRS_ALIGN_LEFT;
+        const DWORD dwOpposite = dwSide == CBRS_ALIGN_LEFT    ? CBRS_ALIGN_RIGHT
+                                 : dwSide == CBRS_ALIGN_RIGHT ? CBRS_ALIGN_LEFT
+                                 : dwSide == CBRS_ALIGN_TOP   ? CBRS_ALIGN_BOTTOM
+                                                              : CBRS_ALIGN_TOP;
+        Pane(2, dwOpposite);
+        if (bGroup) {
+            Pane(kTab, dwOpposite);
+            Pane(kHiddenTab, dwOpposite);
+        }
+        Pane(3, dwAcross);
+        TestPane* pFixed = AddPane(1, 80, 60, RGB(255, 0, 0), KTVP_CBRS_RESIZE, "Fixed");
+        EXPECT_TRUE(pFixed->DockToFrameWindow(dwSide));
+        Pump();
+        m_panes[1] = pFixed;
+    }
+
+    void Arranged(const Case& c)
+    {
+        NewFrame(640, 480);
+        StartingPanes(c.dwSide, c.bGroup);
+        for (UINT nID : {2u, 3u}) {
+            m_panes[nID]->UndockControlBar(FALSE);
+            ASSERT_TRUE(m_panes[nID]->DockNextToBar(m_panes[nID - 1], Along(c.dwSide), nullptr));
+            Pump();
+        }
+        if (c.bGroup) {
+            m_panes[kTab]->UndockControlBar(FALSE);
+            ASSERT_NE(nullptr, m_panes[kTab]->AttachToTabbedBar(m_panes[c.nPinned + 1], KTVP_DM_MOUSE, TRUE));
+            m_panes[kHiddenTab]->UndockControlBar(FALSE);
+            ASSERT_NE(nullptr, m_panes[kHiddenTab]->AttachToTabbedBar(m_panes[c.nPinned + 1], KTVP_DM_MOUSE, FALSE));
+            m_panes[kHiddenTab]->ShowControlBar(FALSE, FALSE, FALSE);
+            Pump();
+        }
+        frame->SetFocus();
+        Pump();
+    }
+
+    void Restarted(const Case& c)
+    {
+        ASSERT_TRUE(manager->SaveState("PinnedInAColumn", kFrameID));
+        NewFrame(632, 470);
+        StartingPanes(c.dwSide, c.bGroup);
+        ASSERT_TRUE(manager->LoadState("PinnedInAColumn", kFrameID));
+        manager->SetDockState();
+        frame->RecalcLayout();
+        // Maximised after the layout is read: a few pixels larger each way.
+        CRect rectWindow;
+        CRect rectClient;
+        frame->GetWindowRect(rectWindow);
+        frame->GetClientRect(rectClient);
+        frame->SetWindowPos(nullptr, 0, 0, 640 + rectWindow.Width() - rectClient.Width(),
+                            480 + rectWindow.Height() - rectClient.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Pump();
+        frame->SetFocus();
+        Pump();
+    }
+
+    // The pinned part: its pane, or the group the pane is a tab of.
+    CKtvPDockingControlBar* PinnedPart(const Case& c)
+    {
+        TestPane* pPane = m_panes[c.nPinned + 1];
+        if (c.bGroup)
+            return pPane->GetParentTabbedBar();
+        return pPane;
+    }
+
+    // Each part's place in the frame, the group's for a pane that is its tab.
+    std::vector<std::string> PartPlaces()
+    {
+        std::vector<std::string> places;
+        for (UINT nID : {1u, 2u, 3u}) {
+            CWnd* pPart = m_panes[nID];
+            if (CKtvPBaseTabbedBar* pGroup = m_panes[nID]->GetParentTabbedBar())
+                pPart = pGroup;
+            places.push_back(m_panes[nID]->IsAutoHideMode() ? "pinned" : tw::test::RectText(ClientRectOf(pPart)));
+        }
+        return places;
+    }
+
+    static constexpr UINT kTab = 4;
+    static constexpr UINT kHiddenTab = 5;
+};
+
+TEST_F(PinnedInAColumnStateTest, APartPinnedInAColumnOfThreeLeavesEveryPartInPlaceRoundAfterRound)
+{
+    std::vector<Case> cases;
+    for (const DWORD dwSide : kSides)
+        for (const int nPinned : {1, 2})
+            for (const bool bGroup : {false, true})
+                for (const int nRounds : {1, 3})
+                    cases.push_back({dwSide, nPinned, bGroup, nRounds});
+    for (const Case& c : cases) {
+        SCOPED_TRACE("side " + std::to_string(c.dwSide) + ", part " + std::to_string(c.nPinned) +
+                     (c.bGroup ? " a group" : " a pane") + ", " + std::to_string(c.nRounds) + " rounds");
+        Arranged(c);
+        if (HasFatalFailure())
+            return;
+        const std::vector<std::string> before = PartPlaces();
+        for (int nRound = 0; nRound < c.nRounds; nRound++) {
+            CKtvPDockingControlBar* pPart = PinnedPart(c);
+            ASSERT_NE(nullptr, pPart);
+            Pin(pPart);
+            ASSERT_TRUE(m_panes[c.nPinned + 1]->IsAutoHideMode());
+            const std::vector<std::string> pinned = PartPlaces();
+            Restarted(c);
+            if (HasFatalFailure())
+                return;
+            ASSERT_TRUE(m_panes[c.nPinned + 1]->IsAutoHideMode());
+            EXPECT_EQ(pinned, PartPlaces()) << "pinned, across the restart";
+            Unpin(m_panes[c.nPinned + 1]);
+            if (HasFatalFailure())
+                return;
+        }
+        EXPECT_EQ(before, PartPlaces());
+    }
+}
+
+}  // namespace
