@@ -1185,3 +1185,86 @@ TEST_F(DesktopLayoutKeptTest, AGroupFloatedAndDockedBesideOutputComesBackAtItsSi
 }
 
 }  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+
+// The right column: Output docked on Snippets' lower half, then the Object
+// group docked on Snippets' lower half, between the two. The group pinned by its pin, the program ended by
+// File > Exit and started again, the group slid out from its button and
+// unpinned by its pin, twice: each start shows the others as they stood
+// before it, and unpinned the group, Output and the documents are where they
+// were docked, the column drawn as it was. Output moves down 3 px each
+// round, the group with it: switched off until that is mended, run it with
+// --gtest_also_run_disabled_tests.
+TEST_F(DesktopLayoutKeptTest, DISABLED_AGroupPinnedInTheMiddleOfAColumnLeavesItAsItWasRoundAfterRound)
+{
+    // The right column without the strip at the screen's edge.
+    constexpr int kColumnLeft = 1296;
+    constexpr int kColumnTop = 95;
+    constexpr int kColumnRight = 1385;
+    constexpr int kColumnBottom = 880;
+    const auto expectColumnAsIn = [this](const char* before, const std::string& after) {
+        const DesktopShot was = DesktopShot::Read(folder / before);
+        const DesktopShot is = DesktopShot::Read(folder / after);
+        for (int y = kColumnTop; y < kColumnBottom; y++) {
+            if (was.Area(kColumnLeft, y, kColumnRight, y + 1) != is.Area(kColumnLeft, y, kColumnRight, y + 1)) {
+                ADD_FAILURE() << "the column differs from " << before << " in " << after << " first at row " << y;
+                return;
+            }
+        }
+    };
+    ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookVS", "APPLookOff2003"}) {
+        const std::string name = look ? look : "classic";
+        SCOPED_TRACE(name);
+        HomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        const DesktopRun arranged = Run(Steps({look ? kLogOnAgain : kLogOn,
+                                               {"drag 300 790 500 600 1000 700 1350 700 1350 701",  // Output
+                                                "drag 20 101 300 400 700 400 1200 600 1330 600 1330 601",  // the group
+                                                "click 640 300", "shot docked.xwd", "save docked.txt"},
+                                               PinnedSteps("Object", "1375 444", "640 300"),
+                                               {"save pinned1.txt", "key alt+f", "key x", "end"}}));
+        ASSERT_EQ("0\n", arranged.exit) << Report(arranged);
+        {
+            const std::map<std::string, PanePlace> docked = PanesIn(folder / "docked.txt");
+            ASSERT_EQ(1u, docked.count("Object")) << Describe(docked);
+            ASSERT_EQ(1u, docked.count("Output")) << Describe(docked);
+            ASSERT_GT(docked.at("Object").left, 1200) << "the group in the right column: " << Describe(docked);
+            ASSERT_GT(docked.at("Output").left, 1200) << "Output in the column too: " << Describe(docked);
+            ASSERT_GT(docked.at("Output").top, docked.at("Object").top) << "below the group: " << Describe(docked);
+        }
+        fs::copy_file(folder / "pinned.xwd", folder / "pinned1.xwd", fs::copy_options::overwrite_existing);
+        ForgetRun();
+        for (const std::string round : {"1", "2"}) {
+            SCOPED_TRACE("round " + round);
+            const bool last = round == "2";
+            const DesktopRun again = Run(Steps({kLogOnAgain,
+                                                {"see auto-hidden pane: Object in", "click 640 300",
+                                                 "shot started" + round + ".xwd", "save started" + round + ".txt"},
+                                                UnpinnedSteps("Object", "1390 135", "1353 101", "640 300"),
+                                                {"save back" + round + ".txt"},
+                                                last ? std::vector<std::string>{"close", "end"}
+                                                     : Steps(PinnedSteps("Object", "1375 444", "640 300"),
+                                                             {"save pinned2.txt", "key alt+f", "key x", "end"})}));
+            ASSERT_EQ("0\n", again.exit) << Report(again);
+            ExpectPaintClean(again);
+            {
+                SCOPED_TRACE("pinned, before and after the restart");
+                ExpectSameLayout(folder, ("pinned" + round + ".txt").c_str(), ("started" + round + ".txt").c_str());
+                expectColumnAsIn(("pinned" + round + ".xwd").c_str(), "started" + round + ".xwd");
+            }
+            ExpectSameLayout(folder, "docked.txt", ("back" + round + ".txt").c_str());
+            fs::copy_file(folder / "back.xwd", folder / ("back" + round + ".xwd"),
+                          fs::copy_options::overwrite_existing);
+            expectColumnAsIn("docked.xwd", "back" + round + ".xwd");
+            if (!last)
+                fs::copy_file(folder / "pinned.xwd", folder / "pinned2.xwd", fs::copy_options::overwrite_existing);
+            ForgetRun();
+        }
+        KeepShots(folder, "column-of-three-" + name);
+    }
+}
+
+}  // namespace tw::desktoptest
