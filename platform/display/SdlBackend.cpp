@@ -17,6 +17,7 @@
 
 #include "platform/display/X11ClipboardText.h"
 #include "platform/display/X11Focus.h"
+#include "platform/display/X11KeyBindings.h"
 #include "platform/win32/kernel/ProcessClock.h"
 #include "platform/win32/kernel/ThreadEnd.h"
 #include "platform/win32/kernel/Utf8Text.h"
@@ -43,6 +44,17 @@ struct SdlBackend::Native {
     bool keyHeld = false;
     InputEvent heldKey;
     SDL_Keycode heldKeycode = 0;
+    // The X key press SDL is making a key and text of: its code, modifiers
+    // and time, from the event as the X server sent it.
+    struct PressedKey {
+        unsigned keycode;
+        unsigned state;
+        unsigned long time;
+    };
+    bool keyPressed = false;
+    PressedKey pressedKey{};
+    // The keys' bindings as they changed, followed on X.
+    std::unique_ptr<X11KeyBindings> keyBindings;
     // The desktop tells when its clipboard changes hands.
     bool clipboardWatched = false;
     // The X window SDL copies with (SDL keeps the text it holds).
@@ -224,6 +236,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int width, int height, std::string&
                             SDL_strcmp(info.name, "software") == 0;
     native->wakeEvent = SDL_RegisterEvents(1);
     native->focus = std::make_unique<X11Focus>(native->window);
+    native->keyBindings = X11FollowKeyBindings(native->window);
+    if (native->keyBindings)
+        SdlKeepKeyPresses();
     SDL_StartTextInput();
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(native)));
 }
@@ -363,14 +378,35 @@ void SdlFinishDrop(SdlBackend::Native& native, InputEvent& event, InputQueue& in
 }
 
 // The key held back goes on with what it typed: the text that followed it,
-// or nothing (a dead key, or a key that types no character).
+// or nothing (a dead key, or a key that types no character). SDL looks a key's
+// text up when it reads the key, under the bindings of that moment; a key
+// bound anew around its press types what was bound to it then.
 void SdlReleaseHeldKey(SdlBackend::Native& native, InputQueue& input, const char* typed)
 {
-    if (!native.keyHeld)
+    if (!native.keyHeld && !native.keyPressed)
         return;
+    std::string typedText = typed ? typed : "";
+    if (native.keyPressed) {
+        native.keyPressed = false;
+        const SdlBackend::Native::PressedKey& pressed = native.pressedKey;
+        typedText = native.keyBindings->History().TypedAt(pressed.keycode, pressed.time, pressed.state, typedText);
+    }
+    if (!native.keyHeld) {
+        // A key SDL knows no key for: its text alone.
+        if (typedText.empty())
+            return;
+        InputEvent text;
+        text.timeMs = tw::ProcessClock::NowMs();
+        text.modifiers = SdlModifiers(SDL_GetModState());
+        text.pos = native.lastMouse;
+        text.kind = InputKind::Text;
+        text.text = std::move(typedText);
+        input.Push(std::move(text));
+        return;
+    }
     native.keyHeld = false;
     InputEvent key = std::move(native.heldKey);
-    const KeyText text = KeyTypedText(key.vk, key.modifiers, native.heldKeycode, typed ? typed : "");
+    const KeyText text = KeyTypedText(key.vk, key.modifiers, native.heldKeycode, typedText);
     key.typesText = text.typesText;
     key.altGraph = text.altGraph;
     key.text = text.text;
@@ -387,7 +423,9 @@ void SdlTakeFocus(SdlBackend::Native& native, Uint32 windowId)
 
 void SdlTranslate(SdlBackend::Native& native, const SDL_Event& e, Screen& screen, InputQueue& input)
 {
-    if (e.type != SDL_TEXTINPUT)
+    // A key press goes on with the key SDL made of it and the text it typed.
+    const bool partOfPress = e.type == SDL_TEXTINPUT || (e.type == SDL_KEYDOWN && native.keyPressed && !native.keyHeld);
+    if (!partOfPress)
         SdlReleaseHeldKey(native, input, nullptr);
     InputEvent event;
     event.timeMs = tw::ProcessClock::NowMs();
@@ -459,8 +497,15 @@ void SdlTranslate(SdlBackend::Native& native, const SDL_Event& e, Screen& screen
         }
         break;
     }
+    case SDL_SYSWMEVENT:
+        // Only X key presses come here (SdlKeepKeyPresses).
+        if (native.keyBindings) {
+            SdlBackend::Native::PressedKey& pressed = native.pressedKey;
+            native.keyPressed = SdlXKeyPress(e, pressed.keycode, pressed.state, pressed.time);
+        }
+        return;
     case SDL_TEXTINPUT:
-        if (native.keyHeld) {
+        if (native.keyHeld || native.keyPressed) {
             SdlReleaseHeldKey(native, input, e.text.text);
             return;
         }

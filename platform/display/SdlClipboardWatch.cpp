@@ -13,6 +13,7 @@ namespace {
 std::atomic<uint64_t> g_clipboardChanges{0};
 // The XFIXES extension's first event code on SDL's connection, -1 until known.
 std::atomic<int> g_fixesEventBase{-1};
+std::atomic<bool> g_keepKeyPresses{false};
 
 // The XFIXES event telling of a new selection owner (XFixesSelectionNotify).
 constexpr int kFixesSelectionNotify = 0;
@@ -28,6 +29,8 @@ int SDLCALL CountClipboardChange(void*, SDL_Event* event)
     if (event->type != SDL_SYSWMEVENT)
         return 1;
     const SDL_SysWMmsg* message = event->syswm.msg;
+    if (message && message->subsystem == SDL_SYSWM_X11 && message->msg.x11.event.type == KeyPress)
+        return g_keepKeyPresses ? 1 : 0;
     const int base = g_fixesEventBase;
     if (message && message->subsystem == SDL_SYSWM_X11 && base >= 0 &&
         message->msg.x11.event.type == base + kFixesSelectionNotify)
@@ -75,10 +78,29 @@ bool SdlWatchClipboardOwner(SDL_Window* window)
     return true;
 }
 
+void SdlKeepKeyPresses()
+{
+    g_keepKeyPresses = true;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool SdlXKeyPress(const SDL_Event& event, unsigned& keycode, unsigned& state, unsigned long& time)
+{
+    const SDL_SysWMmsg* message = event.type == SDL_SYSWMEVENT ? event.syswm.msg : nullptr;
+    if (!message || message->subsystem != SDL_SYSWM_X11 || message->msg.x11.event.type != KeyPress)
+        return false;
+    const XKeyEvent& key = message->msg.x11.event.xkey;
+    keycode = key.keycode;
+    state = key.state;
+    time = key.time;
+    return true;
+}
+
 void SdlStopCountingClipboardChanges()
 {
     SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
     g_fixesEventBase = -1;
+    g_keepKeyPresses = false;
     SDL_EventFilter filter = nullptr;
     void* data = nullptr;
     if (SDL_GetEventFilter(&filter, &data) && filter == CountClipboardChange)

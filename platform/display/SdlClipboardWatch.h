@@ -21,5 +21,11 @@ bool SdlWatchClipboardOwner(SDL_Window* window);
 void SdlStopCountingClipboardChanges();
 // How many changes were seen so far.
 uint64_t SdlClipboardChanges();
+// The X server's key presses, as it sent them, go on through SDL's queue (as
+// SDL_SYSWMEVENT, each before what SDL made of it): the key's code and time.
+// The other native events stay out of it.
+void SdlKeepKeyPresses();
+// Such an X key press: its key code, modifiers and the server's time.
+bool SdlXKeyPress(const SDL_Event& event, unsigned& keycode, unsigned& state, unsigned long& time);
 
 }  // namespace tw::display

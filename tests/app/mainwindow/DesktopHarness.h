@@ -55,6 +55,10 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //                the journey cannot know, read afterwards from a saved copy)
 //   key <keys>   keys as xdotool key takes them (for example "alt+F4", "Return")
 //   type <text>  text as xdotool type types it
+//   typeat <ms> <text> the text as xdotool types it with that many ms a key,
+//                binding a spare key to each letter the layout lacks and
+//                taking it back at once (so a letter gone from the map before
+//                the program looked at its key is lost); not counted
 //   click <x> <y> a left click there (the program's screen fills the X screen)
 //   rclick <x> <y> a right click there, then wait until the menu it opens is
 //                drawn beside the pointer and the screen has settled: the
@@ -240,6 +244,7 @@ for step in "$@"; do
         elif ! ask "$step" && [ "$answer" = unmapped ]; then
             xdotool_input "$what" "$arg"
         fi ;;
+    typeat) xdotool type --delay "${arg%% *}" -- "${arg#* }"; ask uncounted ;;
     clip) "$TW_CLIPBOARD" "$arg" || stop "could not put text on the clipboard" ;;
     clipfile) "$TW_CLIPBOARD" --file "$arg" || stop "could not put the file's text on the clipboard" ;;
     paste) "$TW_CLIPBOARD" --paste "$arg" || stop "no text came from the clipboard" ;;

@@ -1,6 +1,9 @@
 #include "tests/platform/display/OtherXProgram.h"
 
+#include <X11/extensions/XTest.h>
 #include <poll.h>
+
+#include <chrono>
 
 #include "tests/support/XTextOwner.h"
 #include "tests/support/XTextReader.h"
@@ -17,6 +20,43 @@ OtherXProgram::OtherXProgram()
 }
 
 OtherXProgram::~OtherXProgram() { Leave(); }
+
+bool OtherXProgram::TypeOnSpareKey(const std::vector<unsigned long>& keysyms, int holdMs)
+{
+    auto* display = static_cast<::Display*>(display_);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!display || serving_.joinable() || !XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor))
+        return false;
+    int first = 0, last = 0, perKey = 0;
+    XDisplayKeycodes(display, &first, &last);
+    KeySym* map = XGetKeyboardMapping(display, KeyCode(first), last - first + 1, &perKey);
+    if (!map)
+        return false;
+    int spare = 0;
+    for (int key = last; key >= first && spare == 0; --key) {
+        bool bound = false;
+        for (int level = 0; level < perKey; ++level)
+            bound = bound || map[(key - first) * perKey + level] != NoSymbol;
+        if (!bound)
+            spare = key;
+    }
+    XFree(map);
+    if (spare == 0)
+        return false;
+    for (const unsigned long keysym : keysyms) {
+        KeySym both[2] = {keysym, keysym};
+        XChangeKeyboardMapping(display, spare, 2, both, 1);
+        XSync(display, False);
+        XTestFakeKeyEvent(display, unsigned(spare), True, CurrentTime);
+        XTestFakeKeyEvent(display, unsigned(spare), False, CurrentTime);
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+        KeySym none[2] = {NoSymbol, NoSymbol};
+        XChangeKeyboardMapping(display, spare, 2, none, 1);
+        XSync(display, False);
+    }
+    return true;
+}
 
 bool OtherXProgram::TakeClipboard()
 {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace tw::display::test {
 
@@ -27,6 +28,11 @@ public:
     // Asks for it and ends its connection after `answers` answers of the
     // owner (0: at once), while the rest is still to come.
     void PasteAndLeave(int answers);
+    // Types each symbol as a typing tool does a letter the layout lacks: binds
+    // a key no symbol is bound to to it, presses and releases that key, and
+    // takes the binding back `holdMs` after the press. False when the server
+    // has no spare key or cannot make key events.
+    bool TypeOnSpareKey(const std::vector<unsigned long>& keysyms, int holdMs);
     // Ends its connection: a clipboard it held has no owner after that.
     void Leave();
 

@@ -401,6 +401,47 @@ TEST_F(SdlBackendFixture, AKeyCarriesTheTextItTyped)
     }
 }
 
+// Letters the layout lacks, typed by a tool that binds a spare key to each,
+// presses it and takes the binding back a few milliseconds later, all before
+// the program reads its events (it was busy): each letter arrives, as typed.
+TEST_F(SdlBackendFixture, LettersTypedOnSpareKeysArriveAfterTheirBindingIsGone)
+{
+    test::OtherXProgram tool;
+    ASSERT_TRUE(tool.Connected());
+    Screen screen(320, 240);
+    InputQueue input;
+    backend_->Pump(screen, input);  // shown: the window takes the keyboard
+    for (InputEvent drop; input.TryPop(drop);) {
+    }
+    struct Case {
+        const char* name;
+        std::vector<unsigned long> keysyms;
+        const char* typed;
+    } const cases[] = {
+        {"Latin-1 letters", {0xE9, 0xEF}, "\xC3\xA9\xC3\xAF"},
+        {"a capital", {0xC9}, "\xC3\x89"},
+        {"a letter named by its code point", {0x1000153}, "\xC5\x93"},
+        {"the same letter twice", {0xE9, 0xE9}, "\xC3\xA9\xC3\xA9"},
+    };
+    // The time a typing tool keeps a letter bound, typing 12 ms a key.
+    constexpr int kBoundMs = 6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(tool.TypeOnSpareKey(c.keysyms, kBoundMs));
+        // Everything typed is at the server: read until it all came, or
+        // until the program has waited a while for more.
+        std::string text;
+        for (int wait = 0; wait < 20 && text.size() < std::strlen(c.typed); ++wait) {
+            backend_->WaitNative(100);
+            backend_->Pump(screen, input);
+            for (InputEvent event; input.TryPop(event);)
+                if (event.kind == InputKind::Text || (event.kind == InputKind::KeyDown && event.typesText))
+                    text += event.text;
+        }
+        EXPECT_EQ(text, c.typed);
+    }
+}
+
 TEST_F(SdlBackendFixture, ResizingTheWindowResizesTheScreen)
 {
     Screen screen(320, 240);

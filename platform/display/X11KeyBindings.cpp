@@ -1,0 +1,156 @@
+#include "platform/display/X11KeyBindings.h"
+
+#include <SDL_syswm.h>
+#include "platform/display/SdlLibrary.h"
+#include <X11/XKBlib.h>
+#include <dlfcn.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace tw::display {
+
+namespace {
+
+// The X library is the one SDL loaded; its calls are looked up there.
+struct KeyXlib {
+    decltype(&XOpenDisplay) openDisplay = nullptr;
+    decltype(&XCloseDisplay) closeDisplay = nullptr;
+    decltype(&XDisplayString) displayString = nullptr;
+    decltype(&XkbQueryExtension) queryExtension = nullptr;
+    decltype(&XkbSelectEvents) selectEvents = nullptr;
+    decltype(&XGetKeyboardMapping) getKeyboardMapping = nullptr;
+    decltype(&XPending) pending = nullptr;
+    decltype(&XNextEvent) nextEvent = nullptr;
+    decltype(&XFlush) flush = nullptr;
+    decltype(&XFree) free = nullptr;
+
+    bool Load()
+    {
+        void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+        if (library == nullptr)
+            return false;
+        const bool found = Find(library, openDisplay, "XOpenDisplay") && Find(library, closeDisplay, "XCloseDisplay") &&
+                           Find(library, displayString, "XDisplayString") &&
+                           Find(library, queryExtension, "XkbQueryExtension") &&
+                           Find(library, selectEvents, "XkbSelectEvents") &&
+                           Find(library, getKeyboardMapping, "XGetKeyboardMapping") &&
+                           Find(library, pending, "XPending") && Find(library, nextEvent, "XNextEvent") &&
+                           Find(library, flush, "XFlush") && Find(library, free, "XFree");
+        dlclose(library);  // SDL keeps it loaded
+        return found;
+    }
+
+    template <typename Call>
+    static bool Find(void* library, Call& call, const char* name)
+    {
+        call = reinterpret_cast<Call>(dlsym(library, name));
+        return call != nullptr;
+    }
+};
+
+class Follower final : public X11KeyBindings {
+public:
+    Follower(const KeyXlib& x, ::Display* display, int eventBase) : x_(x), display_(display), eventBase_(eventBase) {}
+
+    ~Follower() override
+    {
+        if (following_.joinable()) {
+            stop_ = true;
+            const char wake = 1;
+            (void)!write(wake_[1], &wake, 1);
+            following_.join();
+        }
+        for (int fd : wake_)
+            if (fd >= 0)
+                close(fd);
+        x_.closeDisplay(display_);
+    }
+
+    bool Start()
+    {
+        if (pipe(wake_) != 0)
+            return false;
+        x_.selectEvents(display_, XkbUseCoreKbd, XkbMapNotifyMask, XkbMapNotifyMask);
+        x_.flush(display_);
+        following_ = std::thread([this] { Follow(); });
+        return true;
+    }
+
+private:
+    void Follow()
+    {
+        while (!stop_) {
+            while (x_.pending(display_) > 0) {
+                XEvent event;
+                x_.nextEvent(display_, &event);
+                if (event.type != eventBase_)
+                    continue;
+                const auto& xkb = reinterpret_cast<const XkbEvent&>(event);
+                if (xkb.any.xkb_type == XkbMapNotify && (xkb.map.changed & XkbKeySymsMask) && xkb.map.num_key_syms > 0)
+                    Note(xkb.map.time, xkb.map.first_key_sym, xkb.map.num_key_syms);
+            }
+            pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_[0], POLLIN, 0}};
+            poll(fds, 2, -1);
+        }
+    }
+
+    // Read at once: the keys' symbols now are those the change made, unless
+    // another change came since (its own notice follows).
+    void Note(Time time, int first, int count)
+    {
+        int perKey = 0;
+        KeySym* keysyms = x_.getKeyboardMapping(display_, KeyCode(first), count, &perKey);
+        if (keysyms == nullptr)
+            return;
+        for (int key = 0; key < count; ++key) {
+            std::vector<uint32_t> bound;
+            for (int level = 0; level < perKey; ++level)
+                bound.push_back(uint32_t(keysyms[key * perKey + level]));
+            while (!bound.empty() && bound.back() == NoSymbol)
+                bound.pop_back();
+            history_.Record(time, unsigned(first + key), std::move(bound));
+        }
+        x_.free(keysyms);
+    }
+
+    const KeyXlib& x_;
+    ::Display* display_;
+    int eventBase_;
+    int wake_[2] = {-1, -1};
+    std::atomic<bool> stop_{false};
+    std::thread following_;
+};
+
+}  // namespace
+
+std::unique_ptr<X11KeyBindings> X11FollowKeyBindings(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    static const KeyXlib x = [] {
+        KeyXlib found;
+        return found.Load() ? found : KeyXlib{};
+    }();
+    if (x.openDisplay == nullptr)
+        return nullptr;
+    ::Display* display = x.openDisplay(x.displayString(info.info.x11.display));
+    if (display == nullptr)
+        return nullptr;
+    int opcode = 0, eventBase = 0, errorBase = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (!x.queryExtension(display, &opcode, &eventBase, &errorBase, &major, &minor)) {
+        x.closeDisplay(display);
+        return nullptr;
+    }
+    auto follower = std::make_unique<Follower>(x, display, eventBase);
+    if (!follower->Start())
+        return nullptr;
+    return follower;
+}
+
+}  // namespace tw::display
