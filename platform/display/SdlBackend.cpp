@@ -248,8 +248,9 @@ SdlBackend::~SdlBackend()
     if (native_->minimizeCheck != 0)
         SDL_RemoveTimer(native_->minimizeCheck);
     if (g_displayLost) {
-        // Its thread may be the one ending the program: it is left to the end.
+        // Their threads may be the one ending the program: they are left to the end.
         (void)native_->clipboardOffer.release();
+        (void)native_->keyBindings.release();
         return;
     }
     if (native_->texture)

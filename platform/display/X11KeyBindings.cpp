@@ -67,7 +67,8 @@ public:
         for (int fd : wake_)
             if (fd >= 0)
                 close(fd);
-        x_.closeDisplay(display_);
+        if (!lost_)
+            x_.closeDisplay(display_);
     }
 
     bool Start()
@@ -95,6 +96,12 @@ private:
             }
             pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_[0], POLLIN, 0}};
             poll(fds, 2, -1);
+            if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+                // The server has gone: the program's own connection tells
+                // the program so; this one is left alone from here.
+                lost_ = true;
+                return;
+            }
         }
     }
 
@@ -122,6 +129,7 @@ private:
     int eventBase_;
     int wake_[2] = {-1, -1};
     std::atomic<bool> stop_{false};
+    std::atomic<bool> lost_{false};
     std::thread following_;
 };
 
