@@ -576,7 +576,7 @@ CKtvPBarContainer* CKtvPBarContainerManager::SplitTargetRect(CKtvPDockingControl
         pNewBar->MoveControlBar(rectNew, TRUE, nullptr);
     } else {
         HDWP hdwp = nullptr;
-        pNewTree->ResizeContainer(rectNew, hdwp, TRUE);
+        pNewTree->ResizeContainer(rectNew, hdwp);
         pNewTree->Move(rectNew.left, rectNew.top);
     }
     CKtvPBarContainer* pNode = NewNode();
