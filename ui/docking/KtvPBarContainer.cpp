@@ -126,15 +126,19 @@ void CKtvPBarContainer::SetPartPercent(BOOL bLeft, int nPercent)
     }
 }
 
-// Places one part in rect (dock-site client coordinates): its bar moves, its node lays out.
-void CKtvPBarContainer::PlacePart(BOOL bLeft, const CRect& rect, HDWP& hdwp, BOOL bRedraw)
+// Places one part in rect (dock-site client coordinates): its bar moves, its
+// node lays out. A bar moved is drawn again at its new place and what it
+// left is drawn by the windows there: the layout that moves it may be the
+// last one (a pane docked elsewhere leaves its column to the others), and a
+// later pass finds it in place and leaves the screen as it is.
+void CKtvPBarContainer::PlacePart(BOOL bLeft, const CRect& rect, HDWP& hdwp)
 {
     CKtvPDockingControlBar* pBar = bLeft ? m_pBarLeft : m_pBarRight;
     CKtvPBarContainer* pNode = bLeft ? m_pLeftContainer : m_pRightContainer;
     if (IsBarVisible(pBar)) {
-        hdwp = pBar->MoveControlBar(rect, bRedraw, hdwp);
+        hdwp = pBar->MoveControlBar(rect, TRUE, hdwp);
     } else if (pNode != nullptr && pNode->IsVisible()) {
-        pNode->ResizeContainer(rect, hdwp, bRedraw);
+        pNode->ResizeContainer(rect, hdwp);
     }
 }
 
@@ -151,7 +155,7 @@ int CKtvPBarContainer::FitLeftExtent(int nRoom, int nWanted, int nMinLeft, int n
 
 // Lays the two parts out in rect with the left part nLeftExtent long, never
 // below the parts' minimum sizes while the rectangle allows them.
-int CKtvPBarContainer::LayoutParts(const CRect& rect, int nLeftExtent, HDWP& hdwp, BOOL bRedraw)
+int CKtvPBarContainer::LayoutParts(const CRect& rect, int nLeftExtent, HDWP& hdwp)
 {
     const BOOL bHorz = IsSliderHorz();
     const int nThickness = SliderWidth();
@@ -180,8 +184,8 @@ int CKtvPBarContainer::LayoutParts(const CRect& rect, int nLeftExtent, HDWP& hdw
         rectRight.left = rectSlider.right;
     }
     const int nPercent = nTotal > 0 ? (int)(nLeftExtent * 100.0 / nTotal) : 50;
-    PlacePart(TRUE, rectLeft, hdwp, bRedraw);
-    PlacePart(FALSE, rectRight, hdwp, bRedraw);
+    PlacePart(TRUE, rectLeft, hdwp);
+    PlacePart(FALSE, rectRight, hdwp);
     // A squeezed split is no share a part would want back.
     if (!m_bLaidSqueezed) {
         SetPartPercent(TRUE, nPercent);
@@ -499,8 +503,10 @@ void CKtvPBarContainer::BringBackHiddenPart(CKtvPBaseControlBar* pBar, BOOL bBes
     if (CWnd* pDockSite = DockSite()) {
         pDockSite->ScreenToClient(rectPlaced);
     }
+    // Shown already (a pane shown again), it is drawn at its place and
+    // leaves none of it where it stood.
     pBar->CWnd::SetWindowPos(nullptr, rectPlaced.left, rectPlaced.top, rectPlaced.Width(), rectPlaced.Height(),
-                             SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+                             SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CKtvPBarContainer::RemoveControlBar(CKtvPBaseControlBar* pBar)
@@ -720,7 +726,7 @@ void CKtvPBarContainer::SetLayoutReference(const LayoutReference& reference)
 
 // --- layout -------------------------------------------------------------------------------------------
 
-void CKtvPBarContainer::ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw)
+void CKtvPBarContainer::ResizeContainer(CRect rect, HDWP& hdwp)
 {
     const BOOL bLeftEmpty = IsLeftPartEmpty(TRUE);
     const BOOL bRightEmpty = IsRightPartEmpty(TRUE);
@@ -728,7 +734,7 @@ void CKtvPBarContainer::ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw)
         return;
     }
     if (bLeftEmpty || bRightEmpty) {
-        PlacePart(bRightEmpty, rect, hdwp, bRedraw);
+        PlacePart(bRightEmpty, rect, hdwp);
         return;
     }
     CWnd* pDockSite = DockSite();
@@ -798,7 +804,7 @@ void CKtvPBarContainer::ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw)
     } else if (d < 0) {
         nNewLeft = (int)dExtent + (int)(v * d / 100);
     }
-    m_nLaidLeft = LayoutParts(rect, nNewLeft, hdwp, bRedraw);
+    m_nLaidLeft = LayoutParts(rect, nNewLeft, hdwp);
     m_nLaidExtent = Extent(rect, bHorz);
     m_bResizedSqueezed = m_bLaidSqueezed;
 }
@@ -836,7 +842,7 @@ int CKtvPBarContainer::StretchContainer(int nOffset, BOOL bHorz, BOOL bLeftBar, 
     if (!bLeftBar) {
         nLeft += nApplied;
     }
-    LayoutParts(rectNew, nLeft, hdwp, TRUE);
+    LayoutParts(rectNew, nLeft, hdwp);
     return nApplied;
 }
 
@@ -856,7 +862,7 @@ int CKtvPBarContainer::MoveInnerSlider(int nOffset)
     }
     const BOOL bHorz = IsSliderHorz();
     HDWP hdwp = ::BeginDeferWindowPos(10);
-    LayoutParts(rect, Extent(rectL, bHorz) + nOffset, hdwp, TRUE);
+    LayoutParts(rect, Extent(rectL, bHorz) + nOffset, hdwp);
     if (hdwp != nullptr) {
         ::EndDeferWindowPos(hdwp);
     }
@@ -963,7 +969,7 @@ CKtvPBarContainer* CKtvPBarContainer::AddRecentBar(CKtvPDockingControlBar* pBar)
         nEdge += bLeft ? -(nOwn + SliderWidth()) : nOwn + SliderWidth();
         m_pSlider->ShowWindow(SW_SHOW);
         HDWP hdwp = nullptr;
-        LayoutParts(rectNode, bLeft ? nOwn : Extent(rectNode, bHorz) - SliderWidth() - nOwn, hdwp, TRUE);
+        LayoutParts(rectNode, bLeft ? nOwn : Extent(rectNode, bHorz) - SliderWidth() - nOwn, hdwp);
     } else if (m_pSlider != nullptr && bOther) {
         const BOOL bHorz = IsSliderHorz();
         const int nNode = Extent(rectNode, bHorz);
@@ -978,7 +984,7 @@ CKtvPBarContainer* CKtvPBarContainer::AddRecentBar(CKtvPDockingControlBar* pBar)
         }
         m_pSlider->ShowWindow(SW_SHOW);
         HDWP hdwp = nullptr;
-        LayoutParts(rectNode, nLeft, hdwp, TRUE);
+        LayoutParts(rectNode, nLeft, hdwp);
     } else {
         if (m_pSlider != nullptr && !m_pSlider->IsDefault()) {
             m_pSlider->ShowWindow(SW_HIDE);
@@ -1027,7 +1033,7 @@ BOOL CKtvPBarContainer::ComeBackBeside(const CKtvPBarContainer* pPart, int nOwn)
     nEdge += bLeft ? -(nOwn + SliderWidth()) : nOwn + SliderWidth();
     m_pSlider->ShowWindow(SW_SHOW);
     HDWP hdwp = nullptr;
-    LayoutParts(rectOther, bLeft ? nOwn : Extent(rectOther, bHorz) - SliderWidth() - nOwn, hdwp, TRUE);
+    LayoutParts(rectOther, bLeft ? nOwn : Extent(rectOther, bHorz) - SliderWidth() - nOwn, hdwp);
     return TRUE;
 }
 

@@ -53,7 +53,7 @@ public:
     // both parts keep their minimum; a room too small for both minimums is
     // shared in proportion to them, so the parts still tile it.
     static int FitLeftExtent(int nRoom, int nWanted, int nMinLeft, int nMinRight);
-    void ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw = FALSE);
+    void ResizeContainer(CRect rect, HDWP& hdwp);
     int StretchContainer(int nOffset, BOOL bHorz, BOOL bLeftBar, BOOL bMoveSlider, HDWP& hdwp);
     int MoveInnerSlider(int nOffset);
     // A part's extent across the split (its height below a horizontal slider).
@@ -137,9 +137,9 @@ private:
     void SetPartPercent(BOOL bLeft, int nPercent);
     void PartMinSize(BOOL bLeft, CSize& size) const;
     BOOL IsPartEmpty(BOOL bLeft, BOOL bCheckVisibility) const;
-    void PlacePart(BOOL bLeft, const CRect& rect, HDWP& hdwp, BOOL bRedraw);
+    void PlacePart(BOOL bLeft, const CRect& rect, HDWP& hdwp);
     // Returns the left part's extent it used.
-    int LayoutParts(const CRect& rect, int nLeftExtent, HDWP& hdwp, BOOL bRedraw);
+    int LayoutParts(const CRect& rect, int nLeftExtent, HDWP& hdwp);
     int CountVisibleBarsExcept(const CKtvPBaseControlBar* pExcluded) const;
     int CountParts() const;
     // The root, its direct children and the node of the default slider never collapse.

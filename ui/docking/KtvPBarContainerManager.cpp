@@ -576,7 +576,7 @@ CKtvPBarContainer* CKtvPBarContainerManager::SplitTargetRect(CKtvPDockingControl
         pNewBar->MoveControlBar(rectNew, TRUE, nullptr);
     } else {
         HDWP hdwp = nullptr;
-        pNewTree->ResizeContainer(rectNew, hdwp, TRUE);
+        pNewTree->ResizeContainer(rectNew, hdwp);
         pNewTree->Move(rectNew.left, rectNew.top);
     }
     CKtvPBarContainer* pNode = NewNode();
@@ -625,7 +625,50 @@ void CKtvPBarContainerManager::OnMoveInnerSlider(CKtvPSlider* pSlider, UINT, int
         return;
     }
     m_pDockSite->ScreenToClient(rect);
-    ResizeBarContainers(rect, hdwp);
+    // The row's edge towards the documents moves: at each split across the
+    // row only the part next to the documents changes (down to its minimum),
+    // the parts farther out keep their extents, as a row grown for a pane
+    // does (GrowRow).
+    const DWORD dwRow = pSlider->GetCurrentAlignment();
+    const BOOL bRowHorz = dwRow == CBRS_ALIGN_TOP || dwRow == CBRS_ALIGN_BOTTOM;
+    const BOOL bOuterLeft = dwRow == CBRS_ALIGN_LEFT || dwRow == CBRS_ALIGN_TOP;
+    struct KeptPart {
+        CKtvPBarContainer* pNode;
+        int nExtent;
+    };
+    std::vector<KeptPart> kept;
+    std::vector<CKtvPBarContainer*> nodes{m_pRootContainer};
+    while (!nodes.empty()) {
+        CKtvPBarContainer* pNode = nodes.back();
+        nodes.pop_back();
+        const BOOL bLeftShown = !pNode->IsLeftPartEmpty(TRUE);
+        const BOOL bRightShown = !pNode->IsRightPartEmpty(TRUE);
+        const BOOL bAcrossRow = pNode->m_pSlider != nullptr && pNode->IsSliderHorz() == bRowHorz;
+        if (bLeftShown && bRightShown && bAcrossRow) {
+            kept.push_back({pNode, pNode->PartExtent(bOuterLeft)});
+        }
+        // Below, the parts that reach the documents' edge.
+        if (bLeftShown && pNode->m_pLeftContainer != nullptr && !(bAcrossRow && bRightShown && bOuterLeft)) {
+            nodes.push_back(pNode->m_pLeftContainer);
+        }
+        if (bRightShown && pNode->m_pRightContainer != nullptr && !(bAcrossRow && bLeftShown && !bOuterLeft)) {
+            nodes.push_back(pNode->m_pRightContainer);
+        }
+    }
+    if (kept.empty()) {
+        ResizeBarContainers(rect, hdwp);
+        return;
+    }
+    // Moved now, not deferred: the extents are measured on the windows.
+    HDWP hdwpNow = nullptr;
+    ResizeBarContainers(rect, hdwpNow);
+    // From the root down: a split laid out again lays out the parts below it.
+    for (const KeptPart& part : kept) {
+        const int nNow = part.pNode->PartExtent(bOuterLeft);
+        if (nNow != part.nExtent) {
+            part.pNode->MoveInnerSlider(bOuterLeft ? part.nExtent - nNow : nNow - part.nExtent);
+        }
+    }
 }
 
 void CKtvPBarContainerManager::GetWindowRect(CRect& rect) const

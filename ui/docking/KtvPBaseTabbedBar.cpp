@@ -638,7 +638,9 @@ void CKtvPBaseTabbedBar::OnSize(UINT nType, int cx, int cy)
 {
     CKtvPDockingControlBar::OnSize(nType, cx, cy);
     if (CWnd::GetSafeHwndOf(m_pTabWnd) != nullptr) {
-        m_pTabWnd->SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+        // Drawn again at its new size: what the group's move marked for
+        // repainting in it was measured at its old size.
+        m_pTabWnd->SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 

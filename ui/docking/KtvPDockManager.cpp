@@ -655,8 +655,9 @@ void CKtvPDockManager::GrowHiddenColumn(CKtvPSlider* pSlider, int nBy)
         } else {
             rect = rectGrown;
         }
+        // Hidden, it draws nothing; one shown meanwhile is drawn where it goes.
         ::SetWindowPos(pWnd->GetSafeHwnd(), nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
-                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+                       SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -708,8 +709,9 @@ void CKtvPDockManager::TakeOwedRoomBack()
 {
     for (const auto& [hWnd, rect] : m_placesBeforeOwedRoom) {
         if (::IsWindow(hWnd)) {
+            // The column may be shown by now: each window is drawn back at its place.
             ::SetWindowPos(hWnd, nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
-                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+                           SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
     m_placesBeforeOwedRoom.clear();

@@ -4,6 +4,8 @@
 // records of a slider with its layout round-trip byte for byte.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/display/Display.h"
@@ -15,6 +17,7 @@ namespace {
 
 using tw::display::MouseButton;
 using tw::test::DockingPaneTest;
+using tw::test::RectText;
 using tw::test::TestPane;
 
 
@@ -75,6 +78,62 @@ TEST_F(SliderTest, DraggingTheDefaultSliderResizesTheWholeSide)
     EXPECT_EQ(ClientRectOf(pDefault).right, manager->GetClientAreaBounds().left);
     EXPECT_EQ(ClientRectOf(b).left + ClientRectOf(b).Width() + 4 + ClientRectOf(c).Width(), ClientRectOf(a).right);
 }
+
+// Two columns at one side: one docked beside the other towards the frame's
+// edge (the row split in two, as a pane let go at the frame's edge beside a
+// column lies), or at the frame's outer edge in a row of its own. The
+// documents' edge dragged with the mouse sizes the column next to the
+// documents only; the outer one keeps its place and thickness, growing and
+// shrinking alike. Split in one row, both columns changed, the outer one most.
+struct EdgeDrag {
+    const char* name;
+    DWORD dwSide;
+    bool bOwnRow;    // the outer column in a row of its own
+    CSize sizeStep;  // each of two steps of the mouse
+};
+
+class SliderEdgeTest : public DockingPaneTest, public ::testing::WithParamInterface<EdgeDrag> {};
+
+TEST_P(SliderEdgeTest, TheDocumentsEdgeSizesOnlyTheColumnNextToTheDocuments)
+{
+    const EdgeDrag& drag = GetParam();
+    TestPane* pInner = DockedPane(1, drag.dwSide, 120, 90);
+    TestPane* pOuter = AddPane(2, 100, 80);
+    if (drag.bOwnRow)
+        ASSERT_TRUE(pOuter->DockToFrameWindow(drag.dwSide, nullptr, KTVP_DT_DOCK_LAST, nullptr, -1, TRUE));
+    else
+        ASSERT_TRUE(pOuter->DockNextToBar(pInner, drag.dwSide, nullptr));
+    Pump();
+    CKtvPSlider* pEdge = pInner->GetDefaultSlider();
+    ASSERT_NE(nullptr, pEdge);
+    ASSERT_EQ(drag.bOwnRow, pEdge != pOuter->GetDefaultSlider());
+    const BOOL bHorz = drag.dwSide == CBRS_ALIGN_TOP || drag.dwSide == CBRS_ALIGN_BOTTOM;
+    auto thickness = [&](CWnd* pWnd) {
+        const CRect rect = ClientRectOf(pWnd);
+        return bHorz ? rect.Height() : rect.Width();
+    };
+    const int nInner = thickness(pInner);
+    const CRect rectOuter = ClientRectOf(pOuter);
+    const int nStep = bHorz ? drag.sizeStep.cy : drag.sizeStep.cx;
+    const bool bTowardsDocuments = (drag.dwSide == CBRS_ALIGN_LEFT || drag.dwSide == CBRS_ALIGN_TOP) == (nStep > 0);
+    Drag(Rect(pEdge).CenterPoint(), {CPoint(drag.sizeStep.cx, drag.sizeStep.cy),
+                                     CPoint(drag.sizeStep.cx, drag.sizeStep.cy)});
+    EXPECT_EQ(nInner + (bTowardsDocuments ? 2 : -2) * std::abs(nStep), thickness(pInner))
+        << RectText(ClientRectOf(pInner));
+    EXPECT_EQ(RectText(rectOuter), RectText(ClientRectOf(pOuter))) << "the outer column";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, SliderEdgeTest,
+    ::testing::Values(EdgeDrag{"LeftWider", CBRS_ALIGN_LEFT, false, CSize(20, 0)},
+                      EdgeDrag{"LeftNarrower", CBRS_ALIGN_LEFT, false, CSize(-15, 0)},
+                      EdgeDrag{"RightWider", CBRS_ALIGN_RIGHT, false, CSize(-20, 0)},
+                      EdgeDrag{"RightNarrower", CBRS_ALIGN_RIGHT, false, CSize(15, 0)},
+                      EdgeDrag{"TopHigher", CBRS_ALIGN_TOP, false, CSize(0, 20)},
+                      EdgeDrag{"BottomLower", CBRS_ALIGN_BOTTOM, false, CSize(0, 15)},
+                      EdgeDrag{"LeftWiderInRowsOfTheirOwn", CBRS_ALIGN_LEFT, true, CSize(20, 0)},
+                      EdgeDrag{"BottomHigherInRowsOfTheirOwn", CBRS_ALIGN_BOTTOM, true, CSize(0, -20)}),
+    [](const ::testing::TestParamInfo<EdgeDrag>& info) { return std::string(info.param.name); });
 
 TEST_F(SliderTest, ACancelledDragLeavesWindowsAndScreenAsTheyWere)
 {
