@@ -1433,6 +1433,13 @@ struct LaidSplit {
     std::vector<std::pair<CKtvPDockingControlBar*, CRect>> places;
 };
 
+// A pane shown in its place by its own style: the program reads its layout
+// before it shows its frame, whose panes are not visible on the screen then.
+BOOL ShownInPlace(const CKtvPDockingControlBar* pBar)
+{
+    return pBar->GetSafeHwnd() != nullptr && (pBar->GetStyle() & WS_VISIBLE) != 0 && !pBar->IsAutoHideMode();
+}
+
 LaidSplit LaidNow(CKtvPSlider* pSlider)
 {
     LaidSplit laid;
@@ -1449,7 +1456,7 @@ LaidSplit LaidNow(CKtvPSlider* pSlider)
     }
     for (POSITION pos = lstBars.GetHeadPosition(); pos != nullptr;) {
         auto* pBar = dynamic_cast<CKtvPDockingControlBar*>(lstBars.GetNext(pos));
-        if (pBar != nullptr && pBar->GetSafeHwnd() != nullptr && pBar->IsWindowVisible() && !pBar->IsAutoHideMode()) {
+        if (pBar != nullptr && ShownInPlace(pBar)) {
             CRect rect;
             pBar->GetWindowRect(rect);
             if (CWnd* pParent = pBar->GetParent()) {
@@ -1479,7 +1486,7 @@ void PutBackLaid(const LaidSplit& laid)
         pManager->AddControlBarsToList(&lstBars, nullptr);
     }
     for (const auto& [pBar, rect] : laid.places) {
-        if (lstBars.Find(pBar) != nullptr && !pBar->IsAutoHideMode() && pBar->IsWindowVisible()) {
+        if (lstBars.Find(pBar) != nullptr && ShownInPlace(pBar)) {
             pBar->CWnd::SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
                                      SWP_NOZORDER | SWP_NOACTIVATE);
         }

@@ -1189,14 +1189,13 @@ TEST_F(DesktopLayoutKeptTest, AGroupFloatedAndDockedBesideOutputComesBackAtItsSi
 namespace tw::desktoptest {
 
 // The right column: Output docked on Snippets' lower half, then the Object
-// group docked on Snippets' lower half, between the two. The group pinned by its pin, the program ended by
-// File > Exit and started again, the group slid out from its button and
-// unpinned by its pin, twice: each start shows the others as they stood
-// before it, and unpinned the group, Output and the documents are where they
-// were docked, the column drawn as it was. Output moves down 3 px each
-// round, the group with it: switched off until that is mended, run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(DesktopLayoutKeptTest, DISABLED_AGroupPinnedInTheMiddleOfAColumnLeavesItAsItWasRoundAfterRound)
+// group docked on Snippets' lower half, between the two. The group pinned
+// by its pin, the program ended by File > Exit and started again, the group
+// slid out from its button and unpinned by its pin, twice: each start shows
+// the others as they stood before it, and unpinned the group, Output and the
+// documents are where they were docked, the column drawn as it was. Output
+// moved down 3 px each round, the group with it.
+TEST_F(DesktopLayoutKeptTest, AGroupPinnedInTheMiddleOfAColumnLeavesItAsItWasRoundAfterRound)
 {
     // The right column without the strip at the screen's edge.
     constexpr int kColumnLeft = 1296;

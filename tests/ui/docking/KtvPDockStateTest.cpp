@@ -1592,7 +1592,9 @@ namespace {
 // and as large, and while pinned the others were as before the restart. The
 // pinned group passing through its place while the layout was read made its
 // column lay itself out anew at the smaller size: the first part lost 4 px
-// to the second each round.
+// to the second each round. The program reads its layout before it shows its
+// frame: the panes of a hidden frame, not visible then, were not put back,
+// and the part after the pinned one moved down by about a slider's width.
 class PinnedInAColumnStateTest : public PinnedColumnsStateTest {
 protected:
     struct Case {
@@ -1600,6 +1602,8 @@ protected:
         int nPinned;  // 1 or 2: the part pinned, between the others or last
         bool bGroup;
         int nRounds;
+        bool bHidden;  // the layout read while the frame is hidden, as at the program's start
+        bool bLastFirst;  // part 3 docked beside the first part, then part 2 between them (part 2 pinned)
     };
 
     static DWORD Along(DWORD dwSide)
@@ -1632,9 +1636,10 @@ protected:
     {
         NewFrame(640, 480);
         StartingPanes(c.dwSide, c.bGroup);
-        for (UINT nID : {2u, 3u}) {
+        for (UINT nID : c.bLastFirst ? std::vector<UINT>{3u, 2u} : std::vector<UINT>{2u, 3u}) {
             m_panes[nID]->UndockControlBar(FALSE);
-            ASSERT_TRUE(m_panes[nID]->DockNextToBar(m_panes[nID - 1], Along(c.dwSide), nullptr));
+            ASSERT_TRUE(
+                m_panes[nID]->DockNextToBar(m_panes[c.bLastFirst ? 1 : nID - 1], Along(c.dwSide), nullptr));
             Pump();
         }
         if (c.bGroup) {
@@ -1653,6 +1658,8 @@ protected:
     {
         ASSERT_TRUE(manager->SaveState("PinnedInAColumn", kFrameID));
         NewFrame(632, 470);
+        if (c.bHidden)
+            frame->ShowWindow(SW_HIDE);
         StartingPanes(c.dwSide, c.bGroup);
         ASSERT_TRUE(manager->LoadState("PinnedInAColumn", kFrameID));
         manager->SetDockState();
@@ -1662,6 +1669,8 @@ protected:
         CRect rectClient;
         frame->GetWindowRect(rectWindow);
         frame->GetClientRect(rectClient);
+        if (c.bHidden)
+            frame->ShowWindow(SW_SHOW);
         frame->SetWindowPos(nullptr, 0, 0, 640 + rectWindow.Width() - rectClient.Width(),
                             480 + rectWindow.Height() - rectClient.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         Pump();
@@ -1702,10 +1711,14 @@ TEST_F(PinnedInAColumnStateTest, APartPinnedInAColumnOfThreeLeavesEveryPartInPla
         for (const int nPinned : {1, 2})
             for (const bool bGroup : {false, true})
                 for (const int nRounds : {1, 3})
-                    cases.push_back({dwSide, nPinned, bGroup, nRounds});
+                    for (const bool bHidden : {false, true})
+                        for (const bool bLastFirst : {false, true})
+                            if (nPinned == 1 || !bLastFirst)
+                                cases.push_back({dwSide, nPinned, bGroup, nRounds, bHidden, bLastFirst});
     for (const Case& c : cases) {
         SCOPED_TRACE("side " + std::to_string(c.dwSide) + ", part " + std::to_string(c.nPinned) +
-                     (c.bGroup ? " a group" : " a pane") + ", " + std::to_string(c.nRounds) + " rounds");
+                     (c.bGroup ? " a group" : " a pane") + ", " + std::to_string(c.nRounds) + " rounds" +
+                     (c.bHidden ? ", read hidden" : "") + (c.bLastFirst ? ", the last part docked first" : ""));
         Arranged(c);
         if (HasFatalFailure())
             return;
