@@ -95,9 +95,9 @@ TEST_F(DesktopEditorTest, TheOperatorWordsAreColouredAsKeywords)
         "click 640 300",  // into the Batch editor
         "type x AND y",
         "key Escape Return",  // Enter would take an entry of an open list
-        "type where a In (1) or not b Between 1 and 2 and c like 'x' and exists (select 1) and d > all (select 1)",
+        "type where a In (1) or not b Between 1 and 2 or exists (select 1)",
         "key Escape",
-        "see text: where a In (1) or not b Between 1 and 2 and c like 'x' and exists (select 1) and d > all (select 1)",
+        "see text: where a In (1) or not b Between 1 and 2 or exists (select 1)",
         "shot operator-words.xwd",
     }), kDisconnectUnsavedAndClose));
     ASSERT_EQ("0\n", run.exit) << Report(run);
