@@ -1035,17 +1035,19 @@ BOOL CChildFrame::AskBeforeClose()
     CloseAnswers answers;
     if (!SaveOrDropEditModeRowsToClose(answers.bSaveRowsAfterOthers) || !SaveOrDropEditModeText())
         return FALSE;
+    // The script's text, then the transaction, which the closing connection
+    // ends after it. Yes to the text saves it at once; the transaction is
+    // committed or rolled back only once the close goes on.
+    if (CDocument* pDocument = GetActiveDocument(); pDocument != nullptr && !pDocument->CanCloseFrame(this))
+        return FALSE;
     // A running batch holds the connection: its transaction can be asked
-    // about only once the batch has stopped, after the script's text, so
-    // that Cancel there leaves the batch running. An idle window's is asked
-    // before its text; neither answer is acted on before both are given.
+    // about only once the batch has stopped, so that Cancel at the text
+    // leaves the batch running.
     if (!m_bExecuting || !CanHoldTransaction()) {
         answers.nTransaction = AskAboutOpenTransaction(answers.nOpen);
         if (answers.nTransaction == IDCANCEL)
             return FALSE;
     }
-    if (CDocument* pDocument = GetActiveDocument(); pDocument != nullptr && !pDocument->CanCloseFrame(this))
-        return FALSE;
     answers.bGiven = TRUE;
     m_closeAnswers = answers;
     return TRUE;

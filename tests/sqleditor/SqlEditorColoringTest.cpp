@@ -36,6 +36,23 @@ const ColoringCase kColoringCases[] = {
     {"go after a statement on its line", "print 'x' go", "go", 0, false},
     {"go in a string", "select 'go'", "go", 0, false},
     {"go in a comment", "select 1 /* go */", "go", 0, false},
+    {"and joining conditions", "select * from t where a = 1 and b = 2", "and", 0, true},
+    {"AND in capitals", "select * from t where a = 1 AND b = 2", "AND", 0, true},
+    {"or joining conditions", "select * from t where a = 1 Or b = 2", "Or", 0, true},
+    {"not before a condition", "select * from t where not a = 1", "not", 0, true},
+    {"not between is and null", "select * from t where a is not null", "not", 0, true},
+    {"between", "select * from t where a between 1 and 2", "between", 0, true},
+    {"like", "select * from t where a like 'x%'", "like", 0, true},
+    {"not like", "select * from t where a NOT LIKE 'x%'", "LIKE", 0, true},
+    {"in a list", "select * from t where a in (1, 2)", "in", 0, true},
+    {"exists", "select 1 where exists (select 1)", "exists", 0, true},
+    {"all before a subquery", "select * from t where a > all (select b from u)", "all", 0, true},
+    {"any before a subquery", "select * from t where a = any (select b from u)", "any", 0, true},
+    {"some before a subquery", "select * from t where a = some (select b from u)", "some", 0, true},
+    {"and inside a name", "select band from t", "and", 0, false},
+    {"a bracketed and", "select [and] from t", "and", 0, false},
+    {"in inside a type", "declare @i int", "in", 0, false},
+    {"or in a string", "select 'a or b'", "or", 0, false},
 };
 
 class SqlEditorColoring : public SqlEditorTest, public ::testing::WithParamInterface<ColoringCase> {};

@@ -186,17 +186,18 @@ TEST_F(DesktopEditModeTransactionTest, DisconnectAllSavesRowsOnceTheHoldingWindo
         "key ctrl+End",
         "type  -- mine",
         "see text: select id, qty from Held2 -- mine",
-        // Disconnect All: Yes to the rows, No to the text, No (roll back) to
-        // window 1's transaction: every window goes and the rows are saved.
+        // Disconnect All: Yes to the rows, No to the text, No to window 1's
+        // script and No (roll back) to its transaction: every window goes
+        // and the rows are saved.
         "key alt+F4",
         "see   Save changes to the rows of the Edit-Mode tab of \"(embedded) - Untitled_2 - (New Query)\"?",
         "key y",
         "see " + kHeldTextQuestion,
         "shot text.xwd",
         "key n",
-        "see " + kHeldTransactionQuestion,
-        "key n",
         "some   Save changes to (embedded) - Untitled_1",
+        "key n",
+        "see " + kHeldTransactionQuestion,
         "key n",
         "see connections: Total # of connections: 0",
         "none   Nothing was saved",

@@ -87,6 +87,25 @@ TEST_F(DesktopEditorTest, GoAloneOnItsLineIsColouredAndNamesAreNot)
         << "GO on its own line is not coloured";
 }
 
+// The words that join and test conditions take the keyword colour: the
+// first row holds no other keyword.
+TEST_F(DesktopEditorTest, TheOperatorWordsAreColouredAsKeywords)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "click 640 300",  // into the Batch editor
+        "type x AND y",
+        "key Escape Return",  // Enter would take an entry of an open list
+        "type where a In (1) or not b Between 1 and 2 or exists (select 1)",
+        "key Escape",
+        "see text: where a In (1) or not b Between 1 and 2 or exists (select 1)",
+        "shot operator-words.xwd",
+    }), kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "operator-words.xwd");
+    EXPECT_GT(shot.CountNear(kKeywordBlue, 48, kFirstRow[0], kFirstRow[1], kFirstRow[2], kFirstRow[3]), 20)
+        << "AND on the first row is not coloured";
+}
+
 // The Command tab: Enter ends the row as typed; keys while a
 // statement runs leave its waiting row alone; "view;" runs sp_help.
 TEST_F(DesktopEditorTest, TheConsoleRunsWhatWasTypedAndKeepsItsWaitingRow)

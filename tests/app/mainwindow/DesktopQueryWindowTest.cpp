@@ -283,14 +283,13 @@ const std::vector<std::string> kHolderThenNewWindow = {
     "see query window: (embedded) - Untitled_2 - (New Query)",
 };
 
-// The program closed with the holder's transaction rolled back and its text not kept.
+// The program closed with the holder's text not kept and its transaction rolled back.
 const std::vector<std::string> kHolderClosed = {
+    "see   Save changes to (embedded) - Untitled_1 - (begin tran upda...)?",
+    "key n",
+    "gone   Save changes to (embedded) - Untitled_1 - (begin tran upda...)?",
     "see   This window has an open transaction. Commit it before closing? Yes commits, No rolls it back, "
     "Cancel keeps the window open.",
-    "key n",
-    "gone   This window has an open transaction. Commit it before closing? Yes commits, No rolls it back, "
-    "Cancel keeps the window open.",
-    "see   Save changes to (embedded) - Untitled_1 - (begin tran upda...)?",
     "key n",
     "end",
 };
@@ -459,24 +458,22 @@ TEST_F(DesktopQueryWindowTest, EditModeRefreshReadsTheRowsOnceTheHolderLetsGo)
 }
 
 // A window whose transaction changed a price and whose text is not saved:
-// Ctrl+F4, No to the transaction, Cancel to the save question. The window
-// stays with its transaction and the changed price; closing it again asks
-// both questions again.
+// Ctrl+F4 asks about the text first, then about the transaction. Cancel at
+// either keeps the window with its transaction and the changed price;
+// closing it again asks both questions again.
 TEST_F(DesktopQueryWindowTest, CancelAtTheSaveQuestionKeepsTheOpenTransaction)
 {
     const std::string kTransaction = "  This window has an open transaction. Commit it before closing? Yes commits, No "
                                      "rolls it back, Cancel keeps the window open.";
     const std::string kSave = "  Save changes to (embedded) - Untitled_1 - (begin tran upda...)?";
+    const std::string kSaveAgain = "  Save changes to (embedded) - Untitled_1 - (select @@TRANCO...)?";
     const DesktopRun run = Run(Steps({kLogOn, {"click 640 300"},
         PastedText("begin tran update Products set UnitPrice = 7 where ProductID = 3"), {
         "key F5",
         "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
         "key ctrl+F4",
-        "see " + kTransaction,
-        "see active: Tarnwick",
-        "key n",
-        "gone " + kTransaction,
         "see " + kSave,
+        "see active: Tarnwick",
         "shot save-question.xwd",
         "key Escape",
         "gone " + kSave,
@@ -488,11 +485,26 @@ TEST_F(DesktopQueryWindowTest, CancelAtTheSaveQuestionKeepsTheOpenTransaction)
         "see grid: 1 | 7.0000",
         "shot kept.xwd",
         "key ctrl+F4",
+        "see " + kSaveAgain,
+        "key n",
+        "gone " + kSaveAgain,
         "see " + kTransaction,
         "see active: Tarnwick",
-        "key n",
+        "shot transaction-question.xwd",
+        "key Escape",
         "gone " + kTransaction,
-        "see   Save changes to (embedded) - Untitled_1 - (select @@TRANCO...)?",
+        "see query window: (embedded) - Untitled_1 - (select @@TRANCO...)",
+        "click 640 300",
+        "key ctrl+a",
+    }, PastedText("select @@TRANCOUNT, UnitPrice from Products where ProductID = 3"), {
+        "key F5",
+        "see grid: 1 | 7.0000",
+        "shot kept-again.xwd",
+        "key ctrl+F4",
+        "see " + kSaveAgain,
+        "key n",
+        "gone " + kSaveAgain,
+        "see " + kTransaction,
         "key n",
         "see connections: Total # of connections: 0",
         "close",
@@ -501,6 +513,8 @@ TEST_F(DesktopQueryWindowTest, CancelAtTheSaveQuestionKeepsTheOpenTransaction)
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("save-question.xwd");
     ExpectOnScreen("kept.xwd");
+    ExpectOnScreen("transaction-question.xwd");
+    ExpectOnScreen("kept-again.xwd");
 }
 
 // A window whose transaction changed a price, closed with Ctrl+F4 while a
@@ -538,11 +552,11 @@ TEST_F(DesktopQueryWindowTest, ClosingWhileABatchRunsStopsItAndAsksAboutTheOpenT
         "see grid: 1 | 9.0000",
         "shot running-kept.xwd",
         "key ctrl+F4",
-        "see " + kTransaction,
-        "key y",
-        "gone " + kTransaction,
         "see   Save changes to (embedded) - Untitled_1 - (select @@TRANCO...)?",
         "key n",
+        "gone   Save changes to (embedded) - Untitled_1 - (select @@TRANCO...)?",
+        "see " + kTransaction,
+        "key y",
         "see connections: Total # of connections: 0",
         "key ctrl+n",
         "see   Connect",

@@ -978,6 +978,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Outside tempdb the table is not found.
         StatementCase{"CREATE TABLE #t (id int, name varchar(20)) EXEC sp_rename '#t.name', 'label', 'COLUMN'",
                       "15248 11 Either the parameter @objname is ambiguous or the claimed @objtype (COLUMN) is wrong."},
+        StatementCase{"CREATE TABLE #t (a int) INSERT #t VALUES (1) EXEC sp_rename '#t', '#u' SELECT a FROM #t",
+                      "15248 11 Either the parameter @objname is ambiguous or the claimed @objtype (OBJECT) is wrong."},
         // Its constraints are tempdb's objects: renamed there, each answers to its new name only.
         StatementCase{"CREATE TABLE #t (a int, b int CONSTRAINT DF_t_b DEFAULT 4) EXEC tempdb..sp_rename 'DF_t_b', "
                       "'DF_t_b2' ALTER TABLE #t DROP CONSTRAINT DF_t_b",

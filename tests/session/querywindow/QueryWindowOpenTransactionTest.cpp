@@ -144,28 +144,32 @@ TEST_F(QueryWindowOpenTransaction, ClosingAsksAndTheAnswerDecidesTheTransactionA
     DropQuitMessages();
 }
 
-// The window's text is unsaved too: both questions are asked before either
-// is acted on, so Cancel at the second keeps the transaction, and the text is
-// saved only when the close goes on.
+// The window's text is unsaved too: the text is asked about first, then the
+// transaction, which the closing connection would end after it. Yes to the
+// text saves it at once; Cancel at either question keeps the window, its
+// transaction and its text.
 TEST_F(QueryWindowOpenTransaction, CancelAtTheSaveQuestionKeepsTheTransaction)
 {
     using Close = CloseBy;
     struct Case {
         Close close;
-        int transactionAnswer;
-        int saveAnswer;  // not asked after Cancel at the first question
+        int saveAnswer;
+        int transactionAnswer;  // not asked after Cancel at the first question
     };
     std::vector<Case> cases;
     for (Close close : {Close::Window, Close::DisconnectAll, Close::Program})
-        for (int transactionAnswer : {IDYES, IDNO, IDCANCEL})
-            for (int saveAnswer : {IDYES, IDNO, IDCANCEL})
-                if (transactionAnswer != IDCANCEL || saveAnswer == IDYES)
-                    cases.push_back({close, transactionAnswer, saveAnswer});
+        for (int saveAnswer : {IDYES, IDNO, IDCANCEL})
+            for (int transactionAnswer : {IDYES, IDNO, IDCANCEL})
+                if (saveAnswer != IDCANCEL || transactionAnswer == IDYES)
+                    cases.push_back({close, saveAnswer, transactionAnswer});
     const char* kScript = "ClosedWithTransaction.sql";
+    const std::string kSaveQuestion = std::string("Save changes to ") + kScript + "?";
+    const std::string kTransactionQuestion = "This window has an open transaction. Commit it before closing?\n"
+                                             "Yes commits, No rolls it back, Cancel keeps the window open.";
     int value = 100;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "close " << static_cast<int>(c.close) << ", transaction answer "
-                                        << c.transactionAnswer << ", save answer " << c.saveAnswer);
+        SCOPED_TRACE(testing::Message() << "close " << static_cast<int>(c.close) << ", save answer " << c.saveAnswer
+                                        << ", transaction answer " << c.transactionAnswer);
         RestartProgramIfClosed();
         ASSERT_FALSE(HasFatalFailure());
         WriteFileText(kScript, "-- as saved before\n");
@@ -179,19 +183,22 @@ TEST_F(QueryWindowOpenTransaction, CancelAtTheSaveQuestionKeepsTheTransaction)
         const HWND hWindow = window->GetSafeHwnd();
         const HWND hMain = frame->GetSafeHwnd();
         {
-            WindowAnswers answers(WindowAnswers::inTurn, {c.transactionAnswer, c.saveAnswer});
+            WindowAnswers answers(WindowAnswers::inTurn, {c.saveAnswer, c.transactionAnswer});
             SendClose(c.close);
             PumpApp();
-            EXPECT_EQ(answers.shown, c.transactionAnswer == IDCANCEL ? 1 : 2) << "each question is asked once";
+            std::vector<std::string> expected = {kSaveQuestion};
+            if (c.saveAnswer != IDCANCEL)
+                expected.push_back(kTransactionQuestion);
+            EXPECT_EQ(answers.texts, expected) << "the text first, then the transaction, each asked once";
         }
-        const bool bKept = c.transactionAnswer == IDCANCEL || c.saveAnswer == IDCANCEL;
-        EXPECT_EQ(ReadFileText(kScript) == "-- as saved before\n", c.saveAnswer != IDYES || bKept)
-            << "the text is saved only on Yes of a close that goes on";
+        const bool bKept = c.saveAnswer == IDCANCEL || c.transactionAnswer == IDCANCEL;
+        EXPECT_EQ(ReadFileText(kScript) == "-- as saved before\n", c.saveAnswer != IDYES)
+            << "Yes to the text saves it";
         if (bKept) {
             ASSERT_TRUE(::IsWindow(hWindow)) << "Cancel keeps the window";
             EXPECT_TRUE(::IsWindow(hMain)) << "Cancel keeps the program";
             EXPECT_EQ(TransactionsOpenIn(window), 1) << "Cancel keeps the transaction";
-            EXPECT_TRUE(pDoc->IsModified()) << "Cancel keeps the text unsaved";
+            EXPECT_EQ(pDoc->IsModified(), c.saveAnswer != IDYES) << "text not saved stays unsaved";
             RunBatchAsIs(window, "rollback transaction");
             NothingToSave();
             EXPECT_EQ(RowsWith(value), 0);
