@@ -54,8 +54,6 @@ void CChildFrame::OpenEditMode(const CString& strText)
         pView->OnInitialUpdate();
     }
     pView->OpenForEdit(strText);
-    // The status tells how this run ended, not how the batch before it did.
-    ShowStatus(pView->m_bOpenFailed ? "Query batch completed with errors" : "Query batch completed");
     // The text as run is the rows' own: only a later change is asked about at the close.
     if (CKtvPEditCtrl* pEdit = EditModeEditor())
         pEdit->SetSavePoint();
@@ -66,6 +64,13 @@ void CChildFrame::OpenEditMode(const CString& strText)
         SetActiveView(pView);
     else
         GiveKeysToEditor();
+    ShowEditModeReadEnded(pView);
+}
+
+void CChildFrame::ShowEditModeReadEnded(const CVelQryEditModeView* pView)
+{
+    // How this read ended, not how the batch before it did.
+    ShowStatus(pView->m_bOpenFailed ? "Query batch completed with errors" : "Query batch completed");
     ShowResultGridInfo();
 }
 

@@ -836,10 +836,13 @@ void CVelQryEditModeView::OnRefresh()
     if (m_pConnection == nullptr) {
         // A copy: the open keeps its text in m_strOpenedText again.
         const CString text(m_strOpenedText);
-        if (m_bReadLockedOut)
+        if (m_bReadLockedOut) {
             OpenForEdit(text);
-        if (pFrame != nullptr)
+            if (pFrame != nullptr)
+                pFrame->ShowEditModeReadEnded(this);
+        } else if (pFrame != nullptr) {
             pFrame->ShowResultGridInfo();
+        }
         return;
     }
     const EditModeLockTimeout waitNoLonger(m_pConnection);
