@@ -69,6 +69,8 @@ public:
     void ShowNoResults();
     // The result pane: which grid of the result tabs is in front, its rows and columns.
     void ShowResultGridInfo();
+    // The status after the Edit-Mode rows were asked for: how the read ended, and the rows shown.
+    void ShowEditModeReadEnded(const CVelQryEditModeView* pView);
     // A result grid shows a new number of rows: the result pane counts them now.
     void OnResultRowsShown();
     void CancelBatch();

@@ -64,6 +64,13 @@ void CChildFrame::OpenEditMode(const CString& strText)
         SetActiveView(pView);
     else
         GiveKeysToEditor();
+    ShowEditModeReadEnded(pView);
+}
+
+void CChildFrame::ShowEditModeReadEnded(const CVelQryEditModeView* pView)
+{
+    // How this read ended, not how the batch before it did.
+    ShowStatus(pView->m_bOpenFailed ? "Query batch completed with errors" : "Query batch completed");
     ShowResultGridInfo();
 }
 

@@ -239,7 +239,10 @@ void CTarnwickDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
 
 CString CTarnwickDoc::SaveQuestionName() const
 {
-    if (OthersHoldingItsFile(this).empty())
+    // The window as its title names it: the server and the name, numbered
+    // when several windows hold one file. A close of several windows asks
+    // each in turn, and windows on two servers may hold files of one name.
+    if (GetTitle().IsEmpty())
         return CDocument::SaveQuestionName();
     return GetTitle();
 }

@@ -34,8 +34,7 @@ public:
     // A file another query window holds too: this window's title gets the
     // first number no such window shows after its name ("a.sql:2").
     void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
-    // The file's name; the window's title as shown when another query
-    // window holds the same file, so that the question says which it is.
+    // The window's title as shown, so that the question says which window it is about.
     CString SaveQuestionName() const override;
     CString AskSaveAsName() override;
     // For a query never saved: the window's own name, without the server

@@ -12,6 +12,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/ConnectionPoints.h"
 #include "platform/controls/grid/GridRecordsetBinding.h"
+#include "platform/controls/grid/GridView.h"
 
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CFileDialog.h"
@@ -360,6 +361,7 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
     std::optional<EditModeLockTimeout> waitNoLonger;
     m_strOpenedText = lpszText;
     m_bReadLockedOut = FALSE;
+    m_bOpenFailed = FALSE;
     // The rows shown stay, with their connection, until new ones are read.
     const ADODB::_ConnectionPtr pShownConnection = m_pConnection;
     const CString shownTable = m_strTable;
@@ -451,6 +453,7 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
     }
     // Nothing was opened: the new connection has no rows to serve; the rows
     // shown before, if any, stay with theirs.
+    m_bOpenFailed = TRUE;
     waitNoLonger.reset();
     keepRowsShown();
     return TRUE;
@@ -613,6 +616,19 @@ void CVelQryEditModeView::OnDestroy()
         m_wndGrid.DestroyWindow();
     CloseConnection();
     CFormView::OnDestroy();
+}
+
+BOOL CVelQryEditModeView::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const HWND hGrid = m_wndGrid.GetSafeHwnd();
+    if (hGrid != nullptr && LOWORD(wParam) == IDC_GRID && HIWORD(wParam) == tw::grid::GridView::kRowsShown) {
+        // A row appended, deleted or read again shows in the count at once.
+        auto* pFrame = dynamic_cast<CChildFrame*>(GetParentFrame());
+        if (pFrame != nullptr && !pFrame->m_bExecuting)
+            pFrame->ShowResultGridInfo();
+        return TRUE;
+    }
+    return CFormView::OnCommand(wParam, lParam);
 }
 
 LRESULT CVelQryEditModeView::OnKickIdle(WPARAM, LPARAM)
@@ -820,10 +836,13 @@ void CVelQryEditModeView::OnRefresh()
     if (m_pConnection == nullptr) {
         // A copy: the open keeps its text in m_strOpenedText again.
         const CString text(m_strOpenedText);
-        if (m_bReadLockedOut)
+        if (m_bReadLockedOut) {
             OpenForEdit(text);
-        if (pFrame != nullptr)
+            if (pFrame != nullptr)
+                pFrame->ShowEditModeReadEnded(this);
+        } else if (pFrame != nullptr) {
             pFrame->ShowResultGridInfo();
+        }
         return;
     }
     const EditModeLockTimeout waitNoLonger(m_pConnection);

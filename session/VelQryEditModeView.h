@@ -40,6 +40,9 @@ public:
 
     void OnInitialUpdate() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The grid says when the number of rows it shows changed: the query
+    // window's status bar counts them again.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // Opens the text's rows for editing. A failure (a refused query, a
     // statement that returns no rows) is told in a message box and leaves the
     // grid with the rows it showed, if any; the answer is TRUE either way.
@@ -85,6 +88,9 @@ public:
     // session's lock kept them from being read: Refresh reads them then.
     CString m_strOpenedText;
     BOOL m_bReadLockedOut = FALSE;
+    // The last open failed: the server refused the text or it could not be
+    // run. A statement that ran and returned no rows is no failure.
+    BOOL m_bOpenFailed = FALSE;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -10,6 +10,8 @@ class DesktopEditModeRowsTest : public DesktopHarnessTest {};
 
 constexpr const char* kRowsNewRowButton = "click 219 526";
 constexpr const char* kRowsSaveButton = "click 243 526";
+constexpr const char* kRowsDeleteButton = "click 267 526";
+constexpr const char* kRowsRefreshButton = "click 463 526";  // the last button of the Edit-Mode toolbar
 
 TEST_F(DesktopEditModeRowsTest, ReturnInTheLastCellAddsNoRowAndANewRowLeftEmptyIsNotSaved)
 {
@@ -60,6 +62,61 @@ TEST_F(DesktopEditModeRowsTest, ReturnInTheLastCellAddsNoRowAndANewRowLeftEmptyI
     ASSERT_EQ("0\n", run.exit) << Report(run);
     EXPECT_EQ("", DesktopFileText(folder / "errors.txt")) << Report(run);
     for (const char* shot : {"returned.xwd", "empty.xwd", "saved.xwd", "read.xwd"})
+        ExpectOnScreen(shot);
+    ExpectPaintClean(run);
+}
+
+// After a batch that failed on the Batch tab, the Edit-Mode tab's select says
+// in the status bar that it completed; the row count there follows the grid
+// as a row is appended, saved, read again, deleted and the delete saved.
+TEST_F(DesktopEditModeRowsTest, TheStatusSaysWhatTheEditModeRunDidAndCountsTheRowsShown)
+{
+    const auto status = [](const char* text, int rows) {
+        return std::string("see query status: ") + text + " | Results Grid #1 of 1; " + std::to_string(rows) +
+               " row(s); 2 col(s)";
+    };
+    const DesktopRun run = Run(Steps({kLogOn, {
+        "click 640 300",
+        "type create table Counted (id int primary key, qty int) insert into Counted values (1, 10) "
+        "insert into Counted values (2, 20) insert into Counted values (3, 30)",
+        "key F5",
+        "some query status: Query batch completed",
+        "key ctrl+a",
+        "type select * from NoSuchCounted",
+        "key F5",
+        "some query status: Query batch completed with errors",
+        "hover 458 496",  // the Edit-Mode tab under the editor
+        "click 458 496",
+        "clip select id, qty from Counted",
+        "key ctrl+v",
+        "see text: select id, qty from Counted",
+        "key F5",
+        "see focus: TwDataGrid",
+        status("Query batch completed", 3),
+        "shot opened.xwd",
+        kRowsNewRowButton,
+        status("Query batch completed", 4),
+        "type 4",
+        "key Tab",
+        "type 40",
+        "key Tab",
+        kRowsSaveButton,
+        "see output in view: The changes were saved to the database.",
+        status("Query batch completed", 4),
+        kRowsRefreshButton,
+        status("Query batch completed", 4),
+        "shot refreshed.xwd",
+        "click 250 588",  // the row of id 2
+        kRowsDeleteButton,
+        status("Query batch completed", 3),
+        "shot deleted.xwd",
+        kRowsSaveButton,
+        status("Query batch completed", 3),
+        "save deleted.txt",
+    }, kCloseUnsaved}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ("", DesktopFileText(folder / "errors.txt")) << Report(run);
+    for (const char* shot : {"opened.xwd", "refreshed.xwd", "deleted.xwd"})
         ExpectOnScreen(shot);
     ExpectPaintClean(run);
 }

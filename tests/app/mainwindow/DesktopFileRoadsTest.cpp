@@ -96,6 +96,53 @@ TEST_F(DesktopFileRoadsTest, ThreeWindowsOnOneScriptAreToldApartAndSoIsTheSaveQu
     ExpectPaintClean(run);
 }
 
+// The question whether to save a script names its window as the window's
+// title does, with the server: alone on its file, and beside a second window
+// on the same file at the program's close, which asks both.
+TEST_F(DesktopFileRoadsTest, TheSaveQuestionNamesTheWindowAsItsTitleDoes)
+{
+    const fs::path script = folder / "q2.sql";
+    std::ofstream(script, std::ios::binary) << "select 'q2' as origin";
+    const std::string alone = "  Save changes to (embedded) - q2.sql?";
+    const std::string second = "  Save changes to (embedded) - q2.sql:2?";
+    const DesktopRun run = Run(Steps({kLogOn, OpenScript(script), {
+        "click 640 300",
+        "key ctrl+End",
+        "type  -- one",
+        "see text: select 'q2' as origin -- one",
+        "key ctrl+F4",
+        "see " + alone,
+        "shot alone.xwd",
+        "key Escape",
+        "gone " + alone,
+        "see query window: (embedded) - q2.sql",
+        "key ctrl+n",
+        "see document in front: (embedded) - Untitled_2 - (New Query)",
+        "key ctrl+o",
+        "see active: Open",
+        "type " + script.string(),
+        "key Return",
+        "see document in front: (embedded) - q2.sql:2",
+        "click 640 300",
+        "key ctrl+End",
+        "type  -- two",
+        "see text: select 'q2' as origin -- two",
+        "close",
+        "see " + second,
+        "shot second.xwd",
+        "key n",
+        "see " + alone,
+        "shot first.xwd",
+        "key n",
+        "end",
+    }}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ("", DesktopFileText(folder / "errors.txt")) << Report(run);
+    for (const char* shot : {"alone.xwd", "second.xwd", "first.xwd"})
+        ExpectOnScreen(shot);
+    ExpectPaintClean(run);
+}
+
 // Ctrl+S with the Edit-Mode tab in front: the window's file holds its Batch
 // script, so the Batch tab comes forward before the Save As dialog asks for
 // a name, and the file written holds the script.

@@ -418,6 +418,7 @@ TEST_F(DesktopQueryWindowTest, EditModeRefreshReadsTheRowsOnceTheHolderLetsGo)
         "some " + kLocked,
         "key Return",
         "none " + kLocked,
+        "some query status: Query batch completed with errors",
         kRefresh,
         "some " + kLocked,
         "shot refresh-locked.xwd",
@@ -433,7 +434,8 @@ TEST_F(DesktopQueryWindowTest, EditModeRefreshReadsTheRowsOnceTheHolderLetsGo)
         "click 600 105",  // the second window's tab
         "see document in front: (embedded) - Untitled_2 - (New Query)",
         kRefresh,
-        "see query status: Ready | Results Grid #1 of 1; 2 row(s); 2 col(s)",
+        // The rows read at last: the status says so, no longer the refusal.
+        "see query status: Query batch completed | Results Grid #1 of 1; 2 row(s); 2 col(s)",
         "click 350 572",  // the first row's company: the rows read hold the keys
         "key ctrl+Home",
         "shot refreshed.xwd",

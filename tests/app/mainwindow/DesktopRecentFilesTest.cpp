@@ -41,9 +41,9 @@ TEST_F(DesktopRecentFilesTest, CancelAtTheSaveQuestionKeepsTheFileListed)
         "type -- edited",
         "click 44 27",  // File
         "key 1",        // its first recent file
-        "see   Save changes to kept.sql?",
+        "see   Save changes to (embedded) - kept.sql?",
         "key Escape",
-        "gone   Save changes to kept.sql?",
+        "gone   Save changes to (embedded) - kept.sql?",
         "click 44 27",
         "shot file-kept.xwd",
         "key Escape",

@@ -3,6 +3,7 @@
 // before any batch is stopped or any window goes, so Cancel at any of those
 // questions leaves every window and every batch as it was.
 #include <filesystem>
+#include <set>
 
 #include "app/MainFrameCommandIds.h"
 #include "platform/mfc/afxres.h"
@@ -129,12 +130,20 @@ protected:
         return texts;
     }
 
+    // The question whether to save a window's script: it names the window by its title.
+    static std::string ScriptQuestion(CChildFrame* pWindow)
+    {
+        CString title;
+        pWindow->GetWindowText(title);
+        return "Save changes to " + std::string(title.GetString()) + "?";
+    }
+
     // The question a window holding this work asks first.
-    static std::string QuestionOf(const HeldWindow& held, const char* name)
+    static std::string QuestionOf(const HeldWindow& held, CChildFrame* pWindow)
     {
         if (held.work == HeldWork::EditModeText)
             return kSeveralTextQuestion;
-        return std::string("Save changes to ") + name + "?";
+        return ScriptQuestion(pWindow);
     }
 
     // Whatever the case left open goes, with nothing to ask.
@@ -211,11 +220,11 @@ TEST_F(CloseSeveralWindows, CancelAtAnyWindowsQuestionKeepsEveryWindowAndBatch)
         std::vector<std::string> expected;
         if (c.firstAnswer != 0) {
             answers.push_back(c.firstAnswer);
-            expected.push_back(QuestionOf(c.first, "w2.sql"));
+            expected.push_back(QuestionOf(c.first, first));
         }
         if (c.firstAnswer != IDCANCEL && c.secondAnswer != 0) {
             answers.push_back(c.secondAnswer);
-            expected.push_back(QuestionOf(c.second, "w1.sql"));
+            expected.push_back(QuestionOf(c.second, second));
         }
         const bool cancelled = c.firstAnswer == IDCANCEL || c.secondAnswer == IDCANCEL;
         seen.clear();
@@ -279,7 +288,8 @@ TEST_F(CloseSeveralWindows, TransactionsAreAskedAfterTheQuestionsThatNeedNoStop)
         std::vector<int> answers;  // in the order asked
         std::vector<const char*> asked;
     };
-    const char* const script = "Save changes to w1.sql?";
+    // Stands for the question about the second window's script, which names it by its title.
+    const char* const script = "the script";
     const char* const transaction = kSeveralTransactionQuestion;
     std::vector<Case> cases;
     for (SeveralRoad road : {SeveralRoad::DisconnectAll, SeveralRoad::FileExit, SeveralRoad::WindowsDialog}) {
@@ -303,10 +313,14 @@ TEST_F(CloseSeveralWindows, TransactionsAreAskedAfterTheQuestionsThatNeedNoStop)
         const HWND hMain = frame->GetSafeHwnd();
         const HWND hFirst = first->GetSafeHwnd();
         const HWND hSecond = second->GetSafeHwnd();
+        const std::string scriptQuestion = ScriptQuestion(second);
+        std::vector<std::string> expected;
+        for (const char* asked : c.asked)
+            expected.push_back(asked == script ? scriptQuestion : std::string(asked));
         seen.clear();
         CloseBy(c.road, c.answers);
         EXPECT_EQ(StepsLeft(), 0u);
-        EXPECT_EQ(Asked(), std::vector<std::string>(c.asked.begin(), c.asked.end()));
+        EXPECT_EQ(Asked(), expected);
         ASSERT_TRUE(::IsWindow(hMain)) << "the program is kept";
         const bool firstKept = ::IsWindow(hFirst);
         const bool secondKept = ::IsWindow(hSecond);
@@ -331,7 +345,7 @@ TEST_F(CloseSeveralWindows, TransactionsAreAskedAfterTheQuestionsThatNeedNoStop)
             Then(Press(IDNO));
             frame->SendMessage(WM_COMMAND, ID_TW_DISCONNECT_ALL);
             PumpApp();
-            EXPECT_EQ(Asked(), std::vector<std::string>{script});
+            EXPECT_EQ(Asked(), std::vector<std::string>{scriptQuestion});
         }
         CloseWhatIsLeft();
         ASSERT_FALSE(HasFatalFailure());
@@ -540,6 +554,78 @@ TEST_F(CloseSeveralWindows, TheRowsQuestionNamesItsWindowByTitle)
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(SeenByAnotherConnection(), (EditRows{{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}}))
             << "No saved nothing";
+    }
+    RestartProgramIfClosed();
+    RehookFrame();
+}
+
+// Both windows hold a changed script filed under a name: on every road that
+// asks whether to save it, the question names the window as its title does
+// (the server, the file's name, numbered when two windows hold one file), so
+// that the user knows whose script a Yes would write.
+TEST_F(CloseSeveralWindows, TheScriptQuestionNamesItsWindowByTitle)
+{
+    enum class Road { CloseBox, CtrlF4, FileClose, DisconnectAll, FileExit, WindowsDialog };
+    const struct {
+        const char* name;
+        Road road;
+    } roads[] = {
+        {"the close box", Road::CloseBox},
+        {"Ctrl+F4", Road::CtrlF4},
+        {"File > Close", Road::FileClose},
+        {"Disconnect All", Road::DisconnectAll},
+        {"File > Exit", Road::FileExit},
+        {"Close in Window > Windows...", Road::WindowsDialog},
+    };
+    const auto question = [](CChildFrame* pWindow) { return ScriptQuestion(pWindow); };
+    const fs::path folder = fs::current_path() / "several windows";
+    fs::create_directories(folder);
+    for (const bool oneFile : {false, true}) {
+        for (const auto& c : roads) {
+            SCOPED_TRACE(std::string(c.name) + (oneFile ? ", both windows on one file" : ", a file each"));
+            OpenTwo();
+            ASSERT_FALSE(HasFatalFailure());
+            Prepare(second, {false, HeldWork::Script}, folder / "w1.sql");
+            Prepare(first, {false, HeldWork::Script}, folder / (oneFile ? "w1.sql" : "w2.sql"));
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_NE(question(first), question(second));
+            std::set<std::string> expected;
+            seen.clear();
+            switch (c.road) {
+            case Road::CloseBox:
+            case Road::CtrlF4:
+            case Road::FileClose:
+                // Each window closed in turn, Cancel at its question.
+                for (CChildFrame* pWindow : {first, second}) {
+                    expected.insert(question(pWindow));
+                    Then(Press(IDCANCEL));
+                    pWindow->MDIActivate();
+                    Pump();
+                    if (c.road == Road::CloseBox)
+                        pWindow->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+                    else if (c.road == Road::CtrlF4)
+                        PressKey(VK_F4, true);
+                    else
+                        frame->SendMessage(WM_COMMAND, ID_FILE_CLOSE);
+                    PumpApp();
+                }
+                break;
+            default:
+                // No to one, Cancel at the other: both are asked, and both kept.
+                expected = {question(first), question(second)};
+                CloseBy(c.road == Road::DisconnectAll ? SeveralRoad::DisconnectAll
+                        : c.road == Road::FileExit    ? SeveralRoad::FileExit
+                                                      : SeveralRoad::WindowsDialog,
+                        {IDNO, IDCANCEL});
+                break;
+            }
+            EXPECT_EQ(StepsLeft(), 0u);
+            const std::vector<std::string> asked = Asked();
+            EXPECT_EQ(asked.size(), 2u);
+            EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()), expected);
+            CloseWhatIsLeft();
+            ASSERT_FALSE(HasFatalFailure());
+        }
     }
     RestartProgramIfClosed();
     RehookFrame();

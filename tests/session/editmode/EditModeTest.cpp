@@ -5,6 +5,8 @@
 #include "tests/app/mainwindow/ToolbarsPageEntries.h"
 #include "tests/session/editmode/EditModeFixture.h"
 
+#include <functional>
+
 namespace querytest {
 namespace {
 
@@ -82,6 +84,81 @@ TEST_F(EditModeTest, RefreshDropsUnsavedDeletesAndShowsOtherConnectionsChanges)
     EXPECT_EQ(GridRows(pView), (Rows{{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "99"}}));
     Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
     EXPECT_EQ(SeenByAnotherConnection().size(), 3u);
+}
+
+// The status bar counts the rows the grid shows, whichever command changed
+// them: a row appended, typed, saved, read again with another session's row,
+// deleted.
+TEST_F(EditModeTest, TheStatusCountsTheRowsTheGridShowsAfterEachCommand)
+{
+    CVelQryEditModeView* pView = nullptr;
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        size_t rows;
+    };
+    const Step steps[] = {
+        {"the select", [&] { pView = OpenTable(); }, 3},
+        {"New Row", [&] { Command(pView, CVelQryEditModeView::ID_EDIT_NEW_ROW); }, 4},
+        {"the new row typed",
+         [&] {
+             EditCell(pView, 3, "id", "4");
+             EditCell(pView, 3, "name", "d");
+             EditCell(pView, 3, "qty", "40");
+         },
+         4},
+        {"Save", [&] { Command(pView, CVelQryEditModeView::ID_EDIT_SAVE); }, 4},
+        {"Refresh", [&] { Command(pView, CVelQryEditModeView::ID_EDIT_REFRESH); }, 4},
+        {"Refresh after another session added a row",
+         [&] {
+             RunOnServer("insert into " + table + " values (5, 'e', 50)");
+             Command(pView, CVelQryEditModeView::ID_EDIT_REFRESH);
+         },
+         5},
+        {"a row deleted",
+         [&] {
+             ClickRow(pView, 0);
+             Command(pView, CVelQryEditModeView::ID_EDIT_DELETE);
+         },
+         4},
+        {"the delete saved", [&] { Command(pView, CVelQryEditModeView::ID_EDIT_SAVE); }, 4},
+        {"a second New Row", [&] { Command(pView, CVelQryEditModeView::ID_EDIT_NEW_ROW); }, 5},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        ASSERT_NE(pView, nullptr);
+        ASSERT_EQ(GridRows(pView).size(), step.rows);
+        EXPECT_EQ(std::string(window->m_strResultInfo),
+                  "Results Grid #1 of 1; " + std::to_string(step.rows) + " row(s); 3 col(s)");
+    }
+    EXPECT_TRUE(seen.empty());
+}
+
+// The status says what the Edit-Mode run did, not what the batch run before it did.
+TEST_F(EditModeTest, TheStatusTellsHowTheEditModeRunEnded)
+{
+    const struct {
+        const char* before;  // run on the Batch tab first
+        std::string text;    // then run on the Edit-Mode tab
+        int box;             // the box the run shows, 0 for none
+        const char* status;
+    } cases[] = {
+        {"select * from no_such_table_here", "select * from " + table + " order by id", 0, "Query batch completed"},
+        {"select 1 as n", "select * from no_such_table_here", IDOK, "Query batch completed with errors"},
+        {"select * from no_such_table_here", "update " + table + " set qty = qty where id = 0", IDOK,
+         "Query batch completed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        RunBatch(window, c.before);
+        ASSERT_NE(std::string(window->m_strStatus), c.status);
+        if (c.box != 0)
+            Then(Press(c.box));
+        ExecuteEditMode(c.text);
+        EXPECT_EQ(StepsLeft(), 0u);
+        EXPECT_EQ(std::string(window->m_strStatus), c.status);
+    }
 }
 
 TEST_F(EditModeTest, NavigationNeedsTwoRowsAndExportsOne)

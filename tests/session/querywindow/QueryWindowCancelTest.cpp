@@ -310,7 +310,8 @@ TEST_F(QueryWindowCancel, TheProgramsCloseAfterAStoppedBatchKeepsEachWindowItsOw
         PumpApp();
         ASSERT_EQ(answers.texts.size(), 2u);
         EXPECT_NE(answers.texts[0].find("Untitled"), std::string::npos) << answers.texts[0];
-        EXPECT_EQ(answers.texts[1], "Save changes to ctrl_s_test.sql?");
+        EXPECT_EQ(answers.texts[1], "Save changes to " + std::string(savedDoc->GetTitle()) + "?");
+        EXPECT_NE(answers.texts[1].find("ctrl_s_test.sql"), std::string::npos) << answers.texts[1];
     }
     // Cancel at the second question keeps both windows, the one said No to
     // with its batch still running.
