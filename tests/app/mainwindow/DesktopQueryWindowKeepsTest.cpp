@@ -387,7 +387,15 @@ TEST_F(DesktopQueryWindowKeepsTest, AScriptOpenedThroughALinkIsSavedIntoItsFileA
         "key ctrl+s",
         "key ctrl+n",
         "see query window: (embedded) - Untitled_2 - (New Query)",
-    }), Steps(OpenScript(real), {
+    }), {
+        // Pasted: the typing of the desktop driver has no key for the accented letter.
+        "key ctrl+o",
+        "see active: Open",
+        "clip " + real.string(),
+        "key ctrl+v",
+        "key Return",
+        // The second window on the one file, as two windows on one name are numbered.
+        "see query window: (embedded) - " + real.filename().string() + ":2",
         "see text: select 1 -- one",
         "click 640 300",
         "key ctrl+End",
@@ -407,7 +415,7 @@ TEST_F(DesktopQueryWindowKeepsTest, AScriptOpenedThroughALinkIsSavedIntoItsFileA
         "see   Save changes to (embedded) - link.sql?",
         "key n",
         "end",
-    })));
+    }));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     EXPECT_TRUE(fs::is_symlink(link)) << "the save replaced the link with a file";
     EXPECT_EQ(DesktopFileText(real), "select 1 -- one -- two");
