@@ -3,6 +3,7 @@
 #include "app/XmlElement.h"
 #include "platform/mfc/CException.h"
 #include "platform/win32/kernel/Files.h"
+#include "platform/win32/kernel/LinkedFiles.h"
 
 CXmlWriter::CXmlWriter()
     : m_pFile(new CFile),
@@ -31,7 +32,14 @@ BOOL CXmlWriter::OpenTemporaryFile()
 {
     // Named as the atomic writers name theirs: what a writer killed halfway
     // leaves is removed when the folder is next used.
-    m_strTempPath = tw::TemporaryPathBeside(m_strFilePath);
+    // Through a link, the file it leads to is replaced and the link stays.
+    std::string why;
+    m_strWrittenPath = tw::FileWrittenThrough(m_strFilePath, why);
+    if (m_strWrittenPath.empty()) {
+        Failed(::GetLastError());
+        return FALSE;
+    }
+    m_strTempPath = tw::TemporaryPathBeside(m_strWrittenPath);
     CFileException error;
     if (!m_pFile->Open(m_strTempPath.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone, &error)) {
         Failed(static_cast<DWORD>(error.m_lOsError));
@@ -93,7 +101,7 @@ BOOL CXmlWriter::Close()
             m_pFile->Abort();
         }
         bCompleted = !m_bDiscard && !m_bWriteFailed;
-        if (bCompleted && !MoveFileEx(m_strTempPath.c_str(), m_strFilePath.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        if (bCompleted && !MoveFileEx(m_strTempPath.c_str(), m_strWrittenPath.c_str(), MOVEFILE_REPLACE_EXISTING)) {
             Failed(::GetLastError());
             bCompleted = FALSE;
         }

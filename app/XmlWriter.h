@@ -47,6 +47,8 @@ private:
     BOOL m_bWriteFailed;
     std::string m_strFilePath;
     std::string m_strTempPath;
+    // The file the temporary replaces: the file path leads to through its links.
+    std::string m_strWrittenPath;
     int m_nDepth;
     DWORD m_dwError;
 };

@@ -944,6 +944,10 @@ BOOL CSourceControlWizardDlg::PutUnderSourceControl()
         return FALSE;
     }
     int nKept = 0;
+    // Of those kept, the scripts of objects still there are not unchanged;
+    // the run order is no script.
+    int nKeptOfObjects = 0;
+    bool bKeptRunOrder = false;
     const std::vector<ScriptPlan::File> unedited = std::move(plan.gone);
     plan.gone.clear();
     for (const ScriptPlan::File& file : plan.changed) {
@@ -953,7 +957,14 @@ BOOL CSourceControlWizardDlg::PutUnderSourceControl()
                        : CString(". Replace it with the new script?"));
         switch (AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION)) {
         case IDYES: (file.gone ? plan.gone : plan.writes).push_back(file); break;
-        case IDNO: nKept++; break;
+        case IDNO:
+            if (file.path.filename() == sc::kRunOrderFile) {
+                bKeptRunOrder = true;
+                break;
+            }
+            nKept++;
+            nKeptOfObjects += file.gone ? 0 : 1;
+            break;
         default: return FALSE;
         }
     }
@@ -1027,9 +1038,13 @@ BOOL CSourceControlWizardDlg::PutUnderSourceControl()
         nScriptsCommitted += bScript && !bRemoved ? 1 : 0;
     }
     CString summary;
-    if (toCommit.empty()) {
-        summary.Format("The %d scripts in \"%s\" are already under source control and unchanged.", plan.scripts,
-                       static_cast<LPCTSTR>(settings.folder));
+    const int nUnchanged = plan.scripts - nKeptOfObjects;
+    if (toCommit.empty() && nUnchanged > 0) {
+        summary.Format(nUnchanged == 1 ? "The %d script in \"%s\" is already under source control and unchanged."
+                                       : "The %d scripts in \"%s\" are already under source control and unchanged.",
+                       nUnchanged, static_cast<LPCTSTR>(settings.folder));
+    } else if (toCommit.empty()) {
+        summary.Format("Nothing was put under source control in \"%s\".", static_cast<LPCTSTR>(settings.folder));
     } else {
         const std::string comment = sc::kPutScriptsComment + std::string(m_wndWizard.m_Connections.m_strServer);
         const sc::Result commit = sc::Run(settings, sc::Operation::Commit, toCommit, comment);
@@ -1045,6 +1060,10 @@ BOOL CSourceControlWizardDlg::PutUnderSourceControl()
     summary += more;
     if (nKept > 0) {
         more.Format(" %d script(s) changed since Put Scripts last wrote them kept as they are.", nKept);
+        summary += more;
+    }
+    if (bKeptRunOrder) {
+        more.Format(" The run order %s, changed since Put Scripts last wrote it, kept as it is.", sc::kRunOrderFile);
         summary += more;
     }
     if (nKeptGone > 0) {

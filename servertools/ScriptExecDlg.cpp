@@ -13,6 +13,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "session/ScriptFileCheck.h"
 #include "servertools/ScriptExecText.h"
+#include "session/ChildFrame.h"
 
 namespace {
 
@@ -216,10 +217,21 @@ void CScriptFileExecutorDlg::OnExecute()
     try {
         if (pFrame == nullptr || pFrame->m_SQLServer == nullptr)
             _com_issue_error(E_POINTER);
-        pFrame->m_Database = pFrame->m_SQLServer->GetDatabases()->Item(_variant_t("master"));
-        SQLDMO::_Database2Ptr master = pFrame->m_Database;
-        if (master == nullptr)
+        // Each file starts in master; with a query window in front on this
+        // server, in its database, so that scripts without a USE (those Put
+        // Scripts writes) make their objects where the user works.
+        CString strStartIn = "master";
+        auto* pActive = dynamic_cast<CChildFrame*>(pFrame->MDIGetActive());
+        if (pActive != nullptr && pActive == pFrame->FindObjectCommandSource() &&
+            !pActive->m_strCurrentDatabase.IsEmpty())
+            strStartIn = pActive->m_strCurrentDatabase;
+        pFrame->m_Database = pFrame->m_SQLServer->GetDatabases()->Item(_variant_t(static_cast<LPCTSTR>(strStartIn)));
+        SQLDMO::_Database2Ptr startDatabase = pFrame->m_Database;
+        if (startDatabase == nullptr)
             _com_issue_error(E_NOINTERFACE);
+        if (strStartIn.CompareNoCase("master") != 0)
+            ScriptExecOutput("Each script file starts in the database " + strStartIn +
+                             " of the query window in front.");
         for (int nRow = 0; nRow < m_lstFiles.GetCount(); ++nRow) {
             nNotReached = nRow + 1;
             CString path;
@@ -243,10 +255,10 @@ void CScriptFileExecutorDlg::OnExecute()
                         ScriptExecAppendLine(output, static_cast<const char*>(text));
                 };
                 try {
-                    // The file starts in master; a later batch runs where the ones before left
+                    // The file starts where the run starts; a later batch runs where the ones before left
                     // the session, so that a USE holds for the rest of the file.
                     if (firstBatch)
-                        master->ExecuteWithResultsAndMessages2(_bstr_t(batch.text.c_str()), &messages);
+                        startDatabase->ExecuteWithResultsAndMessages2(_bstr_t(batch.text.c_str()), &messages);
                     else
                         pFrame->m_SQLServer->ExecuteWithResultsAndMessages2(_bstr_t(batch.text.c_str()), &messages);
                     firstBatch = false;

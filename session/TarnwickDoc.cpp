@@ -14,6 +14,7 @@
 #include "session/ChildFrame.h"
 #include "session/ScriptFileCheck.h"
 #include "session/VelQryViews.h"
+#include "platform/win32/kernel/LinkedFiles.h"
 
 IMPLEMENT_DYNCREATE(CTarnwickDoc, CDocument)
 
@@ -50,10 +51,11 @@ std::vector<CDocument*> OthersHoldingItsFile(const CDocument* pDoc)
     CDocTemplate* pTemplate = pDoc->GetDocTemplate();
     if (pTemplate == nullptr || pDoc->GetPathName().IsEmpty())
         return others;
-    const std::string file = tw::FullPath(pDoc->GetPathName());
+    // A link and the file it leads to are one file.
+    const std::string file = tw::FullPathThroughLinks(pDoc->GetPathName());
     for (POSITION pos = pTemplate->GetFirstDocPosition(); pos != nullptr;) {
         CDocument* pOther = pTemplate->GetNextDoc(pos);
-        if (pOther != pDoc && !pOther->GetPathName().IsEmpty() && tw::FullPath(pOther->GetPathName()) == file)
+        if (pOther != pDoc && !pOther->GetPathName().IsEmpty() && tw::FullPathThroughLinks(pOther->GetPathName()) == file)
             others.push_back(pOther);
     }
     return others;

@@ -12,6 +12,7 @@
 #include "platform/mfc/afxres.h"
 #include "platform/win32/dialog/windlg.h"
 #include "platform/win32/kernel/Files.h"
+#include "platform/win32/kernel/LinkedFiles.h"
 
 #include <sys/stat.h>
 
@@ -189,7 +190,8 @@ bool CDocument::ReadDiskStamp(const CString& path, DiskStamp& stamp)
 
 BOOL CDocument::MayWriteOver(LPCTSTR lpszPathName)
 {
-    const CString path = tw::FullPath(lpszPathName).c_str();
+    // Through a link or by its own name, one file has one stamp.
+    const CString path = tw::FullPathThroughLinks(lpszPathName).c_str();
     DiskStamp now;
     // A file gone since is no one's work lost: it is written anew.
     if (m_strStampedPath.IsEmpty() || path != m_strStampedPath || !ReadDiskStamp(path, now) || now == m_diskStamp)
@@ -208,7 +210,7 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
     // Taken before the reading: a file changed while it is read is seen as
     // changed at the next save.
     DiskStamp stamp;
-    const CString path = tw::FullPath(lpszPathName).c_str();
+    const CString path = tw::FullPathThroughLinks(lpszPathName).c_str();
     const bool bStamped = ReadDiskStamp(path, stamp);
     CFile file;
     CFileException fe;
@@ -264,13 +266,25 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
 {
     if (!MayWriteOver(lpszPathName))
         return FALSE;
-    tw::RemoveDeadWritersFilesBeside(lpszPathName);
-    const CString tempPath = tw::TemporaryPathBeside(lpszPathName).c_str();
+    // A link stays a link: the file it leads to takes the text, and its
+    // folder the temporary.
+    std::string why;
+    const std::string target = tw::FileWrittenThrough(lpszPathName, why);
+    if (target.empty()) {
+        CString text;
+        text.Format("%s could not be saved: %s. The text was not saved.", lpszPathName, why.c_str());
+        AfxMessageBox(text, MB_ICONEXCLAMATION, AFX_IDP_FAILED_TO_SAVE_DOC);
+        return FALSE;
+    }
+    // A failure is told of the file that could not be written: the one the link leads to.
+    const CString told = target == tw::MapPath(lpszPathName) ? CString(lpszPathName) : CString(target.c_str());
+    tw::RemoveDeadWritersFilesBeside(target);
+    const CString tempPath = tw::TemporaryPathBeside(target).c_str();
     CFile file;
     CFileException fe;
     if (!file.Open(tempPath, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &fe)) {
-        TellAsChosenFile(fe, lpszPathName);
-        ReportSaveLoadException(lpszPathName, &fe, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        TellAsChosenFile(fe, told);
+        ReportSaveLoadException(told, &fe, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     }
     try {
@@ -293,15 +307,15 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
     // after the rename is then still seen as another's.
     DiskStamp written;
     const bool bStamped = ReadDiskStamp(tw::MapPath(tempPath).c_str(), written);
-    if (!::MoveFileEx(tempPath, lpszPathName, MOVEFILE_REPLACE_EXISTING)) {
+    if (!::MoveFileEx(tempPath, target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         const LONG lOsError = static_cast<LONG>(::GetLastError());
         ::DeleteFile(tempPath);
-        CFileException fe(CFileException::OsErrorToException(lOsError), lOsError, lpszPathName);
-        ReportSaveLoadException(lpszPathName, &fe, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        CFileException fe(CFileException::OsErrorToException(lOsError), lOsError, told);
+        ReportSaveLoadException(told, &fe, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     }
     SetModifiedFlag(FALSE);
-    m_strStampedPath = bStamped ? CString(tw::FullPath(lpszPathName).c_str()) : CString();
+    m_strStampedPath = bStamped ? CString(tw::FullPathThroughLinks(lpszPathName).c_str()) : CString();
     m_diskStamp = written;
     return TRUE;
 }

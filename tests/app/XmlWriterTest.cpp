@@ -62,6 +62,33 @@ TEST(XmlWriterTest, FileAppearsOnlyWhenClosedAndADiscardedOneKeepsTheOld)
     EXPECT_EQ(apptest::FileText("keep.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<new/>");
 }
 
+// A store kept behind a symbolic link is written into the file the link
+// leads to; a link to nothing fails and makes no file.
+TEST(XmlWriterTest, ALinkStaysALinkAndItsFileTakesTheText)
+{
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        const char* leadsTo;
+        bool written;
+    } cases[] = {{"a link to its file", "real.xml", true}, {"a link to a file that is gone", "gone.xml", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove("linked.xml");
+        fs::remove("gone.xml");
+        { std::ofstream("real.xml") << "old"; }
+        fs::create_symlink(c.leadsTo, "linked.xml");
+        CXmlWriter writer;
+        writer.SetFilePath("linked.xml");
+        writer.Write("<new/>");
+        EXPECT_EQ(writer.Close() != FALSE, c.written);
+        EXPECT_TRUE(fs::is_symlink("linked.xml")) << "the link was replaced by a file";
+        EXPECT_EQ(apptest::FileText("real.xml"),
+                  c.written ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<new/>" : "old");
+        EXPECT_FALSE(fs::exists("gone.xml"));
+    }
+}
+
 TEST(XmlWriterTest, DestructorCompletesTheFile)
 {
     {

@@ -3,6 +3,7 @@
 // written per database and owner and committed to a temporary git
 // repository, the options in the scripts, and what Finish refuses.
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -462,6 +463,73 @@ TEST_F(SourceControlWizardTest, ASecondRunAsksBeforeReplacingOrRemovingAFileEdit
         // Only the hand edit never checked in is left to check in.
         EXPECT_EQ(Git(folder, {"status", "--porcelain"}),
                   c.answer == IDYES ? "" : " M " + database + "/dbo.uspHand.sql\n");
+    }
+}
+
+// The summary of a run after the first counts each script where it went:
+// those unchanged, those put under source control anew, and those edited by
+// hand that the user kept (No at each question).
+TEST_F(SourceControlWizardTest, ALaterRunsSummaryCountsUnchangedNewAndKeptScriptsApart)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> editedByHand;  // files of the database's folder
+        int newProcedures;
+        const char* summary;  // "$" stands for the folder
+    };
+    const Case cases[] = {
+        {"Nothing", {}, 0, "The 4 scripts in \"$\" are already under source control and unchanged."},
+        {"TwoKept", {"dbo.uspA.sql", "dbo.uspB.sql"}, 0,
+         "The 2 scripts in \"$\" are already under source control and unchanged. 2 script(s) changed since Put "
+         "Scripts last wrote them kept as they are."},
+        {"AllKept", {"dbo.uspA.sql", "dbo.uspB.sql", "dbo.uspC.sql", "dbo.uspD.sql"}, 0,
+         "Nothing was put under source control in \"$\". 4 script(s) changed since Put Scripts last wrote them kept "
+         "as they are."},
+        {"RunOrderKept", {"run-order.txt"}, 0,
+         "The 4 scripts in \"$\" are already under source control and unchanged. The run order run-order.txt, changed "
+         "since Put Scripts last wrote it, kept as it is."},
+        {"OneNew", {}, 1, "1 script put under source control in \"$\"."},
+        {"OneNewOneKept", {"dbo.uspA.sql"}, 1,
+         "1 script put under source control in \"$\". 1 script(s) changed since Put Scripts last wrote them kept as "
+         "they are."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string database = std::string("Count") + c.name;
+        MakeDatabase(database, {"CREATE PROCEDURE dbo.uspA AS SELECT 1", "CREATE PROCEDURE dbo.uspB AS SELECT 2",
+                                "CREATE PROCEDURE dbo.uspC AS SELECT 3", "CREATE PROCEDURE dbo.uspD AS SELECT 4"});
+        const fs::path folder = root / (std::string("count") + c.name);
+        const fs::path scripts = folder / database;
+        MakeRepository(folder);
+        auto finish = [&](HWND hDlg) {
+            ChooseSample(hDlg, database.c_str());
+            SetFolder(hDlg, folder, "");
+            Press(hDlg, CSourceControlWizardDlg::IDC_FINISH);
+            if (::IsWindow(hDlg) && Wizard(hDlg).m_nModalResult == -1)
+                Press(hDlg, IDCANCEL);
+        };
+        {
+            MessageBoxes first;
+            RunWizard(finish, first);
+            ASSERT_EQ(first.texts.size(), 1u);
+        }
+        std::vector<std::string> committed;
+        for (const char* file : c.editedByHand) {
+            PutFile(scripts / file, WholeFile(scripts / file) + "-- by hand\r\n");
+            committed.push_back(database + "/" + file);
+        }
+        if (!committed.empty())
+            Commit(folder, committed, "by hand");
+        for (int i = 0; i < c.newProcedures; i++)
+            ASSERT_TRUE(Run(Database(database), "CREATE PROCEDURE dbo.uspNew" + std::to_string(i) + " AS SELECT 5",
+                            "adding"));
+
+        MessageBoxes second(std::deque<int>(c.editedByHand.size(), IDNO));
+        RunWizard(finish, second);
+        ASSERT_EQ(second.texts.size(), c.editedByHand.size() + 1);
+        std::string summary = c.summary;
+        summary.replace(summary.find('$'), 1, folder.string());
+        EXPECT_EQ(second.texts.back(), summary);
     }
 }
 

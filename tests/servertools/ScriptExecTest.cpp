@@ -45,6 +45,7 @@ struct ExecRun {
     std::vector<std::string> boxes;
     std::vector<std::string> output;  // Output pane lines
     std::vector<std::string> databases = {};  // where each batch ran; none given: all in master
+    const char* window = nullptr;              // the database of a query window in front; null: none open
 };
 
 void PrintTo(const ExecRun& c, std::ostream* os) { *os << c.name; }
@@ -104,6 +105,8 @@ TEST_P(ScriptExecRunTest, FilesRunBatchByBatchIntoTheLog)
     }
     std::filesystem::remove(kLog);
     std::filesystem::remove("absent.log");
+    if (c.window != nullptr)
+        OpenWindow(c.window);
     if (c.logExists)
         std::ofstream(kLog, std::ios::binary) << "old";
     bool started = false;
@@ -234,7 +237,17 @@ INSTANTIATE_TEST_SUITE_P(
         ExecRun{"AUseHoldsForTheRestOfItsFileAndTheNextFileStartsInMaster",
                 {{"u.sql", "USE TarnSample\nGO\nPRINT 'in'\n"}, {"v.sql", "PRINT 'next'\n"}},
                 "", true, {"USE TarnSample\n", "PRINT 'in'\n", "PRINT 'next'\n"}, "old", {"Execute complete."}, {},
-                {"master", "TarnSample", "master"}}),
+                {"master", "TarnSample", "master"}},
+        // Scripts without a USE, as Put Scripts writes them, make their
+        // objects in the database of the query window in front.
+        ExecRun{"EachFileStartsInTheDatabaseOfTheQueryWindowInFront",
+                {{"t.sql", "PRINT 'one'\nGO\nUSE master\nGO\nPRINT 'two'\n"}, {"v.sql", "PRINT 'next'\n"}},
+                "", true, {"PRINT 'one'\n", "USE master\n", "PRINT 'two'\n", "PRINT 'next'\n"}, "old",
+                {"Execute complete."},
+                {"Each script file starts in the database TarnSample of the query window in front."},
+                {"TarnSample", "TarnSample", "master", "TarnSample"}, "TarnSample"},
+        ExecRun{"AQueryWindowOnMasterLeavesEveryFileInMaster",
+                {{"a.sql", "PRINT 'a'"}}, "", true, {"PRINT 'a'"}, "old", {"Execute complete."}, {}, {}, "master"}),
     [](const ::testing::TestParamInfo<ExecRun>& info) { return std::string(info.param.name); });
 
 // A file that cannot be read as a script is told in the same words on every

@@ -15,6 +15,7 @@
 #include "platform/win32/gdi/PrinterSpooler.h"
 #include "platform/win32/gdi/TextEngine.h"
 #include "platform/win32/kernel/KernelObjects.h"
+#include "platform/win32/kernel/LinkedFiles.h"
 #include "platform/win32/winerror.h"
 
 namespace tw::gdi {
@@ -114,6 +115,13 @@ public:
         title_ = info.lpszDocName && *info.lpszDocName ? info.lpszDocName : "Document";
         const bool toPrinter = printer_ != kPdfPrinterName && !(info.lpszOutput && *info.lpszOutput);
         finalPath_ = toPrinter ? std::string() : OutputPath(info.lpszOutput);
+        if (!finalPath_.empty()) {
+            // Printed through a link, the file it leads to is written and the link stays.
+            std::string why;
+            finalPath_ = tw::FileWrittenThrough(finalPath_, why);
+            if (finalPath_.empty())
+                return SP_ERROR;
+        }
         sendToPrinter_ = toPrinter;
         if (!OpenDocument())
             return SP_ERROR;

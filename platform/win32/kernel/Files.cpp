@@ -1,6 +1,7 @@
 #include "platform/win32/kernel/Files.h"
 
 #include "platform/win32/kernel/DamagedFile.h"
+#include "platform/win32/kernel/LinkedFiles.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cerrno>
 #include <cstdio>
@@ -453,6 +455,19 @@ std::string MapPath(const char* path)
     return fd_::ResolveCase(mapped);
 }
 
+std::string FullPathThroughLinks(const char* path)
+{
+    std::string why;
+    const std::string file = FileWrittenThrough(path ? path : "", why);
+    // Linked folders on the way count too.
+    if (char* real = file.empty() ? nullptr : realpath(file.c_str(), nullptr)) {
+        const std::string resolved = real;
+        free(real);
+        return resolved;
+    }
+    return FullPath(file.empty() ? path : file.c_str());
+}
+
 std::string FullPath(const char* path)
 {
     std::string mapped = MapPath(path);
@@ -534,9 +549,56 @@ std::shared_ptr<void> RegisterFileShare(int fd, DWORD access, DWORD shareMode)
     });
 }
 
+std::string FileWrittenThrough(const std::string& path, std::string& why)
+{
+    // As many links as the system itself follows before it calls it a loop.
+    constexpr int kMostLinks = 40;
+    std::string at = MapPath(path.c_str());
+    std::set<std::string> passed;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (lstat(at.c_str(), &st) != 0) {
+            const int err = errno;
+            // No file yet under the name given: a new file is made there
+            // (or the write fails there, telling why).
+            if (links == 0)
+                return at;
+            const std::string shown = FullPath(at.c_str());
+            why = err == ENOENT ? "it is a link to \"" + shown + "\", which does not exist"
+                                : "it is a link to \"" + shown + "\", which cannot be reached: " + std::strerror(err);
+            SetLastErrorFromErrno(err);
+            errno = err;
+            return {};
+        }
+        if (!S_ISLNK(st.st_mode))
+            return at;
+        if (links == kMostLinks || !passed.insert(at).second) {
+            why = "it is a link whose chain of links goes round in a loop and never reaches a file";
+            SetLastErrorFromErrno(ELOOP);
+            errno = ELOOP;
+            return {};
+        }
+        std::vector<char> target(size_t(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        const ssize_t n = readlink(at.c_str(), target.data(), target.size() - 1);
+        if (n < 0) {
+            const int err = errno;
+            why = "its link \"" + at + "\" cannot be read: " + std::strerror(err);
+            SetLastErrorFromErrno(err);
+            errno = err;
+            return {};
+        }
+        const std::string next(target.data(), size_t(n));
+        // A relative link is read from the folder the link is in.
+        at = !next.empty() && next[0] == '/' ? next : fd_::FolderOf(at) + "/" + next;
+    }
+}
+
 BOOL WriteFileAtomically(const std::string& path, std::string_view bytes, mode_t mode)
 {
-    const std::string target = MapPath(path.c_str());
+    std::string why;
+    const std::string target = FileWrittenThrough(path, why);
+    if (target.empty())
+        return FALSE;
     const std::string dir = fd_::FolderOf(target);
     const std::string base = target.substr(target.find_last_of('/') + 1);
     RemoveDeadWritersFiles(dir);

@@ -366,6 +366,64 @@ TEST_F(DesktopQueryWindowKeepsTest, AScriptSavedInAnotherWindowIsNotSavedOverWit
     ExpectPaintClean(run);
 }
 
+// A script opened through a symbolic link is saved into the file the link
+// leads to and the link stays a link; a window on the file by its own name
+// sees that save, and the link's window is asked before it writes over the
+// other's save.
+TEST_F(DesktopQueryWindowKeepsTest, AScriptOpenedThroughALinkIsSavedIntoItsFileAndTheLinkStays)
+{
+    const fs::path real = folder / "rapport_\xC3\xA9.sql";
+    const fs::path link = folder / "link.sql";
+    std::ofstream(real, std::ios::binary) << "select 1";
+    fs::create_symlink(real.filename(), link);
+    const std::string question =
+        "  " + real.string() +
+        " was changed on disk after this window read or saved it: another window or program saved it since.  "
+        "Save over it, losing what was saved there?";
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, OpenScript(link)), {
+        "click 640 300",
+        "key ctrl+End",
+        "type  -- one",
+        "key ctrl+s",
+        "key ctrl+n",
+        "see query window: (embedded) - Untitled_2 - (New Query)",
+    }), {
+        // Pasted: the typing of the desktop driver has no key for the accented letter.
+        "key ctrl+o",
+        "see active: Open",
+        "clip " + real.string(),
+        "key ctrl+v",
+        "key Return",
+        // The second window on the one file, as two windows on one name are numbered.
+        "see query window: (embedded) - " + real.filename().string() + ":2",
+        "see text: select 1 -- one",
+        "click 640 300",
+        "key ctrl+End",
+        "type  -- two",
+        "key ctrl+s",
+        "shot real-saved.xwd",
+        "key ctrl+F6",
+        "see text: select 1 -- one",
+        "key ctrl+End",
+        "type  -- three",
+        "key ctrl+s",
+        "see " + question,
+        "shot asked.xwd",
+        "key n",
+        "gone " + question,
+        "close",
+        "see   Save changes to (embedded) - link.sql?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_TRUE(fs::is_symlink(link)) << "the save replaced the link with a file";
+    EXPECT_EQ(DesktopFileText(real), "select 1 -- one -- two");
+    ExpectOnScreen("real-saved.xwd");
+    ExpectOnScreen("asked.xwd");
+    ExpectPaintClean(run);
+}
+
 // The Edit-Mode toolbar's New Row and Save, its first two buttons.
 constexpr const char* kKeepsNewRowButton = "click 213 526";
 constexpr const char* kKeepsSaveButton = "click 243 526";

@@ -529,7 +529,7 @@ TEST_F(DesktopSourceControlTest, PutScriptsAgainAsksBeforeReplacingAScriptEdited
         "new script?",
         "shot question.xwd",
         "key n",
-        "see   The 8 scripts in \"" + work.string() + "\" are already under source control and unchanged. 1 "
+        "see   The 7 scripts in \"" + work.string() + "\" are already under source control and unchanged. 1 "
         "script(s) changed since Put Scripts last wrote them kept as they are.",
         "shot kept.xwd",
         "key Return",

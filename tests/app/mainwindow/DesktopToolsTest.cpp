@@ -762,6 +762,30 @@ TEST_F(DesktopToolsTest, TheScriptFileExecutorWritesThePrintedMessagesIntoAnExis
     EXPECT_EQ(DesktopFileText(log), "first\nsecond\n");
 }
 
+// A script without a USE, as Put Scripts writes them, run from the Script
+// File Executor with a query window on TarnSample in front: its table is
+// made in TarnSample, and the Output pane says where the files started.
+TEST_F(DesktopToolsTest, TheScriptFileExecutorStartsEachFileInTheDatabaseOfTheWindowInFront)
+{
+    const fs::path script = folder / "dbo.Rebuilt.sql";
+    std::ofstream(script) << "CREATE TABLE dbo.Rebuilt (id int)\nGO\n";
+    const DesktopRun run = Run(Steps({kLogOn, ExecutorListing(script), {
+        "click 717 676",  // Execute
+        "see   Execute complete.",
+        "key Return",
+        "gone window: Script File Executor",
+        "see output in view: Each script file starts in the database TarnSample of the query window in front.",
+        "click 640 300",
+        "clip select db_name(), name from TarnSample..sysobjects where name = 'Rebuilt'",
+        "key ctrl+v",
+        "key F5",
+        "see grid: TarnSample | Rebuilt",
+        "shot made.xwd",
+    }, kCloseUnsaved}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("made.xwd");
+}
+
 // The Process Monitor open, View > Toolbars > Customize: the Toolbars page
 // lists the frame's toolbars and not the monitor's own, which has no name.
 TEST_F(DesktopToolsTest, TheToolbarsPageListsNoneOfTheProcessMonitorsOwnToolbar)

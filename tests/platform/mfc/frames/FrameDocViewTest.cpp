@@ -522,6 +522,75 @@ TEST(DocumentStorageTest, ASaveOverAFileChangedSinceItWasReadAsksFirst)
     g_answer = IDNO;
 }
 
+// A save through a symbolic link writes the file at the end of the link's
+// chain and leaves every link a link; a link that leads nowhere, or to a
+// folder that takes no new file, is told and the text stays unsaved.
+TEST(DocumentStorageTest, ASaveThroughALinkWritesTheFileItLeadsToAndKeepsTheLink)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links;  // link, where it leads, made in this order
+        const char* written;   // the file the save is to change; null: the save fails
+        const char* toldPart;  // part of the failure's message
+    };
+    const Case cases[] = {
+        {"a link beside its file", {{"link.dat", "rapport_\xC3\xA9.dat"}}, "rapport_\xC3\xA9.dat", nullptr},
+        {"a chain of links", {{"mid.dat", "rapport_\xC3\xA9.dat"}, {"link.dat", "mid.dat"}}, "rapport_\xC3\xA9.dat",
+         nullptr},
+        {"a link into a folder of its own", {{"link.dat", "sub/../sub/inner.dat"}}, "sub/inner.dat", nullptr},
+        {"a link to a file that is gone", {{"link.dat", "gone.dat"}}, nullptr, "which does not exist"},
+        {"a loop of links", {{"link.dat", "back.dat"}, {"back.dat", "link.dat"}}, nullptr, "loop"},
+        {"a link into a folder that takes no new file", {{"link.dat", "/proc/version"}}, nullptr, "/proc/version"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* old : {"link.dat", "mid.dat", "back.dat", "gone.dat", "rapport_\xC3\xA9.dat"})
+            fs::remove(old);
+        fs::remove_all("sub");
+        fs::create_directory("sub");
+        WriteLinesFile("rapport_\xC3\xA9.dat", "first");
+        WriteLinesFile("sub/inner.dat", "first");
+        for (const auto& [link, target] : c.links)
+            fs::create_symlink(target, link);
+        LinesDoc doc;
+        doc.m_bAutoDelete = FALSE;
+        doc.lines.Add("mine");
+        doc.SetModifiedFlag(TRUE);
+        g_prompts.clear();
+        EXPECT_EQ(doc.DoSave("link.dat") != FALSE, c.written != nullptr);
+        EXPECT_TRUE(fs::is_symlink("link.dat")) << "the link was replaced";
+        for (const auto& [link, target] : c.links)
+            EXPECT_EQ(fs::read_symlink(link).string(), target);
+        if (c.written == nullptr) {
+            ASSERT_EQ(g_prompts.size(), 1u);
+            EXPECT_NE(g_prompts[0].find(c.toldPart), std::string::npos) << g_prompts[0];
+            EXPECT_TRUE(doc.IsModified());
+            EXPECT_FALSE(fs::exists(fs::symlink_status("gone.dat"))) << "a file was made at the end of the link";
+            EXPECT_EQ(FirstLineOf("rapport_\xC3\xA9.dat"), "first");
+            continue;
+        }
+        EXPECT_TRUE(g_prompts.empty()) << g_prompts.front();
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(FirstLineOf(c.written), "mine");
+        // Its own save is no other's change, and the file's other name is the same file.
+        LinesDoc byName;
+        byName.m_bAutoDelete = FALSE;
+        ASSERT_TRUE(byName.OnOpenDocument(c.written));
+        doc.lines.SetAt(0, "again");
+        EXPECT_TRUE(doc.DoSave("link.dat"));
+        EXPECT_TRUE(g_prompts.empty()) << g_prompts.front();
+        byName.lines.SetAt(0, "by name");
+        g_answer = IDNO;
+        EXPECT_FALSE(byName.DoSave(c.written)) << "the save through the link went unseen";
+        ASSERT_EQ(g_prompts.size(), 1u);
+        EXPECT_NE(g_prompts[0].find("was changed on disk"), std::string::npos) << g_prompts[0];
+        EXPECT_EQ(FirstLineOf(c.written), "again");
+        EXPECT_TRUE(fs::is_symlink("link.dat"));
+    }
+    g_answer = IDNO;
+}
+
 TEST(DocumentStorageTest, SerialisationRoundTripKeepsDataAndClearsModified)
 {
     LinesDoc saved;

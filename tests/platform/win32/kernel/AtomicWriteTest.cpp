@@ -172,6 +172,45 @@ TEST(AtomicWrite, AReadOnlyFileIsNotReplaced)
     EXPECT_TRUE(tw::WriteFileAtomically("fixed.dat", "new"));
 }
 
+// The stores write through a symbolic link into the file it leads to, and
+// the link stays; a link to nothing or a loop of links fails and makes nothing.
+TEST(AtomicWrite, ALinkStaysALinkAndItsFileTakesTheBytes)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link, where it leads
+        const char* written;  // null: the write fails
+        int err;
+    };
+    const Case cases[] = {
+        {"a link beside its file", {{"store.dat", "real_\xC3\xA9.dat"}}, "real_\xC3\xA9.dat", 0},
+        {"a chain of links", {{"mid.dat", "real_\xC3\xA9.dat"}, {"store.dat", "mid.dat"}}, "real_\xC3\xA9.dat", 0},
+        {"a link to a file that is gone", {{"store.dat", "gone.dat"}}, nullptr, ENOENT},
+        {"a loop of links", {{"store.dat", "back.dat"}, {"back.dat", "store.dat"}}, nullptr, ELOOP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* old : {"store.dat", "mid.dat", "back.dat", "gone.dat", "real_\xC3\xA9.dat"})
+            unlink(old);
+        ASSERT_TRUE(tw::WriteFileAtomically("real_\xC3\xA9.dat", "old"));
+        for (const auto& link : c.links)
+            ASSERT_EQ(symlink(link.second.c_str(), link.first.c_str()), 0);
+        const BOOL written = tw::WriteFileAtomically("store.dat", "new");
+        const int err = errno;
+        EXPECT_EQ(written != FALSE, c.written != nullptr);
+        struct stat st {};
+        ASSERT_EQ(lstat("store.dat", &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
+        if (c.written != nullptr) {
+            EXPECT_EQ(Text(c.written), "new");
+        } else {
+            EXPECT_EQ(err, c.err);
+            EXPECT_NE(lstat("gone.dat", &st), 0) << "a file was made at the end of the link";
+            EXPECT_EQ(Text("real_\xC3\xA9.dat"), "old");
+        }
+    }
+}
+
 TEST(AtomicWrite, AFullDiskKeepsTheOldFileAndSaysWhy)
 {
     ASSERT_TRUE(tw::WriteFileAtomically("full.dat", "old"));
