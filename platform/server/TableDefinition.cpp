@@ -428,6 +428,10 @@ std::string TableDefinition::DefaultClause(const ColumnDefinition& c)
         c.defaultName.empty() ? " DEFAULT (" : " CONSTRAINT " + Translator::Quote(c.defaultName) + " DEFAULT (";
     if (t.IsExactNumeric() && !c.column.identity)
         return head + "tw_decstore(" + c.defaultSql + ", " + Translator::Literal(t.Spelling()) + "))";
+    // A string default of a whole or floating number converts when it is used, refused then in its own words.
+    const size_t first = c.defaultSql.find_first_not_of(" (");
+    if ((t.IsInteger() || t.name == "float") && first != std::string::npos && c.defaultSql[first] == '\'')
+        return head + "tw_convert(" + c.defaultSql + ", " + Translator::Literal(t.Spelling()) + ", NULL))";
     return head + c.defaultSql + ")";
 }
 
