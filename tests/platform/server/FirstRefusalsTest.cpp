@@ -1896,6 +1896,27 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"SELECT XACT_STATE(1)", "174 The xact_state function requires 0 argument(s)."}),
     StatementCaseName);
 
+// A procedure's parameter of a number's type takes text that writes a number,
+// and refuses other text as SQL Server does a parameter's conversion.
+TEST_F(ServerTest, ANumberParameterRefusesTextThatIsNoNumber)
+{
+    ASSERT_FALSE(Run("CREATE PROCEDURE dbo.p_Twice @i int AS SELECT @i * 2").HasError());
+    const struct {
+        const char* call;
+        const char* answer;
+    } cases[] = {
+        {"EXEC dbo.p_Twice 'x'", "8114 16 Error converting data type varchar to int."},
+        {"EXEC dbo.p_Twice @i = 'x'", "8114 16 Error converting data type varchar to int."},
+        {"DECLARE @s varchar(5) SET @s = 'y' EXEC dbo.p_Twice @s", "8114 16 Error converting data type varchar to int."},
+        // Still run:
+        {"EXEC dbo.p_Twice '21'", "42"},
+        {"DECLARE @s nvarchar(5) SET @s = N' 4' EXEC dbo.p_Twice @i = @s", "8"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Answer(Run(c.call)), c.answer) << c.call;
+    EXPECT_FALSE(Run("DROP PROCEDURE dbo.p_Twice").HasError());
+}
+
 // A SELECT INTO that fails leaves no table behind: the name stays free for the next one.
 TEST_F(ServerTest, ARefusedSelectIntoLeavesNoTable)
 {
