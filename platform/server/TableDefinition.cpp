@@ -24,10 +24,11 @@ public:
     [[noreturn]] void Fail() const
     {
         const Token& t = Peek();
-        if (t.kind == TokenKind::End)
-            throw SqlError::SyntaxAtEnd(Lexer::TrailingKeyword(tokens_, text_));
         const bool keyword = t.kind == TokenKind::Name && Lexer::IsReservedWord(t.text);
-        throw SqlError::Syntax(keyword ? t.text : t.Spelling(text_), keyword);
+        SqlError e = t.kind == TokenKind::End ? SqlError::SyntaxAtEnd(Lexer::TrailingKeyword(tokens_, text_))
+                                              : SqlError::Syntax(keyword ? t.text : t.Spelling(text_), keyword);
+        e.line = Lexer::ErrorLine(tokens_, t);
+        throw e;
     }
     void ExpectOp(std::string_view op) { if (!AcceptOp(op)) Fail(); }
     std::string Name() { if (!Peek().IsName()) Fail(); return Next().text; }
