@@ -2854,7 +2854,15 @@ int Executor::RunProcedure(const std::string& database, int64_t id, const std::s
     s_.frames.push_back({});
     for (auto& [pname, variable] : frame) {
         s_.frames.back()[pname] = Variable{variable.type, Value::Null()};
-        inner.Assign(pname, variable.value);
+        try {
+            inner.Assign(pname, variable.value);
+        } catch (const SqlError& e) {
+            // Text that is no number is refused as an argument's conversion, not a value's.
+            if (e.number != 245)
+                throw;
+            s_.frames.pop_back();
+            throw SqlError(8114, 16, "Error converting data type varchar to " + variable.type.name + ".", e.scope);
+        }
     }
     const std::string savedDatabase = s_.database;
     const executor_detail::OptionsScope options(s_);

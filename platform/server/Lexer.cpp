@@ -306,4 +306,14 @@ Token Lexer::ReadOperator()
     return Make(TokenKind::Operator, start, std::string(text_.substr(start, 1)));
 }
 
+int Lexer::ErrorLine(const std::vector<Token>& tokens, const Token& t)
+{
+    if (t.kind != TokenKind::End)
+        return t.line;
+    for (auto it = tokens.rbegin(); it != tokens.rend(); ++it)
+        if (it->kind != TokenKind::End)
+            return it->line;
+    return t.line;
+}
+
 } // namespace tw::server

@@ -41,6 +41,9 @@ public:
     // The reserved word, operator or comma the tokens of `text` end with, as
     // written; empty when they end otherwise.
     static std::string TrailingKeyword(const std::vector<Token>& tokens, std::string_view text);
+    // The line a syntax error found at `t` (one of `tokens`) is reported on:
+    // the token's own, or at the end of the text the last token's.
+    static int ErrorLine(const std::vector<Token>& tokens, const Token& t);
     // Names compare without case, as the catalogue compares them.
     static bool SameName(std::string_view a, std::string_view b);
     // Whether the name reads as one name unbracketed: a regular identifier, not a reserved word.

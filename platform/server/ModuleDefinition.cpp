@@ -25,9 +25,11 @@ std::string LowerWord(std::string s)
 
 [[noreturn]] void SyntaxAt(const std::vector<Token>& tokens, const Token& t, std::string_view text)
 {
-    if (t.kind == TokenKind::End)
-        throw SqlError::SyntaxAtEnd(Lexer::TrailingKeyword(tokens, text));
-    throw SqlError::Syntax(t.Spelling(text), t.kind == TokenKind::Name && Lexer::IsReservedWord(t.text));
+    SqlError e = t.kind == TokenKind::End
+                     ? SqlError::SyntaxAtEnd(Lexer::TrailingKeyword(tokens, text))
+                     : SqlError::Syntax(t.Spelling(text), t.kind == TokenKind::Name && Lexer::IsReservedWord(t.text));
+    e.line = Lexer::ErrorLine(tokens, t);
+    throw e;
 }
 
 Value ConstantValue(const std::vector<Token>& tokens, size_t& i, std::string_view text)

@@ -72,10 +72,11 @@ void Parser::Expect(std::string_view word)
 void Parser::Fail() const
 {
     const Token& t = Peek();
-    if (t.kind == TokenKind::End)
-        throw SqlError::SyntaxAtEnd(Lexer::TrailingKeyword(tokens_, batch_));
     const bool keyword = t.kind == TokenKind::Name && Lexer::IsReservedWord(t.text);
-    throw SqlError::Syntax(keyword ? t.text : t.Spelling(batch_), keyword);
+    SqlError e = t.kind == TokenKind::End ? SqlError::SyntaxAtEnd(Lexer::TrailingKeyword(tokens_, batch_))
+                                          : SqlError::Syntax(keyword ? t.text : t.Spelling(batch_), keyword);
+    e.line = Lexer::ErrorLine(tokens_, t);
+    throw e;
 }
 
 std::vector<ParsedStatement> Parser::ParseBatch() { return ParseFrom(0); }

@@ -988,11 +988,24 @@ std::string SourceTypeName(sqlite3_value* v)
 }
 
 // Refuses text that is no number of an exact type: money has a refusal of its own.
-void FailTextToExact(sqlite3_context* ctx, const std::string& typeName)
+void FailTextToExact(sqlite3_context* ctx, const std::string& typeName, const std::string& source = "varchar")
 {
     if (typeName == "money" || typeName == "smallmoney")
         return Fail(ctx, 235, 16, "Cannot convert a char value to money. The char value has incorrect syntax.");
-    Fail(ctx, 8114, 16, "Error converting data type varchar to " + typeName + ".");
+    Fail(ctx, 8114, 16, "Error converting data type " + source + " to " + (typeName == "decimal" ? "numeric" : typeName) +
+                            ".");
+}
+
+// The character type a conversion's text is refused as: the one the caller
+// names (tw_convert's fourth argument), else varchar.
+std::string CharacterSource(int argc, Args argv)
+{
+    if (argc > 3 && !IsNull(argv[3])) {
+        const TypeSpec source = TypeSpec::FromDeclared(Text(argv[3]));
+        if (source.IsCharacter())
+            return source.name;
+    }
+    return "varchar";
 }
 
 // Refuses text no datetime reads from: 242 when it has a date's form whose
@@ -1116,7 +1129,7 @@ void Convert(sqlite3_context* ctx, int argc, Args argv)
                     return DecimalOverflow(ctx, target.name);
             }
             if (!d)
-                return FailTextToExact(ctx, target.name);
+                return FailTextToExact(ctx, target.name, CharacterSource(argc, argv));
         }
         if (!FitsExactType(*d, target))
             return DecimalOverflow(ctx, target.name);
@@ -1133,7 +1146,8 @@ void Convert(sqlite3_context* ctx, int argc, Args argv)
             bool integral;
             std::string t = Text(argv[0]);
             if (!ParseNumber(t, &v, &integral)) {
-                Fail(ctx, 8114, 16, "Error converting data type varchar to " + target.name + ".");
+                Fail(ctx, 8114, 16, "Error converting data type " + CharacterSource(argc, argv) + " to " + target.name +
+                                        ".");
                 return;
             }
         }

@@ -24,10 +24,11 @@ public:
     [[noreturn]] void Fail() const
     {
         const Token& t = Peek();
-        if (t.kind == TokenKind::End)
-            throw SqlError::SyntaxAtEnd(Lexer::TrailingKeyword(tokens_, text_));
         const bool keyword = t.kind == TokenKind::Name && Lexer::IsReservedWord(t.text);
-        throw SqlError::Syntax(keyword ? t.text : t.Spelling(text_), keyword);
+        SqlError e = t.kind == TokenKind::End ? SqlError::SyntaxAtEnd(Lexer::TrailingKeyword(tokens_, text_))
+                                              : SqlError::Syntax(keyword ? t.text : t.Spelling(text_), keyword);
+        e.line = Lexer::ErrorLine(tokens_, t);
+        throw e;
     }
     void ExpectOp(std::string_view op) { if (!AcceptOp(op)) Fail(); }
     std::string Name() { if (!Peek().IsName()) Fail(); return Next().text; }
@@ -428,6 +429,10 @@ std::string TableDefinition::DefaultClause(const ColumnDefinition& c)
         c.defaultName.empty() ? " DEFAULT (" : " CONSTRAINT " + Translator::Quote(c.defaultName) + " DEFAULT (";
     if (t.IsExactNumeric() && !c.column.identity)
         return head + "tw_decstore(" + c.defaultSql + ", " + Translator::Literal(t.Spelling()) + "))";
+    // A string default of a whole or floating number converts when it is used, refused then in its own words.
+    const size_t first = c.defaultSql.find_first_not_of(" (");
+    if ((t.IsInteger() || t.name == "float") && first != std::string::npos && c.defaultSql[first] == '\'')
+        return head + "tw_convert(" + c.defaultSql + ", " + Translator::Literal(t.Spelling()) + ", NULL))";
     return head + c.defaultSql + ")";
 }
 

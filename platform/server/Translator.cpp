@@ -241,10 +241,11 @@ void Translator::ExpectOp(std::string_view op)
 void Translator::Fail() const
 {
     const Token& t = Peek();
-    if (t.kind == TokenKind::End)
-        throw SqlError::SyntaxAtEnd(Lexer::TrailingKeyword(tokens_, batch_));
     const bool keyword = t.kind == TokenKind::Name && Lexer::IsReservedWord(t.text);
-    throw SqlError::Syntax(keyword ? t.text : t.Spelling(batch_), keyword);
+    SqlError e = t.kind == TokenKind::End ? SqlError::SyntaxAtEnd(Lexer::TrailingKeyword(tokens_, batch_))
+                                          : SqlError::Syntax(keyword ? t.text : t.Spelling(batch_), keyword);
+    e.line = Lexer::ErrorLine(tokens_, t);
+    throw e;
 }
 
 Translation Translator::Statement(size_t begin)
@@ -2193,9 +2194,11 @@ std::string Translator::Update()
         out_.targetOwner = lastTableOwner_;
     }
     Expect("SET");
-    // Columns of the FROM clause's tables are typed as a query's are.
+    // Columns of the FROM clause's tables are typed as a query's are, the target's alone when there is none.
     if (chosen)
         columnScopes_.push_back(sources);
+    else
+        columnScopes_.push_back({ColumnSource{out_.targetDatabase, out_.targetOwner, out_.targetName, {}, {}, 0}});
     struct ScopeEnd {
         std::vector<std::vector<ColumnSource>>& scopes;
         bool pushed;
@@ -2204,7 +2207,7 @@ std::string Translator::Update()
             if (pushed)
                 scopes.pop_back();
         }
-    } scopeEnd{columnScopes_, chosen.has_value()};
+    } scopeEnd{columnScopes_, true};
     std::vector<std::string> columns, values;
     std::string sets;
     // An identity keeps the value it was given, whatever IDENTITY_INSERT says.
@@ -2547,6 +2550,31 @@ std::string Translator::ConvertedLiteral(const std::string& sql, size_t begin, s
            (tokens_[begin].national ? ", 'nvarchar'" : "") + ")";
 }
 
+// A character type met by one of number or date kind: the other's type wins
+// and the string converts to it, a value that does not convert refused in
+// the words of a conversion of the string's own type.
+namespace translator_detail {
+bool OutranksCharacter(const TypeSpec& t)
+{
+    return t.IsKnown() && (t.IsInteger() || t.IsExactNumeric() || t.IsApproximate() || t.IsDateTime());
+}
+bool ConvertibleCharacter(const TypeSpec& t)
+{
+    return t.IsKnown() && t.IsCharacter() && t.name != "text" && t.name != "ntext";
+}
+} // namespace translator_detail
+
+std::string Translator::ConvertedCharacter(const std::string& sql, const TypeSpec& own, const TypeSpec& other,
+                                           size_t begin, size_t end) const
+{
+    if (end == begin + 1 && tokens_[begin].kind == TokenKind::String)
+        return sql;
+    if (!translator_detail::ConvertibleCharacter(own) || !translator_detail::OutranksCharacter(other))
+        return sql;
+    return "tw_convert(" + sql + ", " + Literal(other.Spelling()) + ", NULL, " +
+           Literal(own.name == "sysname" ? std::string("nvarchar") : own.name) + ")";
+}
+
 std::string Translator::CoerceDate(const std::string& sql, size_t begin, size_t end, const std::string& other) const
 {
     if (end != begin + 1 || tokens_[begin].kind != TokenKind::String || !DateTimeValue::Parse(tokens_[begin].text))
@@ -2625,7 +2653,8 @@ std::string Translator::Predicate()
                 left = ComparedWithReal(left, leftNumber, rightNumber);
                 const std::string convertedLeft = ConvertedLiteral(left, leftBegin, leftEnd, rightNumber);
                 right = ConvertedLiteral(right, rightBegin, pos_, leftNumber);
-                left = convertedLeft;
+                left = ConvertedCharacter(convertedLeft, leftNumber, rightNumber, leftBegin, leftEnd);
+                right = ConvertedCharacter(right, rightNumber, leftNumber, rightBegin, pos_);
             }
             const std::string coercedLeft = CoerceDate(left, leftBegin, leftEnd, right);
             right = CoerceDate(right, rightBegin, pos_, left);
@@ -2684,27 +2713,64 @@ std::string Translator::Predicate()
         } else if (Accept("IN")) {
             ExpectOp("(");
             left = ExactColumnCollation(left, OperandType(leftOperand), leftBegin, leftEnd, {}, 0, 0);
-            if (Peek().Is("SELECT"))
-                left = "(" + left + " " + neg + "IN (" + Select(false) + "))";
-            else if (OperandType(leftOperand).name == "real") {
+            const TypeSpec operandType = OperandType(leftOperand);
+            if (Peek().Is("SELECT")) {
+                std::string query = Select(false);
+                // The subquery's column and the operand meet as a comparison's sides do.
+                const TypeSpec column = queryItems_.size() == 1 ? ItemTypeOf(queryItems_[0]) : TypeSpec{};
+                if (translator_detail::ConvertibleCharacter(column) && translator_detail::OutranksCharacter(operandType))
+                    query = "WITH tw_in(tw_in1) AS (" + query + ") SELECT tw_convert(tw_in1, " +
+                            Literal(operandType.Spelling()) + ", NULL, " +
+                            Literal(column.name == "sysname" ? std::string("nvarchar") : column.name) + ") FROM tw_in";
+                left = "(" + ConvertedCharacter(left, operandType, column, leftBegin, leftEnd) + " " + neg + "IN (" +
+                       query + "))";
+            } else if (operandType.name == "real") {
                 std::string items;
                 do {
                     const std::string item = Expr();
                     items += (items.empty() ? "" : ", ") + ComparedWithReal(item, lastType_, TypeSpec{"real"});
                 } while (AcceptOp(","));
                 left = "(" + left + " " + neg + "IN (" + items + "))";
-            } else
-                left = "(" + left + " " + neg + "IN (" + ExprList() + "))";
+            } else {
+                // A character operand meets a list of numbers (or dates) as that type; a
+                // character item in a list met by a number converts to it.
+                std::vector<std::pair<std::string, TypeSpec>> items;
+                TypeSpec outranking;
+                do {
+                    const size_t at = pos_;
+                    std::string item = Expr();
+                    const TypeSpec type = OperandType(CurrentOperand());
+                    item = ConvertedCharacter(ConvertedLiteral(item, at, pos_, operandType), type, operandType, at,
+                                              pos_);
+                    if (!outranking.IsKnown() && translator_detail::OutranksCharacter(type))
+                        outranking = type;
+                    items.emplace_back(std::move(item), type);
+                } while (AcceptOp(","));
+                std::string list;
+                for (const auto& item : items)
+                    list += (list.empty() ? "" : ", ") + item.first;
+                left = "(" + ConvertedCharacter(left, operandType, outranking, leftBegin, leftEnd) + " " + neg +
+                       "IN (" + list + "))";
+            }
             ExpectOp(")");
         } else if (Accept("BETWEEN")) {
             const TypeSpec operandType = OperandType(leftOperand);
             size_t at = pos_;
             std::string low = ComparedWithReal(Additive(), lastType_, operandType);
             low = CoerceDate(ConvertedLiteral(low, at, pos_, operandType), at, pos_, left);
+            const size_t lowAt = at, lowEnd = pos_;
+            const TypeSpec lowType = OperandType(CurrentOperand());
             Expect("AND");
             at = pos_;
+            low = ConvertedCharacter(low, lowType, operandType, lowAt, lowEnd);
             std::string high = ComparedWithReal(Additive(), lastType_, operandType);
             high = CoerceDate(ConvertedLiteral(high, at, pos_, operandType), at, pos_, left);
+            const TypeSpec highType = OperandType(CurrentOperand());
+            high = ConvertedCharacter(high, highType, operandType, at, pos_);
+            // A character operand between numbers (or dates) is read as one.
+            left = ConvertedCharacter(left, operandType,
+                                      translator_detail::OutranksCharacter(lowType) ? lowType : highType, leftBegin,
+                                      leftEnd);
             left = "(" + ExactColumnCollation(left, operandType, leftBegin, leftEnd, {}, 0, 0) + " " + neg + "BETWEEN " +
                    low + " AND " + high + ")";
         } else {
@@ -2820,6 +2886,7 @@ std::string AdditiveChain(const std::vector<std::string>& terms, const std::stri
 
 std::string Translator::Additive()
 {
+    std::vector<size_t> termStarts{pos_}; // where each term's tokens begin
     std::vector<std::string> terms{Multiplicative()};
     std::string steps;
     // Decimal and money sums and differences go exactly, step by step.
@@ -2879,10 +2946,21 @@ std::string Translator::Additive()
         TypeSpec exact;
         TypeSpec stepRight;
         bool stringStep = false;
+        // A string beside a number in a sum or difference converts to the number's type.
+        auto numberStep = [&](const TypeSpec& leftValue, const TypeSpec& rightValue) {
+            const size_t rightBegin = termStarts.back();
+            terms.back() = ConvertedCharacter(terms.back(), rightValue, leftValue, rightBegin, pos_);
+            if (terms.size() == 2)
+                terms.front() = ConvertedCharacter(terms.front(), leftValue, rightValue, termStarts.front(),
+                                                   rightBegin - 1);
+        };
         if (AcceptOp("+")) {
+            termStarts.push_back(pos_);
             terms.push_back(Multiplicative());
             const TypeSpec rightType = lastType_;
             stepRight = OperandType(CurrentOperand());
+            if (!leftOperand.typed.IsDateTime() && !stepRight.IsDateTime())
+                numberStep(OperandType(leftOperand), stepRight);
             if (dateStep(OperandType(leftOperand), stepRight, '+'))
                 continue;
             const TypeSpec integerType = ArithmeticType(OperandType(leftOperand), OperandType(CurrentOperand()));
@@ -2935,8 +3013,11 @@ std::string Translator::Additive()
             }
             SetArithmeticResult(integerType);
         } else if (AcceptOp("-")) {
+            termStarts.push_back(pos_);
             terms.push_back(Multiplicative());
             stepRight = OperandType(CurrentOperand());
+            if (!OperandType(leftOperand).IsDateTime() && !stepRight.IsDateTime())
+                numberStep(OperandType(leftOperand), stepRight);
             if (dateStep(OperandType(leftOperand), stepRight, '-'))
                 continue;
             const TypeSpec integerType = ArithmeticType(OperandType(leftOperand), OperandType(CurrentOperand()));
@@ -3139,13 +3220,21 @@ TypeSpec Translator::ExactTarget(const std::string& db, const std::string& owner
     if (!context_ || table.empty())
         return {};
     TypeSpec type = context_->ColumnTypeOf(db, owner, table, column);
-    if (type.IsExactNumeric() || type.name == "real" || translator_detail::HasFixedLength(type))
+    if (type.IsExactNumeric() || type.name == "real" || translator_detail::HasFixedLength(type) ||
+        type.IsInteger() || type.name == "float")
         return type;
     return {};
 }
 
 std::string Translator::StoredAs(const std::string& value, const TypeSpec& target, const TypeSpec& source)
 {
+    // A string stored as a whole or floating number converts as a CAST does, refused in its own type's words.
+    if (target.IsInteger() || target.name == "float") {
+        if (!translator_detail::ConvertibleCharacter(source))
+            return value;
+        return "tw_convert(" + value + ", " + Literal(target.Spelling()) + ", NULL, " +
+               Literal(source.name == "sysname" ? std::string("nvarchar") : source.name) + ")";
+    }
     if (translator_detail::HasFixedLength(target)) {
         const bool variable = target.name.rfind("var", 0) == 0 || target.name.rfind("nvar", 0) == 0;
         return "tw_fitstore(" + value + ", " + std::to_string(target.length) + ", " + (variable ? "1" : "0") + ")";
@@ -3582,6 +3671,8 @@ std::string Translator::FunctionCall(const std::string& spelled)
             // ISNULL's result has its first argument's type.
             if (name == "isnull" && (firstOperand.IsCharacter() || firstOperand.IsDateTime()))
                 next = "tw_convert(" + next + ", " + Literal(firstOperand.Spelling()) + ", NULL)";
+            else if (name == "isnull")
+                next = ConvertedCharacter(next, OperandType(CurrentOperand()), firstOperand, 0, 0);
             if (name == "coalesce") {
                 coalesced.emplace_back(next, OperandType(CurrentOperand()));
                 if (coalesced.back().second.IsDateTime())
@@ -3602,6 +3693,21 @@ std::string Translator::FunctionCall(const std::string& spelled)
         lastType_ = dateArgument;
     } else if (name == "coalesce") {
         lastType_ = translator_detail::WidestString(coalesced);
+        // Strings beside numbers convert to the number's type, the result's.
+        TypeSpec outranking;
+        bool mixed = true;
+        for (const auto& argument : coalesced) {
+            if (translator_detail::OutranksCharacter(argument.second))
+                outranking = outranking.IsKnown() ? UnionType(outranking, argument.second) : argument.second;
+            else if (!translator_detail::ConvertibleCharacter(argument.second))
+                mixed = false;
+        }
+        if (mixed && translator_detail::OutranksCharacter(outranking)) {
+            args.clear();
+            for (const auto& [sql, type] : coalesced)
+                args += (args.empty() ? "" : ", ") + ConvertedCharacter(sql, type, outranking, 0, 0);
+            lastType_ = outranking;
+        }
     }
     // Exact values keep their type through these, so that they compare as numbers.
     if ((name == "isnull" || name == "coalesce" || name == "nullif") && firstOperand.IsExactNumeric())
@@ -3733,10 +3839,19 @@ std::string Translator::CaseExpr()
     // NULL branch has none); while a branch's type is unknown, the first known one.
     TypeSpec firstType, combined;
     bool allKnown = true, anyTyped = false;
+    // Each result branch: where it stands in `sql`, its SQL and type.
+    struct Branch {
+        size_t at;
+        std::string sql;
+        TypeSpec type;
+        size_t begin, end;
+    };
+    std::vector<Branch> branches;
     auto noteBranch = [&](const std::string& branch) {
         if (branch == "NULL")
             return;
         const TypeSpec type = OperandType(CurrentOperand());
+        branches.push_back({sql.size() - branch.size(), branch, type, 0, 0});
         if (!firstType.IsKnown())
             firstType = lastType_;
         if (!type.IsKnown())
@@ -3749,19 +3864,42 @@ std::string Translator::CaseExpr()
         any = true;
         sql += " WHEN " + Expr();
         Expect("THEN");
+        const size_t begin = pos_;
         const std::string branch = Expr();
         sql += " THEN " + branch;
         noteBranch(branch);
+        if (!branches.empty() && branches.back().sql == branch)
+            branches.back().begin = begin, branches.back().end = pos_;
     }
     if (!any)
         Fail();
     if (Accept("ELSE")) {
+        const size_t begin = pos_;
         const std::string branch = Expr();
         sql += " ELSE " + branch;
         noteBranch(branch);
+        if (!branches.empty() && branches.back().sql == branch)
+            branches.back().begin = begin, branches.back().end = pos_;
     }
     Expect("END");
     lastType_ = allKnown && combined.IsKnown() ? combined : firstType;
+    // A string branch of a number's (or a date's) CASE converts to it, the last first so that places hold.
+    TypeSpec outranking;
+    bool mixed = allKnown;
+    for (const Branch& b : branches) {
+        if (translator_detail::OutranksCharacter(b.type))
+            outranking = outranking.IsKnown() ? UnionType(outranking, b.type) : b.type;
+        else if (!translator_detail::ConvertibleCharacter(b.type))
+            mixed = false;
+    }
+    if (mixed && translator_detail::OutranksCharacter(outranking)) {
+        lastType_ = outranking;
+        for (auto b = branches.rbegin(); b != branches.rend(); ++b) {
+            const std::string converted = ConvertedCharacter(b->sql, b->type, outranking, 0, 0);
+            if (converted != b->sql)
+                sql.replace(b->at, b->sql.size(), converted);
+        }
+    }
     return sql + " END";
 }
 

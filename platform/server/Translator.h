@@ -291,6 +291,10 @@ private:
     // A string literal met by a date or an integer is converted to that type
     // when the statement runs, as SQL Server converts it (241, 245 if it cannot be).
     std::string ConvertedLiteral(const std::string& sql, size_t begin, size_t end, const TypeSpec& other) const;
+    // A character operand (not a lone literal, which ConvertedLiteral takes) met by a number or a date
+    // converts to the other's type, as SQL Server's type precedence does; else `sql` as it is.
+    std::string ConvertedCharacter(const std::string& sql, const TypeSpec& own, const TypeSpec& other, size_t begin,
+                                   size_t end) const;
     std::string Additive();
     // The SQL of an additive chain's operands and steps; `text` when its result is a string.
     std::string AdditiveSql(const std::vector<std::string>& terms, const std::string& steps,

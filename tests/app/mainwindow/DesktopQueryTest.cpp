@@ -889,5 +889,31 @@ TEST_F(DesktopQueryTest, AVariableGathersEveryRowsNameInOrder)
     ExpectOnScreen("gathered.xwd");
 }
 
+// A string column compared with a number is refused in the Output pane when
+// a value is no number, and nothing is shown as rows; digits compare as numbers.
+TEST_F(DesktopQueryTest, AStringColumnMetByANumberIsRefusedWhenItsValueIsNone)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type set nocount on create table #t1 (id int, s varchar(20)) insert #t1 values (1, 'x') "
+        "insert #t1 values (2, '12') select * from #t1 where s > 0",
+        "key F5",
+        "see output in view: Conversion failed when converting the varchar value 'x' to data type int.",
+        "save refused.txt",
+        "shot refused.xwd",
+        "key ctrl+a",
+        "type select id from #t1 where id = 2 and s > 5 print 'compared'",
+        "key F5",
+        "see output in view: compared",
+        "shot compared.xwd",
+        "close",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("refused.xwd");
+    ExpectOnScreen("compared.xwd");
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -260,5 +260,39 @@ TEST_F(DesktopScriptsTest, TheScriptFileExecutorSaysNoScriptRanWhenEveryFileWasS
     ExpectPaintClean(run);
 }
 
+// The Script File Executor on a file whose second batch has a syntax error:
+// the box names the file's line the error is on, counted from where the
+// batch starts, not the batch's first line.
+TEST_F(DesktopScriptsTest, TheScriptFileExecutorNamesTheLineOfASyntaxError)
+{
+    const fs::path script = folder / "typo.sql";
+    std::ofstream(script) << "PRINT 'one'\nGO\n-- a note\n\nPRINT 'two'\nSELECT 1 +\nGO\nPRINT 'not run'\n";
+    const std::string named = "  " + script.string() + ", line 6:";
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "key alt+t",
+        "see window: ",
+        "key Return",
+        "see active: Script File Executor",
+        "click 821 373",  // Add
+        "type " + script.string(),
+        "key Return",
+        "click 717 676",  // Execute
+        "some " + named,
+        "save failed.txt",
+        "shot failed.xwd",
+        "key Return",
+        "gone window: Script File Executor",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string failed = DesktopFileText(folder / "failed.txt");
+    EXPECT_NE(std::string::npos, failed.find(script.string() + ", line 6:")) << failed;
+    EXPECT_NE(std::string::npos, failed.find("Incorrect syntax near '+'.")) << failed;
+    EXPECT_EQ(std::string::npos, failed.find(", batch from line")) << failed;
+    ExpectOnScreen("failed.xwd");
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -1719,6 +1719,121 @@ INSTANTIATE_TEST_SUITE_P(
                       "SELECT * FROM #Fine ORDER BY a", "11|x;12|NULL"}),
     StatementCaseName);
 
+// Strings met by numbers or dates convert to them, as SQL Server's type
+// precedence has it: a value that is no number is refused, one that is
+// compares, adds up and is chosen as the number it writes.
+#define TW_LETTERS                                                                                                \
+    "CREATE TABLE #t1 (id int, s varchar(20), n nvarchar(20)) INSERT #t1 VALUES (1, 'x', N'x') "                 \
+    "INSERT #t1 VALUES (2, 'y', N'y') INSERT #t1 VALUES (3, 'z', N'z') "
+#define TW_DIGITS                                                                                                 \
+    "CREATE TABLE #t2 (id int, s varchar(20), n nvarchar(20)) INSERT #t2 VALUES (1, '12', N'2') "                \
+    "INSERT #t2 VALUES (2, ' 3', N'20') "
+INSTANTIATE_TEST_SUITE_P(
+    StringsMetByNumbers, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{TW_LETTERS "SELECT * FROM #t1 WHERE s > 0",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{TW_LETTERS "SELECT * FROM #t1 WHERE s = 1",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{TW_LETTERS "SELECT * FROM #t1 WHERE 0 <> n",
+                      "245 16 Conversion failed when converting the nvarchar value 'x' to data type int."},
+        StatementCase{TW_LETTERS "SELECT * FROM #t1 WHERE s = id",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{TW_LETTERS "SELECT * FROM #t1 WHERE s BETWEEN 1 AND 5",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{TW_LETTERS "SELECT * FROM #t1 WHERE id BETWEEN s AND 5",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{TW_LETTERS "SELECT * FROM #t1 WHERE s IN (1, 2)",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{TW_LETTERS "SELECT * FROM #t1 WHERE id IN (0, s)",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{TW_LETTERS "SELECT * FROM #t1 WHERE id IN (SELECT s FROM #t1)",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{TW_LETTERS "SELECT * FROM #t1 WHERE n NOT IN (SELECT id FROM #t1)",
+                      "245 16 Conversion failed when converting the nvarchar value 'x' to data type int."},
+        StatementCase{TW_LETTERS "SELECT CASE WHEN id = 1 THEN s ELSE 0 END FROM #t1",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{TW_LETTERS "SELECT COALESCE(s, 0) FROM #t1",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{TW_LETTERS "SELECT ISNULL(CAST(NULL AS int), s) FROM #t1",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{TW_LETTERS "SELECT s FROM #t1 UNION SELECT 1",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{TW_LETTERS "SELECT s + 1 FROM #t1",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{TW_LETTERS "SELECT 1 - n FROM #t1",
+                      "245 16 Conversion failed when converting the nvarchar value 'x' to data type int."},
+        StatementCase{TW_LETTERS "SELECT id FROM #t1 WHERE s = CAST(1 AS smallint)",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type smallint."},
+        StatementCase{TW_LETTERS "SELECT id FROM #t1 WHERE s = CAST(1 AS bigint)",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type bigint."},
+        StatementCase{TW_LETTERS "SELECT id FROM #t1 WHERE s = CAST(1 AS bit)",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type bit."},
+        StatementCase{TW_LETTERS "SELECT id FROM #t1 WHERE s = CAST(1 AS decimal(5, 2))",
+                      "8114 16 Error converting data type varchar to numeric."},
+        StatementCase{TW_LETTERS "SELECT id FROM #t1 WHERE s > CAST(1 AS float)",
+                      "8114 16 Error converting data type varchar to float."},
+        StatementCase{TW_LETTERS "SELECT id FROM #t1 WHERE s = CAST(1 AS money)",
+                      "235 16 Cannot convert a char value to money. The char value has incorrect syntax."},
+        StatementCase{TW_LETTERS "SELECT id FROM #t1 WHERE s < GETDATE()",
+                      "241 16 Conversion failed when converting datetime from character string."},
+        StatementCase{TW_LETTERS "UPDATE dbo.Orders SET Freight = 0 WHERE OrderID IN (SELECT s FROM #t1)",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        // Still run:
+        StatementCase{TW_DIGITS "SELECT id FROM #t2 WHERE s = 12", "1"},
+        StatementCase{TW_DIGITS "SELECT id FROM #t2 WHERE s > 5", "1"},
+        StatementCase{TW_DIGITS "SELECT id FROM #t2 WHERE n < 10", "1"},
+        StatementCase{TW_DIGITS "SELECT id FROM #t2 WHERE s BETWEEN 1 AND 5", "2"},
+        StatementCase{TW_DIGITS "SELECT id FROM #t2 WHERE n IN (20, 21)", "2"},
+        StatementCase{TW_DIGITS "SELECT id FROM #t2 WHERE id IN (SELECT n FROM #t2)", "2"},
+        StatementCase{TW_DIGITS "SELECT s + 1, 100 - n FROM #t2 ORDER BY id", "13|98;4|80"},
+        StatementCase{TW_DIGITS "SELECT CASE WHEN id = 1 THEN s ELSE 0 END FROM #t2 ORDER BY id", "12;0"},
+        StatementCase{TW_DIGITS "SELECT id FROM #t2 WHERE s = CAST(12 AS decimal(5, 2))", "1"},
+        StatementCase{TW_DIGITS "SELECT id FROM #t2 WHERE n > CAST(2.5 AS decimal(9, 2))", "2"},
+        StatementCase{TW_LETTERS "SELECT id FROM #t1 WHERE s = 'x' OR n = N'y' ORDER BY id", "1;2"},
+        StatementCase{TW_LETTERS "SELECT id FROM #t1 WHERE s > '0' AND s IN ('x', 'z') ORDER BY id", "1;3"},
+        StatementCase{TW_LETTERS "SELECT s + 'a', ISNULL(s, 0), COALESCE(s, n) FROM #t1 WHERE id = 1", "xa|x|x"},
+        StatementCase{TW_LETTERS "SELECT CASE WHEN id = 1 THEN s ELSE n END FROM #t1 ORDER BY id", "x;y;z"}),
+    StatementCaseName);
+
+// A value stored into a column, a variable or a parameter of a number's
+// type is refused in the words of its own conversion.
+INSTANTIATE_TEST_SUITE_P(
+    StringsStoredAsNumbers, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{TW_LETTERS "UPDATE #t1 SET id = 'x'",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{TW_LETTERS "UPDATE #t1 SET id = N'x'",
+                      "245 16 Conversion failed when converting the nvarchar value 'x' to data type int."},
+        StatementCase{TW_LETTERS "UPDATE #t1 SET id = s WHERE id = 2",
+                      "245 16 Conversion failed when converting the varchar value 'y' to data type int."},
+        StatementCase{TW_LETTERS "UPDATE #t1 SET id = CASE WHEN id = 3 THEN 'x' ELSE 99 END",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{TW_LETTERS "INSERT #t1 (id) VALUES ('x')",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{TW_LETTERS "INSERT #t1 (id, s) VALUES (4, 'w'), ('v', 'v')",
+                      "245 16 Conversion failed when converting the varchar value 'v' to data type int."},
+        StatementCase{TW_LETTERS "INSERT #t1 (id) SELECT s FROM #t1",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{"CREATE TABLE #d (id int, a int DEFAULT 'x') INSERT #d (id) VALUES (1)",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{"DECLARE @i int = 'x'",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{"DECLARE @i int SET @i = 'x'",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{"DECLARE @i int SELECT @i = 'x'",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{"UPDATE dbo.Orders SET CustomerID = 'x' WHERE OrderID = 1",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        // Still run:
+        StatementCase{TW_DIGITS "UPDATE #t2 SET id = s SELECT id FROM #t2 ORDER BY id", "3;12"},
+        StatementCase{TW_DIGITS "INSERT #t2 (id) VALUES ('40') INSERT #t2 (id) SELECT n FROM #t2 WHERE id = 2 "
+                                "SELECT id FROM #t2 ORDER BY id", "1;2;20;40"},
+        StatementCase{"DECLARE @i int = ' 7' SET @i = @i + '1' SELECT @i", "8"}),
+    StatementCaseName);
+#undef TW_LETTERS
+#undef TW_DIGITS
+
 // A refusal names the value's own type: Unicode or not, fixed or varying.
 INSTANTIATE_TEST_SUITE_P(
     TypeNamedInRefusals, UnchangedDataTest,
@@ -1782,6 +1897,27 @@ INSTANTIATE_TEST_SUITE_P(
                       "ROLLBACK", "1"},
         StatementCase{"SELECT XACT_STATE(1)", "174 The xact_state function requires 0 argument(s)."}),
     StatementCaseName);
+
+// A procedure's parameter of a number's type takes text that writes a number,
+// and refuses other text as SQL Server does a parameter's conversion.
+TEST_F(ServerTest, ANumberParameterRefusesTextThatIsNoNumber)
+{
+    ASSERT_FALSE(Run("CREATE PROCEDURE dbo.p_Twice @i int AS SELECT @i * 2").HasError());
+    const struct {
+        const char* call;
+        const char* answer;
+    } cases[] = {
+        {"EXEC dbo.p_Twice 'x'", "8114 16 Error converting data type varchar to int."},
+        {"EXEC dbo.p_Twice @i = 'x'", "8114 16 Error converting data type varchar to int."},
+        {"DECLARE @s varchar(5) SET @s = 'y' EXEC dbo.p_Twice @s", "8114 16 Error converting data type varchar to int."},
+        // Still run:
+        {"EXEC dbo.p_Twice '21'", "42"},
+        {"DECLARE @s nvarchar(5) SET @s = N' 4' EXEC dbo.p_Twice @i = @s", "8"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Answer(Run(c.call)), c.answer) << c.call;
+    EXPECT_FALSE(Run("DROP PROCEDURE dbo.p_Twice").HasError());
+}
 
 // A SELECT INTO that fails leaves no table behind: the name stays free for the next one.
 TEST_F(ServerTest, ARefusedSelectIntoLeavesNoTable)

@@ -84,4 +84,32 @@ INSTANTIATE_TEST_SUITE_P(
                      "begin catch print 'caught' end catch drop table #t",
                      {"0 0 caught"}}));
 
+// An error names the line of the batch it was found on: a syntax error the
+// line where reading stopped (the last token's when the batch ended too
+// soon), a run-time error its statement's.
+TEST_F(ServerTest, AnErrorNamesTheLineItWasFoundOn)
+{
+    const struct {
+        const char* batch;
+        const char* first; // the first error: "Line n: text"
+    } cases[] = {
+        {"select 1 +", "Line 1: Incorrect syntax near '+'."},
+        {"select 1\n\nselect * from\n", "Line 3: Incorrect syntax near 'from'."},
+        {"select 1\nselect 2 ,, 3\nselect 4", "Line 2: Incorrect syntax near ','."},
+        {"select 1\nselect 2\nselect 3 +", "Line 3: Incorrect syntax near '+'."},
+        {"-- a note\n/* two\nlines */\n\nselect 1 +\n\n", "Line 5: Incorrect syntax near '+'."},
+        {"select 'a\nb\nc'\nselect 2 +\n", "Line 4: Incorrect syntax near '+'."},
+        {"select 1\ncreate table #lines (a int,\n b int,)\n", "Line 3: Incorrect syntax near ')'."},
+        {"select 1\nif 1 = 1\nbegin\n  select 2\n  select 3 * * 4\nend", "Line 5: Incorrect syntax near '*'."},
+        // Run-time errors keep their statement's line:
+        {"select 1\n\nselect 1 / 0", "Line 3: Divide by zero error encountered."},
+    };
+    for (const auto& c : cases) {
+        const BufferedSink sink = Run(c.batch);
+        ASSERT_TRUE(sink.HasError()) << c.batch;
+        const Message& error = *sink.FirstError();
+        EXPECT_EQ("Line " + std::to_string(error.line) + ": " + error.text, c.first) << c.batch;
+    }
+}
+
 } // namespace tw::server::test
