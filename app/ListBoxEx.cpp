@@ -4,6 +4,7 @@
 
 #include "platform/mfc/AfxThreadState.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/DragFeedback.h"
 #include "platform/mfc/WindowEnd.h"
 
 const UINT WM_IPC_CTRLMSG = ::RegisterWindowMessage("ipc_CtrlMsg");
@@ -64,19 +65,6 @@ bool InPlaceShow(CWnd& wnd, const RECT& rect)
     wnd.SetWindowPos(&CWnd::wndTop, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                      SWP_SHOWWINDOW | SWP_NOREDRAW | SWP_NOACTIVATE);
     return true;
-}
-
-// The halftone pattern of the insert mark: every other pixel.
-HBRUSH ListBoxExHalftoneBrush()
-{
-    static const WORD pattern[8] = {0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA};
-    static HBRUSH brush = [] {
-        HBITMAP bitmap = ::CreateBitmap(8, 8, 1, 1, pattern);
-        HBRUSH made = ::CreatePatternBrush(bitmap);
-        ::DeleteObject(bitmap);
-        return made;
-    }();
-    return brush;
 }
 
 }  // namespace
@@ -599,7 +587,7 @@ void CListBoxEx::DrawInsert(int nItem)
 }
 
 // A 4-pixel bar along the row's top edge with a taller tick at each end,
-// inverted so that drawing it twice removes it.
+// drawn through the drag feedback brush so that drawing it twice removes it.
 void CListBoxEx::DrawInsertMark(int nRow)
 {
     if (nRow < 0)
@@ -611,7 +599,7 @@ void CListBoxEx::DrawInsertMark(int nRow)
     GetClientRect(client);
     CDC* pDC = GetDC();
     pDC->IntersectClipRect(client);
-    HGDIOBJ old = ::SelectObject(pDC->GetSafeHdc(), ListBoxExHalftoneBrush());
+    CBrush* pOld = pDC->SelectObject(tw::mfc::DragFeedbackBrush());
     const int left = item.left + 5;
     const int right = item.right - 5;
     const int top = item.top - 2;
@@ -620,7 +608,7 @@ void CListBoxEx::DrawInsertMark(int nRow)
     pDC->PatBlt(left, top + 4, 3, 4, PATINVERT);
     pDC->PatBlt(right - 3, top - 4, 3, 4, PATINVERT);
     pDC->PatBlt(right - 3, top + 4, 3, 4, PATINVERT);
-    ::SelectObject(pDC->GetSafeHdc(), old);
+    pDC->SelectObject(pOld);
     ReleaseDC(pDC);
 }
 

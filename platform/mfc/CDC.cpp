@@ -2,6 +2,7 @@
 
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CWnd.h"
+#include "platform/mfc/DragFeedback.h"
 #include "platform/mfc/HandleMap.h"
 
 IMPLEMENT_DYNCREATE(CDC, CObject)
@@ -27,14 +28,16 @@ DcMap& Map()
     return map;
 }
 
-// A 50% checkerboard, the brush of drag frames.
-HBRUSH HalftoneBrush()
+// A checkerboard of white and middle grey: with PATINVERT one half of the
+// pixels is inverted, the other has the top bit of each channel flipped.
+HBRUSH DragFeedbackBrush()
 {
     static const HBRUSH brush = [] {
-        WORD pattern[8];
-        for (int i = 0; i < 8; ++i)
-            pattern[i] = static_cast<WORD>(0x5555 << (i & 1));
-        HBITMAP bitmap = ::CreateBitmap(8, 8, 1, 1, pattern);
+        DWORD pattern[8 * 8];
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                pattern[y * 8 + x] = ((x + y) & 1) != 0 ? 0xFFFFFF : 0x808080;
+        HBITMAP bitmap = ::CreateBitmap(8, 8, 1, 32, pattern);
         HBRUSH made = bitmap ? ::CreatePatternBrush(bitmap) : nullptr;
         if (bitmap)
             ::DeleteObject(bitmap);
@@ -67,6 +70,11 @@ CDC* PASCAL CDC::FromHandle(HDC hDC)
 void PASCAL CDC::DeleteTempMap()
 {
     dc_detail::Map().DeleteTemp();
+}
+
+CBrush* tw::mfc::DragFeedbackBrush()
+{
+    return CBrush::FromHandle(dc_detail::DragFeedbackBrush());
 }
 
 BOOL CDC::Attach(HDC hDC)
@@ -383,7 +391,7 @@ void CDC::DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeL
         rgn.CombineRgn(&rgnOutside, &rgnInside, RGN_XOR);
     };
     if (!pBrush)
-        pBrush = CBrush::FromHandle(dc_detail::HalftoneBrush());
+        pBrush = tw::mfc::DragFeedbackBrush();
     if (!pBrushLast)
         pBrushLast = pBrush;
 

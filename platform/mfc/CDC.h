@@ -128,7 +128,7 @@ public:
     BOOL DrawFrameControl(LPRECT lpRect, UINT nType, UINT nState);
     void DrawFocusRect(LPCRECT lpRect);
     // The rubber-band frame of a drag: the old frame is erased and the new drawn
-    // with an inverting brush (the halftone one when lpBrush is NULL).
+    // with an inverting brush (the drag feedback brush when lpBrush is NULL).
     void DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeLast, CBrush* pBrush = nullptr,
                       CBrush* pBrushLast = nullptr);
     BOOL DrawIcon(int x, int y, HICON hIcon);

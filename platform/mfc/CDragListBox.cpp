@@ -1,6 +1,7 @@
 #include "platform/mfc/CDragListBox.h"
 
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/DragFeedback.h"
 
 IMPLEMENT_DYNAMIC(CDragListBox, CListBox)
 
@@ -63,7 +64,8 @@ void CDragListBox::DrawInsert(int nItem)
     m_nLast = nItem;
 }
 
-// A two-pixel bar across the top of the item, inverted so a second call removes it.
+// A two-pixel bar across the top of the item, drawn through the drag feedback
+// brush so a second call removes it.
 void CDragListBox::DrawSingle(int nIndex)
 {
     if (nIndex == -1)
@@ -75,7 +77,9 @@ void CDragListBox::DrawSingle(int nIndex)
         return;
     CDC* pDC = GetDC();
     pDC->IntersectClipRect(&client);
-    pDC->PatBlt(item.left, item.top - 2, item.Width(), 4, DSTINVERT);
+    CBrush* pOld = pDC->SelectObject(tw::mfc::DragFeedbackBrush());
+    pDC->PatBlt(item.left, item.top - 2, item.Width(), 4, PATINVERT);
+    pDC->SelectObject(pOld);
     ReleaseDC(pDC);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/mfc/CCreateContext.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/DragFeedback.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CView.h"
 #include "platform/win32/kernel/kernel.h"
@@ -529,13 +530,16 @@ CRect CSplitterWnd::BoxTrackerRect(CPoint pt) const
     return CRect(left, client.top, left + m_cxSplitterGap, client.bottom);
 }
 
-// Inverting twice puts the pixels back, so drawing the same rectangle again erases it.
+// Drawn through the drag feedback brush, which shows on any pane; drawing the
+// same rectangle again puts the pixels back.
 void CSplitterWnd::InvertTracker(const CRect& rect)
 {
     if (rect.IsRectEmpty())
         return;
     CClientDC dc(this);
-    dc.PatBlt(rect.left, rect.top, rect.Width(), rect.Height(), DSTINVERT);
+    CBrush* pOld = dc.SelectObject(tw::mfc::DragFeedbackBrush());
+    dc.PatBlt(rect.left, rect.top, rect.Width(), rect.Height(), PATINVERT);
+    dc.SelectObject(pOld);
 }
 
 void CSplitterWnd::OnCancelMode()

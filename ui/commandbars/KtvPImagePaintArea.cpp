@@ -92,7 +92,9 @@ void CKtvPImagePaintArea::SetBitmap(CBitmap* pBitmap)
         m_sizeCellCy = (rectClient.Height() - 2) / m_sizeImageCy;
     }
     m_penStretch.DeleteObject();
-    m_penStretch.CreatePen(PS_SOLID, std::max(1, std::min(m_sizeCellCx, m_sizeCellCy)), globalData.clrBtnText);
+    // XORed on, the middle grey moves every channel by half its range: the shape
+    // being stretched shows on cells of any colour and drawing it again takes it off.
+    m_penStretch.CreatePen(PS_SOLID, std::max(1, std::min(m_sizeCellCx, m_sizeCellCy)), RGB(0x80, 0x80, 0x80));
 }
 
 void CKtvPImagePaintArea::SetColor(COLORREF color)
@@ -205,7 +207,7 @@ void CKtvPImagePaintArea::DrawStretch(const CRect& rect)
     dc.SelectClipRgn(&rgn);
     CPen* pOldPen = dc.SelectObject(&m_penStretch);
     CGdiObject* pOldBrush = dc.SelectStockObject(NULL_BRUSH);
-    const int nOldRop = dc.SetROP2(R2_NOT);
+    const int nOldRop = dc.SetROP2(R2_XORPEN);
     auto centre = [this](int p, int cell) { return 1 + p * cell + cell / 2; };
     const int x1 = centre(rect.left, m_sizeCellCx);
     const int y1 = centre(rect.top, m_sizeCellCy);

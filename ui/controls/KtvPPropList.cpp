@@ -10,6 +10,7 @@
 #include "platform/mfc/AfxThreadState.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/DragFeedback.h"
 #include "platform/mfc/CDialog.h"
 #include "ui/commandbars/KtvPMemDC.h"
 #include "ui/controls/KtvPPropItems.h"
@@ -697,10 +698,19 @@ void CKtvPPropList::OnHeaderEndTrack(NMHDR*, LRESULT* pResult)
     TrackColumnDivider(-1);
 }
 
+// The divider lines of a drag, drawn through the drag feedback brush: they show
+// on any colour of the list, and drawing one again takes it off.
+static void InvertTrackLine(CDC& dc, const CRect& rect)
+{
+    CBrush* pOld = dc.SelectObject(tw::mfc::DragFeedbackBrush());
+    dc.PatBlt(rect.left, rect.top, rect.Width(), rect.Height(), PATINVERT);
+    dc.SelectObject(pOld);
+}
+
 void CKtvPPropList::TrackColumnDivider(int nOffset)
 {
     CClientDC dc(this);
-    if (!m_bTrackColumnLive && !m_rectTrackHeader.IsRectEmpty()) dc.InvertRect(m_rectTrackHeader);
+    if (!m_bTrackColumnLive && !m_rectTrackHeader.IsRectEmpty()) InvertTrackLine(dc, m_rectTrackHeader);
     if (nOffset < 0) {
         m_rectTrackHeader.SetRectEmpty();
         return;
@@ -710,13 +720,13 @@ void CKtvPPropList::TrackColumnDivider(int nOffset)
     if (m_bTrackColumnLive)
         SetColumnWidthFromHeader(nOffset);
     else
-        dc.InvertRect(m_rectTrackHeader);
+        InvertTrackLine(dc, m_rectTrackHeader);
 }
 
 void CKtvPPropList::TrackDescriptionDivider(int y)
 {
     CClientDC dc(this);
-    if (!m_rectTrackDescr.IsRectEmpty()) dc.InvertRect(m_rectTrackDescr);
+    if (!m_rectTrackDescr.IsRectEmpty()) InvertTrackLine(dc, m_rectTrackDescr);
     if (y == INT_MIN) {
         m_rectTrackDescr.SetRectEmpty();
         return;
@@ -726,7 +736,7 @@ void CKtvPPropList::TrackDescriptionDivider(int y)
     y = std::max(y, (int)rectClient.top + m_nHeaderHeight + m_nRowHeight);
     y = std::min(y, (int)rectClient.bottom - m_nRowHeight);
     m_rectTrackDescr = CRect(rectClient.left, y - 1, rectClient.right, y + 1);
-    dc.InvertRect(m_rectTrackDescr);
+    InvertTrackLine(dc, m_rectTrackDescr);
 }
 
 // --- scrolling --------------------------------------------------------------------------------------

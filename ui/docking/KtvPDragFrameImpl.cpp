@@ -300,34 +300,10 @@ void CKtvPDragFrameImpl::DrawTabShape(CWnd* pTarget, BOOL bErase)
     m_bTabShapeDrawn = !bErase;
 }
 
-// The outline's dots: every other pixel inverted, the ones between flipped
-// to the far half of their range. Inverted alone, the dots vanish on the
-// middle grey of an empty document area; flipped alone, they are faint on
-// white. Both are drawn again to erase, as the inversion is.
-static HBRUSH OutlineBrush()
-{
-    static const HBRUSH brush = [] {
-        DWORD pattern[8 * 8];
-        for (int y = 0; y < 8; ++y) {
-            for (int x = 0; x < 8; ++x) {
-                pattern[y * 8 + x] = ((x + y) & 1) != 0 ? 0xFFFFFF : 0x808080;
-            }
-        }
-        HBITMAP bitmap = ::CreateBitmap(8, 8, 1, 32, pattern);
-        HBRUSH made = bitmap != nullptr ? ::CreatePatternBrush(bitmap) : nullptr;
-        if (bitmap != nullptr) {
-            ::DeleteObject(bitmap);
-        }
-        return made;
-    }();
-    return brush;
-}
-
 void CKtvPDragFrameImpl::DrawOutline(LPCRECT pOld, LPCRECT pNew, BOOL bFirst, int nNewWidth, int nOldWidth)
 {
     CWnd* pDesktop = CWnd::GetDesktopWindow();
     CWindowDC dc(pDesktop);
-    const HBRUSH hBrush = OutlineBrush();  // without it, the plain halftone
-    dc.DrawDragRect(pNew, CSize(nNewWidth, nNewWidth), bFirst ? nullptr : pOld, CSize(nOldWidth, nOldWidth),
-                    hBrush != nullptr ? CBrush::FromHandle(hBrush) : nullptr);
+    // The drag feedback brush: it shows on the middle grey of an empty document area as on white.
+    dc.DrawDragRect(pNew, CSize(nNewWidth, nNewWidth), bFirst ? nullptr : pOld, CSize(nOldWidth, nOldWidth));
 }

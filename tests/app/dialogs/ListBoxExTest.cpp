@@ -603,11 +603,10 @@ TEST_F(ListBoxExTest, ADragMarksWhereTheRowWillLandAndTheMarkGoesWithTheDrop)
     const POINT over = ScreenPointOf(hwnd, target.left + 20, target.top + 3);
     input.MouseMove(over.x, over.y);
     PumpFiltered();
-    // A halftone bar along the row's top edge: every other pixel inverted,
-    // from 5 pixels in at each side; a tick at each end stands above it.
-    const int bar = inverted(barLeft, barRight);
-    EXPECT_GE(bar, (barRight - barLeft) / 2 - 1);
-    EXPECT_LE(bar, (barRight - barLeft) / 2 + 1);
+    // A bar along the row's top edge, every pixel changed (every other one
+    // inverted, the ones between moved by half the range), from 5 pixels in
+    // at each side; a tick at each end stands above it.
+    EXPECT_EQ(inverted(barLeft, barRight), barRight - barLeft);
     EXPECT_EQ(inverted(target.left, barLeft), 0);
     EXPECT_EQ(inverted(barRight, target.right), 0);
     int tick = 0;

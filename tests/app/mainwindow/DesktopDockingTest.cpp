@@ -1681,6 +1681,44 @@ TEST_F(DesktopDockingTest, TheOutlineOfAFloatShowsOverEveryDocumentArea)
     }
 }
 
+// A splitter's strip dragged, in a hand's steps, across the empty document
+// area's grey (the query window closed), the button still down: its
+// tracking line shows plainly all along where it crosses the grey; let go,
+// the pane's edge lies there. Inverted, the line was the grey's own shade
+// and the user let go blind.
+struct TrackedStrip {
+    const char* name;
+    const char* hold;  // pressed on the strip, moved across the documents
+    int left, top, right, bottom;  // the band over the grey the line crosses
+    int nPixels;                   // how many of its pixels the line covers
+};
+
+TEST_F(DesktopDockingTest, ASplittersTrackingLineShowsOverTheEmptyDocumentArea)
+{
+    const TrackedStrip strips[] = {
+        // Output's strip (901-904) up to 600: a line 4 high from 400 to 900.
+        {"output", "hold 600 902 600 850 600 700 600 600 600 601", 400, 590, 900, 612, 4 * 500},
+        // The Object pane's strip (200-203) right to 500: a line 4 wide from 300 to 700.
+        {"object", "hold 201 500 260 500 400 500 500 500 501 500", 490, 300, 512, 700, 4 * 400},
+    };
+    for (const TrackedStrip& strip : strips) {
+        SCOPED_TRACE(strip.name);
+        StartAfresh();
+        const auto [start, tracking, moved] = ShotsAroundHeldDrag(
+            {"key ctrl+F4", "gone query window: (embedded) - Untitled_1 - (New Query)"}, strip.hold, "tracking.xwd");
+        if (HasFatalFailure())
+            return;
+        int nSeen = 0;
+        for (int y = strip.top; y < strip.bottom; ++y)
+            nSeen += PlainlyChangedInRow(start, tracking, y, strip.left, strip.right);
+        // Every other pixel of the line moves by half the range at least.
+        EXPECT_GE(nSeen * 2, strip.nPixels) << "the tracking line seen over the grey";
+        EXPECT_GT(ChangedOutside(start, moved, 0, 0, 0, 0), 1000) << "the pane's edge moved where the line was";
+        fs::copy_file(folder / "tracking.xwd", folder / (std::string(strip.name) + ".xwd"),
+                      fs::copy_options::overwrite_existing);
+    }
+}
+
 // The Output pane, made 100 pixels high, dragged by its caption, in a hand's
 // steps, over the editor and let go: it floats at a size a pane can be used
 // at, not at 100 by 100, and where its outline showed it.

@@ -4,6 +4,8 @@
 // changes that must always tile the layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -174,6 +176,77 @@ TEST_P(ShownPaneTest, APaneShownAgainTakesItsSizeBackAndThePaneAcrossGivesWay)
 INSTANTIATE_TEST_SUITE_P(Sides, ShownPaneTest, ::testing::Values((DWORD)CBRS_ALIGN_TOP, (DWORD)CBRS_ALIGN_BOTTOM),
                          [](const ::testing::TestParamInfo<DWORD>& info) {
                              return std::string(info.param == CBRS_ALIGN_TOP ? "TopHidden" : "BottomHidden");
+                         });
+
+// A slider dragged across a pane of each colour, the middle greys of an empty
+// document area among them: its tracking line stands out from what is under
+// it wherever it goes, and where it was is left as it was.
+struct TrackerBackground {
+    const char* name;
+    COLORREF clr;
+};
+
+class SliderTrackerTest : public BarContainerTest, public ::testing::WithParamInterface<TrackerBackground> {
+protected:
+    static int LeastChannelChange(uint32_t a, uint32_t b)
+    {
+        int nLeast = 255;
+        for (int nShift = 0; nShift < 24; nShift += 8) {
+            const int nA = (int)((a >> nShift) & 0xFF);
+            const int nB = (int)((b >> nShift) & 0xFF);
+            nLeast = std::min(nLeast, std::abs(nA - nB));
+        }
+        return nLeast;
+    }
+};
+
+TEST_P(SliderTrackerTest, TheTrackingLineShowsOverThePaneAndLeavesNothingBehind)
+{
+    TestPane* pPane = DockedPane(1, CBRS_ALIGN_LEFT, 200, 100, GetParam().clr);
+    CKtvPSlider* pSlider = pPane->GetDefaultSlider();
+    ASSERT_NE(nullptr, pSlider);
+    pPane->UpdateWindow();
+    Pump();
+    CRect rectBody;
+    pPane->GetClientRect(rectBody);
+    pPane->ClientToScreen(rectBody);
+    const CRect rectSlider = Rect(pSlider);
+    const std::vector<uint32_t> before = tw::test::ScreenPixels();
+    const int nWidth = tw::display::Display::Instance().GetScreen().Width();
+    auto pixel = [](int x, int y) { return tw::display::Display::Instance().GetScreen().Pixel(x, y); };
+
+    Drag(rectSlider.CenterPoint(), {CPoint(-40, 0), CPoint(-40, 0)}, false);
+    CRect rectLine = rectSlider;
+    rectLine.OffsetRect(-80, 0);
+    for (int y = rectBody.top; y < rectBody.bottom; ++y) {
+        for (int x = rectLine.left; x + 1 < rectLine.right; ++x) {
+            const int nChange = std::max(LeastChannelChange(pixel(x, y), before[y * nWidth + x]),
+                                         LeastChannelChange(pixel(x + 1, y), before[y * nWidth + x + 1]));
+            ASSERT_GE(nChange, 100) << "the line is lost at " << x << "," << y;
+        }
+    }
+    CRect rectFirst = rectSlider;
+    rectFirst.OffsetRect(-40, 0);
+    for (int y = rectSlider.top; y < rectSlider.bottom; ++y) {
+        for (int x = rectFirst.left; x < rectFirst.right; ++x) {
+            ASSERT_EQ(before[y * nWidth + x], pixel(x, y)) << "left behind at " << x << "," << y;
+        }
+    }
+    const CPoint ptEnd = rectSlider.CenterPoint() + CPoint(-80, 0);
+    input.ButtonUp(tw::display::MouseButton::Left, ptEnd.x, ptEnd.y);
+    Pump();
+    EXPECT_EQ(120, Rect(pPane).Width()) << "the pane takes the line's place";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backgrounds, SliderTrackerTest,
+                         ::testing::Values(TrackerBackground{"DocumentGrey", RGB(128, 128, 128)},
+                                           TrackerBackground{"JustBelowTheMiddle", RGB(127, 127, 127)},
+                                           TrackerBackground{"White", RGB(255, 255, 255)},
+                                           TrackerBackground{"Black", RGB(0, 0, 0)},
+                                           TrackerBackground{"Face", RGB(212, 208, 200)},
+                                           TrackerBackground{"Highlight", RGB(10, 36, 106)}),
+                         [](const ::testing::TestParamInfo<TrackerBackground>& info) {
+                             return std::string(info.param.name);
                          });
 
 TEST_F(BarContainerTest, AStoredShareOfNothingOrAllCountsAsHalf)

@@ -164,6 +164,13 @@ COLORREF Inverted(COLORREF colour)
     return RGB(255 - GetRValue(colour), 255 - GetGValue(colour), 255 - GetBValue(colour));
 }
 
+// The tracker's pixel over that colour: inverted, or each channel moved by half
+// the range, as the drag feedback's pattern falls there.
+bool IsTrackerOver(COLORREF colour, COLORREF shown)
+{
+    return shown == Inverted(colour) || shown == (colour ^ RGB(0x80, 0x80, 0x80));
+}
+
 TEST_F(SplitBoxTest, TheTrackerFollowsTheDraggedBoxOverThePanes)
 {
     Make(2, 1);
@@ -179,12 +186,12 @@ TEST_F(SplitBoxTest, TheTrackerFollowsTheDraggedBoxOverThePanes)
     input.ButtonDown(tw::display::MouseButton::Left, grab.x, grab.y);
     input.MouseMove(grab.x, grab.y + 100);
     PumpSplitBoxes();
-    EXPECT_EQ(SplitterPixel(split, 150, 100 + gap / 2), Inverted(at100));
+    EXPECT_TRUE(IsTrackerOver(at100, SplitterPixel(split, 150, 100 + gap / 2)));
 
     input.MouseMove(grab.x, grab.y + 150);
     PumpSplitBoxes();
     EXPECT_EQ(SplitterPixel(split, 150, 100 + gap / 2), at100) << "the old outline is taken away";
-    EXPECT_EQ(SplitterPixel(split, 150, 150 + gap / 2), Inverted(at150));
+    EXPECT_TRUE(IsTrackerOver(at150, SplitterPixel(split, 150, 150 + gap / 2)));
 
     input.ButtonUp(tw::display::MouseButton::Left, grab.x, grab.y + 150);
     PumpSplitBoxes();

@@ -1,6 +1,9 @@
 // Device contexts and drawing objects: the framework's own drawing helpers
 // by pixel, point-size fonts, objects that delete or keep their handles, and
 // the DCs a window hands out.
+#include <algorithm>
+#include <cstdlib>
+
 #include "tests/platform/mfc/windows/WindowTestFixture.h"
 
 namespace tw::mfc::test {
@@ -64,6 +67,60 @@ TEST_F(MemoryCanvas, DragRectDrawnTwiceErasesItself)
     dc.DrawDragRect(frame, CSize(2, 2), nullptr, CSize(0, 0));
     for (int x = 0; x < 10; ++x)
         EXPECT_EQ(dc.GetPixel(x, 1), kWhite) << x;
+}
+
+// How far a colour moved: the least change over its three channels.
+int LeastChannelChange(COLORREF a, COLORREF b)
+{
+    const int r = std::abs(GetRValue(a) - GetRValue(b));
+    const int g = std::abs(GetGValue(a) - GetGValue(b));
+    const int bl = std::abs(GetBValue(a) - GetBValue(b));
+    return std::min(r, std::min(g, bl));
+}
+
+// A splitter's tracking line (a frame half its width thick, so solid) drawn,
+// moved and taken off over backgrounds of many colours, the middle greys of
+// an empty document area among them: wherever it stands, no two pixels side
+// by side stay near the background, and what it leaves is the background.
+TEST_F(WindowTest, DragFeedbackShowsOnEveryBackgroundAndLeavesItAsItWas)
+{
+    struct Background {
+        const char* name;
+        COLORREF clr;
+    };
+    const Background backgrounds[] = {
+        {"document area", RGB(128, 128, 128)}, {"just below the middle", RGB(127, 127, 127)},
+        {"white", RGB(255, 255, 255)},         {"black", RGB(0, 0, 0)},
+        {"face", RGB(212, 208, 200)},          {"dark shadow", RGB(64, 64, 64)},
+        {"highlight", RGB(10, 36, 106)},       {"light grey", RGB(192, 192, 192)},
+    };
+    for (const Background& bg : backgrounds) {
+        SCOPED_TRACE(bg.name);
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateBitmap(40, 20, 1, 32, nullptr));
+        CBitmap* pOld = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 40, 20, bg.clr);
+        const CRect first(10, 0, 14, 20);
+        const CRect second(25, 0, 29, 20);
+        dc.DrawDragRect(first, CSize(2, 2), nullptr, CSize(2, 2));
+        dc.DrawDragRect(second, CSize(2, 2), first, CSize(2, 2));
+        for (int y = second.top; y < second.bottom; ++y) {
+            for (int x = second.left; x + 1 < second.right; ++x) {
+                const int nChange = std::max(LeastChannelChange(dc.GetPixel(x, y), bg.clr),
+                                             LeastChannelChange(dc.GetPixel(x + 1, y), bg.clr));
+                EXPECT_GE(nChange, 100) << "the line is lost at " << x << "," << y;
+            }
+        }
+        dc.DrawDragRect(CRect(0, 0, 0, 0), CSize(2, 2), second, CSize(2, 2));
+        int nLeft = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x)
+                nLeft += dc.GetPixel(x, y) != bg.clr;
+        EXPECT_EQ(nLeft, 0) << "pixels left changed after the line went";
+        dc.SelectObject(pOld);
+    }
 }
 
 TEST_F(WindowTest, PointFontHeightIsTheCharacterHeightOfTheScreen)
