@@ -1809,6 +1809,9 @@ std::string Translator::TablePrimary(bool reading, bool leftmost)
                Peek().Is("OPENXML") || Peek().Is("CONTAINSTABLE") || Peek().Is("FREETEXTTABLE")) {
         throw SqlError::NotSupported(Peek().text);
     } else {
+        // A keyword where a table's name belongs ("FROM WHERE") is no name at all.
+        if (Peek().kind == TokenKind::Name && Lexer::IsReservedWord(Peek().text))
+            Fail();
         selfReference_ = false;
         sql = TableName();
         self = selfReference_;

@@ -33,6 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SyntaxCase{"SELECT 'abc", 105, "Unclosed quotation mark after the character string 'abc'."},
                       SyntaxCase{"SELECT 1 /* outer /* inner */", 113, "Missing end comment mark '*/'."},
                       SyntaxCase{"SELECT FROM Orders", 156, "Incorrect syntax near the keyword 'FROM'."},
+                      // A keyword where a table's name belongs is no table's name.
+                      SyntaxCase{"select 3 from where", 156, "Incorrect syntax near the keyword 'where'."},
+                      SyntaxCase{"SELECT 1 FROM Orders JOIN order ON 1 = 1", 156,
+                                 "Incorrect syntax near the keyword 'order'."},
                       // A keyword that needs more after it, last in the batch, is the one named.
                       SyntaxCase{"SELECT * FROM Orders WHERE", 102, "Incorrect syntax near 'WHERE'."},
                       SyntaxCase{"select * from", 102, "Incorrect syntax near 'from'."},
