@@ -163,7 +163,6 @@ TEST_F(QueryWindowOpenTransaction, CancelAtTheSaveQuestionKeepsTheTransaction)
                 if (saveAnswer != IDCANCEL || transactionAnswer == IDYES)
                     cases.push_back({close, saveAnswer, transactionAnswer});
     const char* kScript = "ClosedWithTransaction.sql";
-    const std::string kSaveQuestion = std::string("Save changes to ") + kScript + "?";
     const std::string kTransactionQuestion = "This window has an open transaction. Commit it before closing?\n"
                                              "Yes commits, No rolls it back, Cancel keeps the window open.";
     int value = 100;
@@ -180,13 +179,16 @@ TEST_F(QueryWindowOpenTransaction, CancelAtTheSaveQuestionKeepsTheTransaction)
         ASSERT_NE(pDoc, nullptr);
         pDoc->SetPathName(kScript, FALSE);
         pDoc->SetModifiedFlag(TRUE);
+        // The text's question names the window by its title, which holds the script's name.
+        const std::string saveQuestion = "Save changes to " + std::string(pDoc->GetTitle().GetString()) + "?";
+        EXPECT_NE(saveQuestion.find(kScript), std::string::npos) << saveQuestion;
         const HWND hWindow = window->GetSafeHwnd();
         const HWND hMain = frame->GetSafeHwnd();
         {
             WindowAnswers answers(WindowAnswers::inTurn, {c.saveAnswer, c.transactionAnswer});
             SendClose(c.close);
             PumpApp();
-            std::vector<std::string> expected = {kSaveQuestion};
+            std::vector<std::string> expected = {saveQuestion};
             if (c.saveAnswer != IDCANCEL)
                 expected.push_back(kTransactionQuestion);
             EXPECT_EQ(answers.texts, expected) << "the text first, then the transaction, each asked once";
