@@ -2565,6 +2565,12 @@ bool ConvertibleCharacter(const TypeSpec& t)
 {
     return t.IsKnown() && t.IsCharacter() && t.name != "text" && t.name != "ntext";
 }
+// The conversion of a character value to a number or date type, refused in the words of its own type.
+std::string CharacterConverted(const std::string& sql, const TypeSpec& target, const TypeSpec& own)
+{
+    return "tw_convert(" + sql + ", " + Translator::Literal(target.Spelling()) + ", NULL, " +
+           Translator::Literal(own.name == "sysname" ? std::string("nvarchar") : own.name) + ")";
+}
 } // namespace translator_detail
 
 std::string Translator::ConvertedCharacter(const std::string& sql, const TypeSpec& own, const TypeSpec& other,
@@ -2574,8 +2580,7 @@ std::string Translator::ConvertedCharacter(const std::string& sql, const TypeSpe
         return sql;
     if (!translator_detail::ConvertibleCharacter(own) || !translator_detail::OutranksCharacter(other))
         return sql;
-    return "tw_convert(" + sql + ", " + Literal(other.Spelling()) + ", NULL, " +
-           Literal(own.name == "sysname" ? std::string("nvarchar") : own.name) + ")";
+    return translator_detail::CharacterConverted(sql, other, own);
 }
 
 std::string Translator::CoerceDate(const std::string& sql, size_t begin, size_t end, const std::string& other) const
@@ -2722,9 +2727,8 @@ std::string Translator::Predicate()
                 // The subquery's column and the operand meet as a comparison's sides do.
                 const TypeSpec column = queryItems_.size() == 1 ? ItemTypeOf(queryItems_[0]) : TypeSpec{};
                 if (translator_detail::ConvertibleCharacter(column) && translator_detail::OutranksCharacter(operandType))
-                    query = "WITH tw_in(tw_in1) AS (" + query + ") SELECT tw_convert(tw_in1, " +
-                            Literal(operandType.Spelling()) + ", NULL, " +
-                            Literal(column.name == "sysname" ? std::string("nvarchar") : column.name) + ") FROM tw_in";
+                    query = "WITH tw_in(tw_in1) AS (" + query + ") SELECT " +
+                            translator_detail::CharacterConverted("tw_in1", operandType, column) + " FROM tw_in";
                 left = "(" + ConvertedCharacter(left, operandType, column, leftBegin, leftEnd) + " " + neg + "IN (" +
                        query + "))";
             } else if (operandType.name == "real") {
@@ -3235,8 +3239,7 @@ std::string Translator::StoredAs(const std::string& value, const TypeSpec& targe
     if (target.IsInteger() || target.name == "float") {
         if (!translator_detail::ConvertibleCharacter(source))
             return value;
-        return "tw_convert(" + value + ", " + Literal(target.Spelling()) + ", NULL, " +
-               Literal(source.name == "sysname" ? std::string("nvarchar") : source.name) + ")";
+        return translator_detail::CharacterConverted(value, target, source);
     }
     if (translator_detail::HasFixedLength(target)) {
         const bool variable = target.name.rfind("var", 0) == 0 || target.name.rfind("nvar", 0) == 0;
