@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 #include "platform/display/SdlLibrary.h"
+#include "platform/display/X11ConnectionThread.h"
 #include "platform/display/X11SelectionReply.h"
 #include <dlfcn.h>
 #include <poll.h>
@@ -250,15 +251,7 @@ public:
 
     ~Offer() override
     {
-        if (serving_.joinable()) {
-            stop_ = true;
-            const char wake = 1;
-            (void)!write(wake_[1], &wake, 1);
-            serving_.join();
-        }
-        for (int fd : wake_)
-            if (fd >= 0)
-                close(fd);
+        serving_.Stop();
         {
             std::lock_guard<std::mutex> hold(ServingLock());
             auto& serving = Serving();
@@ -272,11 +265,10 @@ public:
     bool Start()
     {
         x_.setSelectionOwner(display_, clipboard_, window_, CurrentTime);
-        if (x_.getSelectionOwner(display_, clipboard_) != window_ || pipe(wake_) != 0)
+        if (x_.getSelectionOwner(display_, clipboard_) != window_)
             return false;
         x_.sync(display_, False);
-        serving_ = std::thread([this] { Serve(); });
-        return true;
+        return serving_.Start([this] { Serve(); });
     }
 
     unsigned long Window() const override { return window_; }
@@ -294,7 +286,7 @@ private:
     void Serve()
     {
         bool owner = true;
-        while (!stop_ && (owner || !transfers_.empty())) {
+        while (!serving_.Stopping() && (owner || !transfers_.empty())) {
             while (x_.pending(display_) > 0) {
                 XEvent event;
                 x_.nextEvent(display_, &event);
@@ -307,8 +299,7 @@ private:
                 else if (event.type == DestroyNotify)
                     Forget(event.xdestroywindow.window);  // closed between two pieces
             }
-            pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_[0], POLLIN, 0}};
-            poll(fds, 2, -1);
+            serving_.Wait(ConnectionNumber(display_));
         }
     }
 
@@ -435,9 +426,7 @@ private:
     // the server refused a request on its window.
     ::Window answering_ = None;
     bool requestorFailed_ = false;
-    std::thread serving_;
-    std::atomic<bool> stop_{false};
-    int wake_[2] = {-1, -1};
+    X11ConnectionThread serving_;
 };
 
 }  // namespace

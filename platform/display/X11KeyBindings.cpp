@@ -2,13 +2,11 @@
 
 #include <SDL_syswm.h>
 #include "platform/display/SdlLibrary.h"
+#include "platform/display/X11ConnectionThread.h"
 #include <X11/XKBlib.h>
 #include <dlfcn.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <thread>
 #include <vector>
 
 namespace tw::display {
@@ -58,33 +56,22 @@ public:
 
     ~Follower() override
     {
-        if (following_.joinable()) {
-            stop_ = true;
-            const char wake = 1;
-            (void)!write(wake_[1], &wake, 1);
-            following_.join();
-        }
-        for (int fd : wake_)
-            if (fd >= 0)
-                close(fd);
+        following_.Stop();
         if (!lost_)
             x_.closeDisplay(display_);
     }
 
     bool Start()
     {
-        if (pipe(wake_) != 0)
-            return false;
         x_.selectEvents(display_, XkbUseCoreKbd, XkbMapNotifyMask, XkbMapNotifyMask);
         x_.flush(display_);
-        following_ = std::thread([this] { Follow(); });
-        return true;
+        return following_.Start([this] { Follow(); });
     }
 
 private:
     void Follow()
     {
-        while (!stop_) {
+        while (!following_.Stopping()) {
             while (x_.pending(display_) > 0) {
                 XEvent event;
                 x_.nextEvent(display_, &event);
@@ -94,9 +81,7 @@ private:
                 if (xkb.any.xkb_type == XkbMapNotify && (xkb.map.changed & XkbKeySymsMask) && xkb.map.num_key_syms > 0)
                     Note(xkb.map.time, xkb.map.first_key_sym, xkb.map.num_key_syms);
             }
-            pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_[0], POLLIN, 0}};
-            poll(fds, 2, -1);
-            if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            if (!following_.Wait(ConnectionNumber(display_))) {
                 // The server has gone: the program's own connection tells
                 // the program so; this one is left alone from here.
                 lost_ = true;
@@ -127,10 +112,8 @@ private:
     const KeyXlib& x_;
     ::Display* display_;
     int eventBase_;
-    int wake_[2] = {-1, -1};
-    std::atomic<bool> stop_{false};
     std::atomic<bool> lost_{false};
-    std::thread following_;
+    X11ConnectionThread following_;
 };
 
 }  // namespace
