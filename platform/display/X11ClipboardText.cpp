@@ -231,15 +231,20 @@ public:
         utf8_ = x_.internAtom(display_, "UTF8_STRING", False);
         plain_ = x_.internAtom(display_, "TEXT", False);
         incr_ = x_.internAtom(display_, "INCR", False);
-        kept_ = x_.internAtom(display_, "TARNWICK_COPIED_TEXT", False);
         // Pieces of a sixteenth of the largest request, about a megabyte, in
-        // whole words: the kept text is read back from word boundaries.
+        // whole words, each kept in a property of its own: the server makes a
+        // property's value anew on each append, so a text of hundreds of
+        // megabytes appended to one property took it minutes, with this
+        // program waiting on it. The pieces are handed over as they are kept.
         piece_ = std::max<size_t>(LargestRequest(x_, display_) / 16 / 4 * 4, 4096);
-        x_.changeProperty(display_, window_, kept_, utf8_, 8, PropModeReplace, nullptr, 0);
-        for (size_t at = 0; at < size_; at += piece_)
-            x_.changeProperty(display_, window_, kept_, utf8_, 8, PropModeAppend,
+        for (size_t at = 0; at < size_; at += piece_) {
+            const Atom kept = x_.internAtom(display_, ("TARNWICK_COPIED_TEXT_" + std::to_string(kept_.size())).c_str(),
+                                            False);
+            x_.changeProperty(display_, window_, kept, utf8_, 8, PropModeReplace,
                               reinterpret_cast<const unsigned char*>(text.data() + at),
                               static_cast<int>(std::min(piece_, size_ - at)));
+            kept_.push_back(kept);
+        }
         // A requestor may close while it is answered: the server's errors on
         // its window come here first, not to the process's handler.
         if (const XExtCodes* codes = x_.addExtension(display_)) {
@@ -397,16 +402,18 @@ private:
         return False;
     }
 
-    // Bytes of the kept text from `at` (a word boundary) into the requestor's property.
+    // Bytes of the kept text from `at` (where a piece starts, all of it or
+    // less) into the requestor's property.
     void Give(::Window requestor, Atom property, Atom type, size_t at, size_t count)
     {
         Atom keptType = None;
         int format = 0;
         unsigned long got = 0, after = 0;
         unsigned char* data = nullptr;
-        if (count > 0 && (x_.getWindowProperty(display_, window_, kept_, static_cast<long>(at / 4),
-                                                static_cast<long>((count + 3) / 4), False, utf8_, &keptType, &format,
-                                                &got, &after, &data) != Success ||
+        const size_t piece = at / piece_;
+        if (count > 0 && (piece >= kept_.size() ||
+                          x_.getWindowProperty(display_, window_, kept_[piece], 0, static_cast<long>((count + 3) / 4),
+                                               False, utf8_, &keptType, &format, &got, &after, &data) != Success ||
                           data == nullptr))
             got = 0;  // the server lost it: what was given ends here
         x_.changeProperty(display_, requestor, property, type, 8, PropModeReplace, data,
@@ -419,7 +426,8 @@ private:
     ::Display* display_;
     const size_t size_;
     ::Window window_ = 0;
-    Atom clipboard_ = None, targets_ = None, utf8_ = None, plain_ = None, incr_ = None, kept_ = None;
+    Atom clipboard_ = None, targets_ = None, utf8_ = None, plain_ = None, incr_ = None;
+    std::vector<Atom> kept_;  // the properties keeping the text, a piece each
     size_t piece_ = 0;
     std::vector<Transfer> transfers_;
     // The requestor sent to since the last wait for the server, and whether

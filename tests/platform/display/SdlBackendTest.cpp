@@ -684,7 +684,8 @@ TEST_F(SdlBackendFixture, TheWindowLeftWhenAnotherClosesTakesKeysOnceClickedWher
 
 // A copy larger than the X server takes in one request (16 MB) is handed to
 // other programs in pieces; one below goes whole. Either way another program
-// pasting gets it unchanged, and so does this one.
+// pasting gets it unchanged, and so does this one; a copy of hundreds of
+// megabytes is offered in moments.
 TEST_F(SdlBackendFixture, ACopyReachesOtherProgramsWholeWhateverItsSize)
 {
     const auto repeated = [](const std::string& unit, size_t size) {
@@ -702,6 +703,9 @@ TEST_F(SdlBackendFixture, ACopyReachesOtherProgramsWholeWhateverItsSize)
         {"five megabytes", repeated("select 5\n", size_t(5) << 20)},
         {"twenty megabytes, accented", repeated("caf\xC3\xA9 d\xC3\xA9j\xC3\xA0 vu\n", size_t(20) << 20)},
         {"seventy megabytes", repeated("0123456789abcdef\n", size_t(70) << 20)},
+        // As a large result's rows copied: once the program waited minutes on
+        // the server keeping so much, with every window frozen.
+        {"three hundred megabytes", repeated("1\t2\t3\r\n", size_t(300) << 20)},
         {"back to a short line", "select 1"},
     };
     for (const Case& c : cases) {
