@@ -263,19 +263,21 @@ TEST_F(DesktopMemoryBoundTest, ABatchThatCanKeepNoRowSaysOtherWindowsHoldTheMemo
 }
 
 // Under 2 GB of address space and the bound the program states for it
-// (512 MB), a result of some 27 million rows cut at the bound, every row
-// selected with Ctrl+A (which holds a few bytes a row) and copied with Ctrl+C:
-// their text and the clipboard's copy of it do not fit beside the grid, and a
-// box says what could not be copied and how large it is. The clipboard keeps
-// the text another program put there, and the window goes on.
+// (512 MB), a result of a million rows of 500 quotes cut at the bound, every
+// row selected with Ctrl+A (which holds a few bytes a row) and copied with
+// Ctrl+C: copied, each quote is doubled, so the text and the clipboard's copy
+// of it are a gigabyte each and cannot fit beside the grid on any machine
+// (a copy of fewer bytes than the grid fits or not as the process's other
+// memory lies). A box says what could not be copied and how large it is. The
+// clipboard keeps the text another program put there, and the window goes on.
 TEST_F(DesktopMemoryBoundTest, ACopyTooLargeForTheMemoryLeftSaysSoAndTheClipboardKeepsItsText)
 {
-    const std::string query = "select a.number as a, b.number as b, c.number as c from master..spt_values a, "
-                              "master..spt_values b, master..spt_values c";
-    const std::string refused = "  The 27040634 row(s) selected could not be copied: there was not enough memory "
-                                "for their text, 306 MB. The clipboard holds what it held before.";
+    const std::string query = "select replicate('\"', 500) as q from master..spt_values a, master..spt_values b, "
+                              "master..spt_values c";
+    const std::string refused = "  The 1056800 row(s) selected could not be copied: there was not enough memory "
+                                "for their text, 1012 MB. The clipboard holds what it held before.";
     const DesktopRun run = RunBounded(Steps(Steps(Steps(kLogOn, PasteAndRun(query)), {
-            "see query status: Query batch stopped: result too large | Results Grid #1 of 1; 27040634 row(s); 3 col(s)",
+            "see query status: Query batch stopped: result too large | Results Grid #1 of 1; 1056800 row(s); 1 col(s)",
             "clip kept from another program",
             "click 300 700",
             "key ctrl+a",
@@ -289,7 +291,7 @@ TEST_F(DesktopMemoryBoundTest, ACopyTooLargeForTheMemoryLeftSaysSoAndTheClipboar
             "key ctrl+v",  // pasted over the query
             "see text: kept from another program",
             "shot kept.xwd",
-        }), CloseUnsaved({"select a.number..."})));
+        }), CloseUnsaved({"select replicat..."})));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"refused.xwd", "kept.xwd"})
         ExpectOnScreen(name);
