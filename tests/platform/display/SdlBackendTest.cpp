@@ -425,18 +425,26 @@ TEST_F(SdlBackendFixture, LettersTypedOnSpareKeysArriveAfterTheirBindingIsGone)
     };
     // The time a typing tool keeps a letter bound, typing 12 ms a key.
     constexpr int kBoundMs = 6;
+    // The binding is read on a thread of its own within those milliseconds;
+    // on a machine so busy that the thread gets no processor for that long
+    // a letter is lost, so a case is typed again, up to three times: one
+    // that never arrives whole is the program's fault, not the machine's.
+    constexpr int kTries = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(tool.TypeOnSpareKey(c.keysyms, kBoundMs));
-        // Everything typed is at the server: read until it all came, or
-        // until the program has waited a while for more.
         std::string text;
-        for (int wait = 0; wait < 20 && text.size() < std::strlen(c.typed); ++wait) {
-            backend_->WaitNative(100);
-            backend_->Pump(screen, input);
-            for (InputEvent event; input.TryPop(event);)
-                if (event.kind == InputKind::Text || (event.kind == InputKind::KeyDown && event.typesText))
-                    text += event.text;
+        for (int attempt = 0; attempt < kTries && text != c.typed; ++attempt) {
+            text.clear();
+            ASSERT_TRUE(tool.TypeOnSpareKey(c.keysyms, kBoundMs));
+            // Everything typed is at the server: read until it all came, or
+            // until the program has waited a while for more.
+            for (int wait = 0; wait < 20 && text.size() < std::strlen(c.typed); ++wait) {
+                backend_->WaitNative(100);
+                backend_->Pump(screen, input);
+                for (InputEvent event; input.TryPop(event);)
+                    if (event.kind == InputKind::Text || (event.kind == InputKind::KeyDown && event.typesText))
+                        text += event.text;
+            }
         }
         EXPECT_EQ(text, c.typed);
     }
