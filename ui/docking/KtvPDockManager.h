@@ -299,6 +299,7 @@ protected:
     CRect StoredPlaceOf(CKtvPBaseControlBar* pPane) const;
     BOOL IsPinnedByPendingRecord(const CKtvPBaseControlBar* pPane) const;
     void PlacePendingBars();
+    void PlaceFixedPanesOfLoadedSplits();
     void GatherTabsOf(CKtvPBaseTabbedBar* pTabbed, CKtvPSlider* pSlider);
     void ApplyAutoHideRecords();
     void RemoveEmptyLeftovers();

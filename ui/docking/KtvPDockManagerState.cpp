@@ -1130,6 +1130,37 @@ void CKtvPDockManager::ListLoadedBars()
     }
 }
 
+// A pane that cannot move, held by a loaded split, stands where the program
+// docked it, at a frame edge without the auto-hide strips the layout brings
+// back; the split and its other panes were stored with those strips there,
+// as the pane's own stored place was. A loaded group gathering its tabs lays
+// its split out: with the pane still at the program's place the split took
+// the column for as much wider as a strip is broad, and kept that. The pane
+// stands at its stored place before any loaded pane is placed.
+void CKtvPDockManager::PlaceFixedPanesOfLoadedSplits()
+{
+    for (POSITION pos = m_lstPendingBars.GetHeadPosition(); pos != nullptr;) {
+        auto* pLoaded = dynamic_cast<CKtvPSlider*>(m_lstPendingBars.GetNext(pos));
+        if (pLoaded == nullptr) {
+            continue;
+        }
+        for (POSITION posBar = m_lstControlBars.GetHeadPosition(); posBar != nullptr;) {
+            CKtvPDockingControlBar* pBar = AsDockingBar(m_lstControlBars.GetNext(posBar));
+            BOOL bLeft = FALSE;
+            if (pBar == nullptr || pBar->CanFloat() || !pBar->IsRestoredFromRegistry() ||
+                m_lstPendingBars.Find(pBar) != nullptr || pLoaded->FindContainer(pBar, bLeft) == nullptr) {
+                continue;
+            }
+            CRect rect = pBar->GetRecentDockInfo().GetLayoutRect(TRUE);
+            rect.NormalizeRect();
+            if (!rect.IsRectEmpty()) {
+                pBar->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            }
+        }
+    }
+}
+
 // A pane that cannot move is not stored, but a split that also holds panes
 // that can (one was docked beside it) is, naming it too. Such a loaded split
 // takes the pane from the split the program docked it in, which goes when it
@@ -1300,6 +1331,7 @@ void CKtvPDockManager::RestoreToolbarLikeBars()
 
 void CKtvPDockManager::PlacePendingBars()
 {
+    PlaceFixedPanesOfLoadedSplits();
     for (POSITION pos = m_lstPendingBars.GetHeadPosition(); pos != nullptr;) {
         auto* pWnd = static_cast<CKtvPBaseControlBar*>(m_lstPendingBars.GetNext(pos));
         TakeOutOfTabbedBar(pWnd, m_pParentWnd);

@@ -1267,3 +1267,76 @@ TEST_F(DesktopLayoutKeptTest, AGroupPinnedInTheMiddleOfAColumnLeavesItAsItWasRou
 }
 
 }  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+
+// The right column: the Object group docked on Snippets' lower half, then
+// Output docked on Snippets' lower half, between the two, in a run of its
+// own. After a restart the group, the column's last part, pinned by its pin;
+// then round after round the program started again, the group slid out from
+// its button and unpinned, pinned again and the program ended by File >
+// Exit: each start shows the column as wide as before it, and unpinned the
+// group, Output and the documents are where they were docked. The column
+// came back wider by the strip's breadth at each start.
+TEST_F(DesktopLayoutKeptTest, AColumnWhoseLastPartIsAPinnedGroupKeepsItsWidthRoundAfterRound)
+{
+    ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookVS", "APPLookOff2003"}) {
+        const std::string name = look ? look : "classic";
+        SCOPED_TRACE(name);
+        HomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        for (const char* saved : {"docked", "pinned", "started", "back"})
+            for (const char* kind : {".xwd", ".txt"})
+                fs::remove(folder / (std::string(saved) + kind));
+        const DesktopRun arranged = Run(Steps({look ? kLogOnAgain : kLogOn,
+                                               {"drag 20 101 300 400 700 400 1200 600 1330 600 1330 601",  // the group
+                                                "click 640 300",
+                                                "drag 300 790 500 600 1000 500 1350 400 1350 401",  // Output
+                                                "click 640 300", "shot docked.xwd", "save docked.txt", "key alt+f",
+                                                "key x", "end"}}));
+        ASSERT_EQ("0\n", arranged.exit) << Report(arranged);
+        const std::map<std::string, PanePlace> docked = PanesIn(folder / "docked.txt");
+        ASSERT_EQ(1u, docked.count("Object")) << Describe(docked);
+        ASSERT_EQ(1u, docked.count("Output")) << Describe(docked);
+        ASSERT_GT(docked.at("Object").left, 1200) << "the group in the right column: " << Describe(docked);
+        ASSERT_GT(docked.at("Output").left, 1200) << "Output in the column too: " << Describe(docked);
+        ASSERT_GT(docked.at("Object").top, docked.at("Output").top) << "the group last: " << Describe(docked);
+        const std::string pin = "1375 " + std::to_string(docked.at("Object").top - 14);  // on the group's caption
+        ForgetRun();
+        const DesktopRun pinned = Run(Steps({kLogOnAgain,
+                                             {"click 640 300", "save restarted.txt"},
+                                             PinnedSteps("Object", pin, "640 300"),
+                                             {"save pinned.txt", "key alt+f", "key x", "end"}}));
+        ASSERT_EQ("0\n", pinned.exit) << Report(pinned);
+        {
+            SCOPED_TRACE("docked, before and after a restart");
+            ExpectSameLayout(folder, "docked.txt", "restarted.txt");
+        }
+        fs::copy_file(folder / "pinned.xwd", folder / "pinned1.xwd", fs::copy_options::overwrite_existing);
+        fs::copy_file(folder / "pinned.txt", folder / "pinned1.txt", fs::copy_options::overwrite_existing);
+        ForgetRun();
+        for (const std::string round : {"1", "2", "3"}) {
+            SCOPED_TRACE("round " + round);
+            const DesktopRun again = Run(Steps({kLogOnAgain,
+                                                {"see auto-hidden pane: Object in", "click 640 300",
+                                                 "shot started" + round + ".xwd", "save started" + round + ".txt"},
+                                                UnpinnedSteps("Object", "1390 135", "1353 101", "640 300"),
+                                                {"save back" + round + ".txt", "shot back" + round + ".xwd"},
+                                                PinnedSteps("Object", pin, "640 300"),
+                                                {"save pinned.txt", "key alt+f", "key x", "end"}}));
+            ASSERT_EQ("0\n", again.exit) << Report(again);
+            ExpectPaintClean(again);
+            {
+                SCOPED_TRACE("pinned, before and after the restart");
+                ExpectSameLayout(folder, "pinned1.txt", ("started" + round + ".txt").c_str());
+            }
+            ExpectSameLayout(folder, "docked.txt", ("back" + round + ".txt").c_str());
+            ForgetRun();
+        }
+        KeepShots(folder, "last-part-pinned-" + name);
+    }
+}
+
+}  // namespace tw::desktoptest

@@ -1603,7 +1603,7 @@ protected:
         bool bGroup;
         int nRounds;
         bool bHidden;  // the layout read while the frame is hidden, as at the program's start
-        bool bLastFirst;  // part 3 docked beside the first part, then part 2 between them (part 2 pinned)
+        bool bLastFirst;  // part 3 docked beside the first part, then part 2 between them
     };
 
     static DWORD Along(DWORD dwSide)
@@ -1713,8 +1713,7 @@ TEST_F(PinnedInAColumnStateTest, APartPinnedInAColumnOfThreeLeavesEveryPartInPla
                 for (const int nRounds : {1, 3})
                     for (const bool bHidden : {false, true})
                         for (const bool bLastFirst : {false, true})
-                            if (nPinned == 1 || !bLastFirst)
-                                cases.push_back({dwSide, nPinned, bGroup, nRounds, bHidden, bLastFirst});
+                            cases.push_back({dwSide, nPinned, bGroup, nRounds, bHidden, bLastFirst});
     for (const Case& c : cases) {
         SCOPED_TRACE("side " + std::to_string(c.dwSide) + ", part " + std::to_string(c.nPinned) +
                      (c.bGroup ? " a group" : " a pane") + ", " + std::to_string(c.nRounds) + " rounds" +
