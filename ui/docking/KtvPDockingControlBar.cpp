@@ -1121,6 +1121,12 @@ BOOL CKtvPDockingControlBar::DockToRecentPlace(LPCRECT lpRect, int dockMethod)
     ShowWindow(SW_HIDE);
     ChangeParent(GetDockSiteFrameWnd(), dockMethod);
     SetBarAlignment(m_recentDockInfo.m_dwLastAlignment);
+    // A place a stored layout named goes before the handles the pane got on
+    // its way to that layout's floating frame.
+    if ((m_recentDockInfo.m_arrStoredColumnIDs.GetSize() > 0 || m_recentDockInfo.m_arrStoredTabIDs.GetSize() > 0) &&
+        DockToStoredPlace()) {
+        return TRUE;
+    }
     CKtvPSlider* pSlider = m_recentDockInfo.GetLastDefaultSlider();
     if (pSlider != nullptr && pSlider->GetSafeHwnd() != nullptr) {
         SetDefaultSlider(pSlider->GetSafeHwnd());
@@ -1209,6 +1215,183 @@ BOOL CKtvPDockingControlBar::WasDockedAtOuterEdge(const CRect& rectDocked) const
     default:
         return FALSE;
     }
+}
+
+namespace {
+
+// The id a stored layout names a docked pane or group by: a group without an
+// id of its own goes by its first tab.
+DWORD PlaceID(CWnd* pWnd)
+{
+    if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr) {
+        return 0;
+    }
+    if (auto* pTabbed = DYNAMIC_DOWNCAST(CKtvPBaseTabbedBar, pWnd); pTabbed != nullptr && pTabbed->GetDlgCtrlID() == -1) {
+        return pTabbed->GetTabsNum() > 0 ? PlaceID(pTabbed->FindBarByTabNumber(0, TRUE)) : 0;
+    }
+    const int nID = pWnd->GetDlgCtrlID();
+    return nID > 0 ? (DWORD)nID : 0;
+}
+
+INT_PTR IndexOf(const CDWordArray& arr, DWORD dwID)
+{
+    for (INT_PTR i = 0; i < arr.GetSize(); i++) {
+        if (arr[i] == dwID) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+void CKtvPDockingControlBar::GetDockedPlaceIDs(CDWordArray& arrColumn, CDWordArray& arrTabs) const
+{
+    arrColumn.RemoveAll();
+    arrTabs.RemoveAll();
+    const DWORD dwOwnID = PlaceID(const_cast<CKtvPDockingControlBar*>(this));
+    if (dwOwnID == 0) {
+        return;
+    }
+    // What a stored layout named stays until the pane leaves a docked place again.
+    if (m_recentDockInfo.m_arrStoredColumnIDs.GetSize() > 0 || m_recentDockInfo.m_arrStoredTabIDs.GetSize() > 0) {
+        arrColumn.Append(m_recentDockInfo.m_arrStoredColumnIDs);
+        arrTabs.Append(m_recentDockInfo.m_arrStoredTabIDs);
+        return;
+    }
+    const CKtvPRecentLayoutRecord& record = m_recentDockInfo.GetRecord(TRUE);
+    if (auto* pGroup = DYNAMIC_DOWNCAST(CKtvPBaseTabbedBar, record.GetTabbedBar())) {
+        for (int i = 0; i < pGroup->GetTabsNum(); i++) {
+            CWnd* pTab = pGroup->FindBarByTabNumber(i, TRUE);
+            if (pTab != this) {
+                if (const DWORD dwID = PlaceID(pTab)) {
+                    arrTabs.Add(dwID);
+                }
+            }
+        }
+        if (arrTabs.GetSize() > 0) {
+            const INT_PTR nAt = std::clamp<INT_PTR>(record.m_nTabIndex, 0, arrTabs.GetSize());
+            arrTabs.InsertAt(nAt, dwOwnID);
+            return;
+        }
+    }
+    CKtvPSlider* pSlider = m_recentDockInfo.GetLastDefaultSlider();
+    if (pSlider == nullptr) {
+        return;
+    }
+    CObList lstInColumn;
+    pSlider->GetControlBars(lstInColumn);
+    BOOL bOwnFound = FALSE;
+    for (POSITION pos = record.m_lstSiblingWnds.GetHeadPosition(); pos != nullptr;) {
+        const HWND hWnd = record.m_lstSiblingWnds.GetNext(pos);
+        if (hWnd == GetSafeHwnd()) {
+            arrColumn.Add(dwOwnID);
+            bOwnFound = TRUE;
+            continue;
+        }
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (pWnd != nullptr && lstInColumn.Find(pWnd) != nullptr) {
+            if (const DWORD dwID = PlaceID(pWnd)) {
+                arrColumn.Add(dwID);
+            }
+        }
+    }
+    // A column of its own it gets back without them.
+    if (!bOwnFound || arrColumn.GetSize() < 2) {
+        arrColumn.RemoveAll();
+    }
+}
+
+BOOL CKtvPDockingControlBar::DockToStoredPlace()
+{
+    CKtvPDockManager* pDockManager = GetDockManager();
+    const DWORD dwOwnID = PlaceID(this);
+    if (pDockManager == nullptr || dwOwnID == 0) {
+        return FALSE;
+    }
+    // The pane or group docked now under that id, or none.
+    auto docked = [&](DWORD dwID) -> CKtvPDockingControlBar* {
+        if (dwID == dwOwnID) {
+            return nullptr;
+        }
+        auto* pBar = DYNAMIC_DOWNCAST(CKtvPDockingControlBar, pDockManager->FindBarByID(dwID, TRUE));
+        if (pBar == nullptr || pBar == this) {
+            return nullptr;
+        }
+        if (CKtvPBaseTabbedBar* pTabbed = pBar->GetParentTabbedBar()) {
+            pBar = pTabbed;
+        }
+        const BOOL bDocked = pBar->GetDefaultSlider() != nullptr && pBar->GetParentMiniFrame(TRUE) == nullptr &&
+                             !pBar->IsAutoHideMode() && (pBar->GetStyle() & WS_VISIBLE) != 0;
+        return bDocked ? pBar : nullptr;
+    };
+
+    const CDWordArray& arrTabs = m_recentDockInfo.m_arrStoredTabIDs;
+    const INT_PTR nOwnTab = IndexOf(arrTabs, dwOwnID);
+    for (INT_PTR i = 0; nOwnTab >= 0 && i < arrTabs.GetSize(); i++) {
+        CKtvPDockingControlBar* pBar = arrTabs[i] == dwOwnID ? nullptr : DYNAMIC_DOWNCAST(CKtvPDockingControlBar,
+                                                                           pDockManager->FindBarByID(arrTabs[i], TRUE));
+        CKtvPBaseTabbedBar* pGroup = pBar != nullptr ? pBar->GetParentTabbedBar() : nullptr;
+        if (pGroup == nullptr || docked(arrTabs[i]) != pGroup) {
+            continue;
+        }
+        m_hDefaultSlider = nullptr;
+        ShowWindow(SW_SHOW);
+        if (AttachToTabbedBar(pGroup, KTVP_DM_DBL_CLICK, TRUE) == nullptr) {
+            return FALSE;
+        }
+        ReturnToRecentTab((int)nOwnTab);
+        AdjustDockingLayout(nullptr);
+        return TRUE;
+    }
+
+    const CDWordArray& arrColumn = m_recentDockInfo.m_arrStoredColumnIDs;
+    const INT_PTR nOwn = IndexOf(arrColumn, dwOwnID);
+    if (nOwn < 0) {
+        return FALSE;
+    }
+    // Its neighbours there: the nearest pane after it, which takes it before
+    // itself, and the nearest before it, which takes it after itself (along
+    // the column above or below, along a row at the top or bottom left or
+    // right). The room it left went to the one it was split from, which
+    // covers its old place now: that one gives the room back.
+    CKtvPDockingControlBar* pAfter = nullptr;
+    CKtvPDockingControlBar* pBeforeIt = nullptr;
+    for (INT_PTR i = nOwn + 1; pAfter == nullptr && i < arrColumn.GetSize(); i++) {
+        pAfter = docked(arrColumn[i]);
+    }
+    for (INT_PTR i = nOwn - 1; pBeforeIt == nullptr && i >= 0; i--) {
+        pBeforeIt = docked(arrColumn[i]);
+    }
+    const CRect rectRecent = RecentDockedRectInSite();
+    CFrameWnd* pDockSite = GetDockSiteFrameWnd();
+    auto covered = [&](CKtvPDockingControlBar* pBar) -> long long {
+        if (pBar == nullptr || pDockSite == nullptr) {
+            return -1;
+        }
+        CRect rectBar;
+        pBar->GetWindowRect(rectBar);
+        pDockSite->ScreenToClient(rectBar);
+        CRect rectCommon;
+        if (!rectCommon.IntersectRect(rectBar, rectRecent)) {
+            return 0;
+        }
+        return (long long)rectCommon.Width() * rectCommon.Height();
+    };
+    const BOOL bBefore = pAfter != nullptr && covered(pAfter) >= covered(pBeforeIt);
+    CKtvPDockingControlBar* pTarget = bBefore ? pAfter : pBeforeIt;
+    if (pTarget == nullptr) {
+        return FALSE;
+    }
+    const BOOL bColumn = (pTarget->GetDefaultSlider()->GetCurrentAlignment() & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0;
+    const DWORD dwSide = bColumn ? (bBefore ? CBRS_ALIGN_TOP : CBRS_ALIGN_BOTTOM)
+                                 : (bBefore ? CBRS_ALIGN_LEFT : CBRS_ALIGN_RIGHT);
+    // Back at the size it had there, not at the floating frame's inner size.
+    if (!rectRecent.IsRectEmpty()) {
+        CWnd::SetWindowPos(nullptr, 0, 0, rectRecent.Width(), rectRecent.Height(),
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return DockNextToBar(pTarget, dwSide, nullptr);
 }
 
 // A tab that comes back to its tabbed bar takes its old place among the tabs,
