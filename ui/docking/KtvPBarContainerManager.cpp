@@ -1,6 +1,7 @@
 #include "ui/docking/KtvPBarContainerManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "platform/mfc/CArchive.h"
@@ -604,11 +605,22 @@ void CKtvPBarContainerManager::OnMoveInnerSlider(CKtvPSlider* pSlider, UINT, int
         }
         return;
     }
+    // The row's edge towards the documents moves: at each split across the
+    // row only the part next to the documents changes, the parts farther out
+    // keep their extents, as a row grown for a pane does (GrowRow). The edge
+    // goes no farther from the documents than those parts' minimums allow.
+    const DWORD dwRow = pSlider->GetCurrentAlignment();
+    const BOOL bOuterLeft = dwRow == CBRS_ALIGN_LEFT || dwRow == CBRS_ALIGN_TOP;
+    const std::vector<CKtvPBarContainer*> splits = SplitsAlongDocumentsEdge(dwRow);
+    if (!splits.empty()) {
+        const int nRoom = EdgeShrinkRoom(splits, dwRow);
+        nOffset = bOuterLeft ? std::max(nOffset, -nRoom) : std::min(nOffset, nRoom);
+    }
     CRect rect;
     m_pRootContainer->GetWindowRect(rect);
     CSize sizeMin;
     m_pRootContainer->GetMinSize(sizeMin);
-    switch (pSlider->GetCurrentAlignment()) {
+    switch (dwRow) {
     case CBRS_ALIGN_LEFT:
         rect.right = std::max(rect.right + nOffset, rect.left + (int)sizeMin.cx);
         break;
@@ -625,18 +637,37 @@ void CKtvPBarContainerManager::OnMoveInnerSlider(CKtvPSlider* pSlider, UINT, int
         return;
     }
     m_pDockSite->ScreenToClient(rect);
-    // The row's edge towards the documents moves: at each split across the
-    // row only the part next to the documents changes (down to its minimum),
-    // the parts farther out keep their extents, as a row grown for a pane
-    // does (GrowRow).
-    const DWORD dwRow = pSlider->GetCurrentAlignment();
+    if (splits.empty()) {
+        ResizeBarContainers(rect, hdwp);
+        return;
+    }
+    std::vector<int> outerExtents;
+    for (CKtvPBarContainer* pNode : splits) {
+        outerExtents.push_back(pNode->PartExtent(bOuterLeft));
+    }
+    // Moved now, not deferred: the extents are measured on the windows.
+    HDWP hdwpNow = nullptr;
+    ResizeBarContainers(rect, hdwpNow);
+    // From the root down: a split laid out again lays out the parts below it.
+    for (size_t i = 0; i < splits.size(); ++i) {
+        const int nNow = splits[i]->PartExtent(bOuterLeft);
+        if (nNow != outerExtents[i]) {
+            splits[i]->MoveInnerSlider(bOuterLeft ? outerExtents[i] - nNow : nNow - outerExtents[i]);
+        }
+    }
+}
+
+// The splits across a frame side's row whose parts both show, on the way
+// from the root to the documents' edge: at each, the part towards the frame's
+// edge lies farther out, the other reaches the documents. Root first.
+std::vector<CKtvPBarContainer*> CKtvPBarContainerManager::SplitsAlongDocumentsEdge(DWORD dwRow) const
+{
+    std::vector<CKtvPBarContainer*> splits;
+    if (m_pRootContainer == nullptr) {
+        return splits;
+    }
     const BOOL bRowHorz = dwRow == CBRS_ALIGN_TOP || dwRow == CBRS_ALIGN_BOTTOM;
     const BOOL bOuterLeft = dwRow == CBRS_ALIGN_LEFT || dwRow == CBRS_ALIGN_TOP;
-    struct KeptPart {
-        CKtvPBarContainer* pNode;
-        int nExtent;
-    };
-    std::vector<KeptPart> kept;
     std::vector<CKtvPBarContainer*> nodes{m_pRootContainer};
     while (!nodes.empty()) {
         CKtvPBarContainer* pNode = nodes.back();
@@ -645,7 +676,7 @@ void CKtvPBarContainerManager::OnMoveInnerSlider(CKtvPSlider* pSlider, UINT, int
         const BOOL bRightShown = !pNode->IsRightPartEmpty(TRUE);
         const BOOL bAcrossRow = pNode->m_pSlider != nullptr && pNode->IsSliderHorz() == bRowHorz;
         if (bLeftShown && bRightShown && bAcrossRow) {
-            kept.push_back({pNode, pNode->PartExtent(bOuterLeft)});
+            splits.push_back(pNode);
         }
         // Below, the parts that reach the documents' edge.
         if (bLeftShown && pNode->m_pLeftContainer != nullptr && !(bAcrossRow && bRightShown && bOuterLeft)) {
@@ -655,20 +686,28 @@ void CKtvPBarContainerManager::OnMoveInnerSlider(CKtvPSlider* pSlider, UINT, int
             nodes.push_back(pNode->m_pRightContainer);
         }
     }
-    if (kept.empty()) {
-        ResizeBarContainers(rect, hdwp);
-        return;
-    }
-    // Moved now, not deferred: the extents are measured on the windows.
-    HDWP hdwpNow = nullptr;
-    ResizeBarContainers(rect, hdwpNow);
-    // From the root down: a split laid out again lays out the parts below it.
-    for (const KeptPart& part : kept) {
-        const int nNow = part.pNode->PartExtent(bOuterLeft);
-        if (nNow != part.nExtent) {
-            part.pNode->MoveInnerSlider(bOuterLeft ? part.nExtent - nNow : nNow - part.nExtent);
+    return splits;
+}
+
+// How far the documents' edge can come towards the frame's edge with the
+// splits' outer parts kept: the least any part next to the documents has
+// beyond its minimum.
+int CKtvPBarContainerManager::EdgeShrinkRoom(const std::vector<CKtvPBarContainer*>& splits, DWORD dwRow)
+{
+    const BOOL bRowHorz = dwRow == CBRS_ALIGN_TOP || dwRow == CBRS_ALIGN_BOTTOM;
+    const BOOL bOuterLeft = dwRow == CBRS_ALIGN_LEFT || dwRow == CBRS_ALIGN_TOP;
+    int nRoom = INT_MAX;
+    for (CKtvPBarContainer* pNode : splits) {
+        CSize sizeMin;
+        if (bOuterLeft) {
+            pNode->GetMinSizeRight(sizeMin);
+        } else {
+            pNode->GetMinSizeLeft(sizeMin);
         }
+        const int nMin = bRowHorz ? sizeMin.cy : sizeMin.cx;
+        nRoom = std::min(nRoom, std::max(0, pNode->PartExtent(!bOuterLeft) - nMin));
     }
+    return nRoom;
 }
 
 void CKtvPBarContainerManager::GetWindowRect(CRect& rect) const
@@ -803,7 +842,8 @@ void CKtvPBarContainerManager::GetMinMaxOffset(CKtvPSlider* pSlider, int& nMinOf
     }
     // The document area keeps its minimum beside the panes.
     C.DeflateRect(sizeMinDocument.cx, sizeMinDocument.cy);
-    switch (pSlider->GetCurrentAlignment()) {
+    const DWORD dwRow = pSlider->GetCurrentAlignment();
+    switch (dwRow) {
     case CBRS_ALIGN_LEFT:
         nMinOffset = R.left - S.left + 1;
         nMaxOffset = C.right - S.right - 1;
@@ -821,7 +861,19 @@ void CKtvPBarContainerManager::GetMinMaxOffset(CKtvPSlider* pSlider, int& nMinOf
         nMaxOffset = R.bottom - S.bottom - 1;
         break;
     default:
-        break;
+        return;
+    }
+    // The outer columns keep their extents (OnMoveInnerSlider): the tracker
+    // stops at the columns next to the documents, one pixel inside their
+    // minimums as it does at a single column's.
+    const std::vector<CKtvPBarContainer*> splits = SplitsAlongDocumentsEdge(dwRow);
+    if (!splits.empty()) {
+        const int nRoom = EdgeShrinkRoom(splits, dwRow);
+        if (dwRow == CBRS_ALIGN_LEFT || dwRow == CBRS_ALIGN_TOP) {
+            nMinOffset = std::max(nMinOffset, std::min(0, 1 - nRoom));
+        } else {
+            nMaxOffset = std::min(nMaxOffset, std::max(0, nRoom - 1));
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 // slider and report its limits, store and load the tree.
 #pragma once
 
+#include <vector>
+
 #include "platform/mfc/CObList.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CRect.h"
@@ -92,6 +94,8 @@ protected:
     BOOL PlaceNodeNextToBar(CKtvPBarContainer* pTree, CKtvPDockingControlBar* pTarget, DWORD dwAlignment,
                             CKtvPDockingControlBar* pFirstOfTree = nullptr);
     void GrowRow(int nGrowth, CKtvPDockingControlBar* pTarget);
+    std::vector<CKtvPBarContainer*> SplitsAlongDocumentsEdge(DWORD dwRow) const;
+    static int EdgeShrinkRoom(const std::vector<CKtvPBarContainer*>& splits, DWORD dwRow);
     CKtvPBarContainer* SplitTargetRect(CKtvPDockingControlBar* pTarget, CSize sizeNew, DWORD dwAlignment,
                                        CKtvPDockingControlBar* pNewBar, CKtvPBarContainer* pNewTree,
                                        BOOL bWholeSize = FALSE);

@@ -4,6 +4,7 @@
 // records of a slider with its layout round-trip byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -85,6 +86,9 @@ TEST_F(SliderTest, DraggingTheDefaultSliderResizesTheWholeSide)
 // documents' edge dragged with the mouse sizes the column next to the
 // documents only; the outer one keeps its place and thickness, growing and
 // shrinking alike. Split in one row, both columns changed, the outer one most.
+// Dragged past the inner column's minimum the edge stops there (a pixel
+// inside it, as at a single column), and dragged back to where it was it
+// gives the inner column its thickness again.
 struct EdgeDrag {
     const char* name;
     DWORD dwSide;
@@ -113,14 +117,22 @@ TEST_P(SliderEdgeTest, TheDocumentsEdgeSizesOnlyTheColumnNextToTheDocuments)
         return bHorz ? rect.Height() : rect.Width();
     };
     const int nInner = thickness(pInner);
+    CSize sizeMin;
+    pInner->GetMinSize(sizeMin);
+    const int nInnerMin = bHorz ? sizeMin.cy : sizeMin.cx;
     const CRect rectOuter = ClientRectOf(pOuter);
     const int nStep = bHorz ? drag.sizeStep.cy : drag.sizeStep.cx;
     const bool bTowardsDocuments = (drag.dwSide == CBRS_ALIGN_LEFT || drag.dwSide == CBRS_ALIGN_TOP) == (nStep > 0);
-    Drag(Rect(pEdge).CenterPoint(), {CPoint(drag.sizeStep.cx, drag.sizeStep.cy),
-                                     CPoint(drag.sizeStep.cx, drag.sizeStep.cy)});
-    EXPECT_EQ(nInner + (bTowardsDocuments ? 2 : -2) * std::abs(nStep), thickness(pInner))
+    const CPoint ptEdge = Rect(pEdge).CenterPoint();
+    Drag(ptEdge, {CPoint(drag.sizeStep.cx, drag.sizeStep.cy), CPoint(drag.sizeStep.cx, drag.sizeStep.cy)});
+    EXPECT_EQ(std::max(nInnerMin + 1, nInner + (bTowardsDocuments ? 2 : -2) * std::abs(nStep)), thickness(pInner))
         << RectText(ClientRectOf(pInner));
     EXPECT_EQ(RectText(rectOuter), RectText(ClientRectOf(pOuter))) << "the outer column";
+
+    const CPoint ptMoved = Rect(pEdge).CenterPoint();
+    Drag(ptMoved, {CPoint(ptEdge.x - ptMoved.x, ptEdge.y - ptMoved.y)});
+    EXPECT_EQ(nInner, thickness(pInner)) << "dragged back, " << RectText(ClientRectOf(pInner));
+    EXPECT_EQ(RectText(rectOuter), RectText(ClientRectOf(pOuter))) << "the outer column, dragged back";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,7 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeDrag{"TopHigher", CBRS_ALIGN_TOP, false, CSize(0, 20)},
                       EdgeDrag{"BottomLower", CBRS_ALIGN_BOTTOM, false, CSize(0, 15)},
                       EdgeDrag{"LeftWiderInRowsOfTheirOwn", CBRS_ALIGN_LEFT, true, CSize(20, 0)},
-                      EdgeDrag{"BottomHigherInRowsOfTheirOwn", CBRS_ALIGN_BOTTOM, true, CSize(0, -20)}),
+                      EdgeDrag{"BottomHigherInRowsOfTheirOwn", CBRS_ALIGN_BOTTOM, true, CSize(0, -20)},
+                      EdgeDrag{"LeftPastTheMinimum", CBRS_ALIGN_LEFT, false, CSize(-80, 0)},
+                      EdgeDrag{"RightPastTheMinimum", CBRS_ALIGN_RIGHT, false, CSize(80, 0)},
+                      EdgeDrag{"TopPastTheMinimum", CBRS_ALIGN_TOP, false, CSize(0, -80)},
+                      EdgeDrag{"BottomPastTheMinimum", CBRS_ALIGN_BOTTOM, false, CSize(0, 80)},
+                      EdgeDrag{"LeftPastTheMinimumInRowsOfTheirOwn", CBRS_ALIGN_LEFT, true, CSize(-80, 0)}),
     [](const ::testing::TestParamInfo<EdgeDrag>& info) { return std::string(info.param.name); });
 
 TEST_F(SliderTest, ACancelledDragLeavesWindowsAndScreenAsTheyWere)
