@@ -70,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"select * from", "102 Incorrect syntax near 'from'."},
         StatementCase{"SELECT CompanyName FROM dbo.Customers WHERE", "102 Incorrect syntax near 'WHERE'."},
         StatementCase{"SELECT CompanyName FROM dbo.Custmers", "208 Invalid object name 'dbo.Custmers'."},
+        StatementCase{"SELECT CompanyName FROM dbo.[Cust.mers]", "208 Invalid object name 'dbo.Cust.mers'."},
         StatementCase{"SELECT @nothing", "137 Must declare the scalar variable \"@nothing\"."},
         StatementCase{"DECLARE @a int DECLARE @a int",
                       "134 The variable name '@a' has already been declared. Variable names must be unique within a "
