@@ -3196,13 +3196,8 @@ void Executor::RunCreateModule(const ParsedStatement& st)
                           : kind == "RULE" ? Catalog::kRule
                           : def.returnsTable ? Catalog::kInlineFunction : Catalog::kScalarFunction;
         int64_t id = existing;
+        const bool replacesView = existing && catalog.ObjectType(existing) == Catalog::kView;
         if (existing) {
-            const std::string oldType = catalog.ObjectType(existing);
-            // The views over an altered view are bound again to what it now gives.
-            if (oldType == Catalog::kView) {
-                UnbindDependentViews(s_.db, catalog, existing);
-                SqliteStatement::Exec(s_.db, "DROP VIEW IF EXISTS " + catalog.Table(Translator::Quote(storage)));
-            }
             SqliteStatement del(s_.db, "DELETE FROM " + catalog.Table("tw_columns") + " WHERE id = ?");
             del.Bind(1, existing).Step();
             SqliteStatement dep(s_.db, "DELETE FROM " + catalog.Table("tw_depends") + " WHERE id = ?");
@@ -3213,6 +3208,12 @@ void Executor::RunCreateModule(const ParsedStatement& st)
         std::vector<int64_t> dependencies;
         if (kind == "VIEW") {
             const Translation t = ViewQuery(st.begin + def.bodyStart, true, &dependencies);
+            // The old query is the engine's until the new one is read; the views
+            // over it are bound again to what it now gives.
+            if (replacesView) {
+                UnbindDependentViews(s_.db, catalog, existing);
+                SqliteStatement::Exec(s_.db, "DROP VIEW IF EXISTS " + catalog.Table(Translator::Quote(storage)));
+            }
             SqliteStatement::Exec(s_.db, "CREATE VIEW " + catalog.Table(Translator::Quote(storage)) + " AS " + t.sql);
             std::vector<CatalogColumn> columns;
             SqliteStatement info(s_.db, "SELECT name, type FROM pragma_table_info(?, ?)");
