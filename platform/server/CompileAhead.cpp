@@ -26,11 +26,11 @@ bool Executor::IsCompileError(int number)
 {
     // Syntax, names and columns, grouping and ordering, aggregates, function
     // arguments, variables, identity updates, the IDENTITY function outside
-    // SELECT ... INTO: all refused before the batch runs.
+    // SELECT ... INTO, a view that no longer binds: all refused before the batch runs.
     static const std::set<int> numbers = {102,  105,  108,  109,  110,  116,  125,  130,  134,  137,  145,  147,
                                           156,  174,  177,  189,  191,  195,  205,  207,  209,  213,  243,  310,
-                                          1033, 1062, 1065, 1087, 4104, 4414, 8102, 8117, 8120, 8121, 8122, 8127,
-                                          8154, 8155, 8623};
+                                          1033, 1062, 1065, 1087, 4104, 4413, 4414, 8102, 8117, 8120, 8121, 8122,
+                                          8127, 8154, 8155, 8623};
     return numbers.count(number) > 0;
 }
 

@@ -171,10 +171,15 @@ SqlError ErrorMapper::FromSqlite(sqlite3* db, const std::string& message,
     if (error_mapper_detail::StartsWith(message, "no such table: ") || error_mapper_detail::StartsWith(message, "no such view: ")) {
         const std::string name = message.substr(message.find(": ") + 2);
         std::string spelled = error_mapper_detail::AfterLastDot(name);
-        if (spellings) {
-            auto it = spellings->find(error_mapper_detail::Lower(spelled));
-            if (it != spellings->end())
+        // SQLite names it after its database; the name itself may hold a dot.
+        for (size_t from = 0; spellings && from != std::string::npos;) {
+            const auto it = spellings->find(error_mapper_detail::Lower(name.substr(from)));
+            if (it != spellings->end()) {
                 spelled = it->second;
+                break;
+            }
+            const size_t dot = name.find('.', from);
+            from = dot == std::string::npos ? dot : dot + 1;
         }
         return SqlError::InvalidObject(spelled);
     }

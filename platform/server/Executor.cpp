@@ -38,6 +38,7 @@
 #include "platform/server/SystemViews.h"
 #include "platform/server/TableDefinition.h"
 #include "platform/server/TableRebuild.h"
+#include "platform/server/ViewBinding.h"
 
 namespace tw::server {
 
@@ -790,6 +791,8 @@ std::string Executor::TableReference(const std::string& db, const std::string& o
     lockTargets_.emplace_back(schema, storage);
     lastReference_ = {};
     const std::string type = id ? catalog.ObjectType(id) : std::string();
+    if (type == Catalog::kView && !ViewIsBound(s_.db, catalog, id))
+        BindView(schema, id);
     lastExpansion_ = type == Catalog::kView ? ViewSize(schema, storage) - 1 : 0;
     DatabaseInfo referenced;
     if (type == Catalog::kTable && s_.server->FindDatabase(schema, &referenced))
@@ -3193,10 +3196,8 @@ void Executor::RunCreateModule(const ParsedStatement& st)
                           : kind == "RULE" ? Catalog::kRule
                           : def.returnsTable ? Catalog::kInlineFunction : Catalog::kScalarFunction;
         int64_t id = existing;
+        const bool replacesView = existing && catalog.ObjectType(existing) == Catalog::kView;
         if (existing) {
-            const std::string oldType = catalog.ObjectType(existing);
-            if (oldType == Catalog::kView)
-                SqliteStatement::Exec(s_.db, "DROP VIEW " + catalog.Table(Translator::Quote(storage)));
             SqliteStatement del(s_.db, "DELETE FROM " + catalog.Table("tw_columns") + " WHERE id = ?");
             del.Bind(1, existing).Step();
             SqliteStatement dep(s_.db, "DELETE FROM " + catalog.Table("tw_depends") + " WHERE id = ?");
@@ -3206,22 +3207,13 @@ void Executor::RunCreateModule(const ParsedStatement& st)
         }
         std::vector<int64_t> dependencies;
         if (kind == "VIEW") {
-            Translator translator(tokens_, text_, this);
-            translator.TranslateViewQuery();
-            unqualifiedNames_ = true;
-            dependencies_ = &dependencies;
-            Translation t;
-            try {
-                t = translator.Statement(st.begin + def.bodyStart);
-            } catch (...) {
-                unqualifiedNames_ = false;
-                dependencies_ = nullptr;
-                throw;
+            const Translation t = ViewQuery(st.begin + def.bodyStart, true, &dependencies);
+            // The old query is the engine's until the new one is read; the views
+            // over it are bound again to what it now gives.
+            if (replacesView) {
+                UnbindDependentViews(s_.db, catalog, existing);
+                SqliteStatement::Exec(s_.db, "DROP VIEW IF EXISTS " + catalog.Table(Translator::Quote(storage)));
             }
-            unqualifiedNames_ = false;
-            dependencies_ = nullptr;
-            if (!t.returnsRows)
-                throw SqlError::Syntax(tokens_[st.begin + def.bodyStart].text, true);
             SqliteStatement::Exec(s_.db, "CREATE VIEW " + catalog.Table(Translator::Quote(storage)) + " AS " + t.sql);
             std::vector<CatalogColumn> columns;
             SqliteStatement info(s_.db, "SELECT name, type FROM pragma_table_info(?, ?)");
@@ -3283,6 +3275,98 @@ void Executor::RunCreateModule(const ParsedStatement& st)
         SqliteStatement::Exec(s_.db, "RELEASE tw_ddl");
     } catch (...) {
         sqlite3_exec(s_.db, "ROLLBACK TO tw_ddl; RELEASE tw_ddl", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+Translation Executor::ViewQuery(size_t bodyStart, bool bare, std::vector<int64_t>* dependencies)
+{
+    Translator translator(tokens_, text_, this);
+    translator.TranslateViewQuery();
+    unqualifiedNames_ = bare;
+    dependencies_ = dependencies;
+    Translation t;
+    try {
+        t = translator.Statement(bodyStart);
+    } catch (...) {
+        unqualifiedNames_ = false;
+        dependencies_ = nullptr;
+        throw;
+    }
+    unqualifiedNames_ = false;
+    dependencies_ = nullptr;
+    if (!t.returnsRows)
+        throw SqlError::Syntax(tokens_[bodyStart].text, true);
+    return t;
+}
+
+void Executor::BindView(const std::string& database, int64_t id)
+{
+    if (s_.nestLevel >= 32)
+        throw SqlError(217, 16, "Maximum stored procedure, function, trigger, or view nesting level exceeded "
+                                "(limit 32).", SqlError::Scope::Batch);
+    Catalog catalog(s_.db, database);
+    const std::string name = catalog.ObjectName(id);
+    Executor inner(s_, sink_);
+    inner.text_ = catalog.Text(id);
+    inner.procedure_ = name;
+    inner.moduleDatabase_ = database;
+    inner.moduleOwnerUid_ = catalog.ObjectUid(id);
+    // Compiled ahead with its batch, the view reads the tables the batch makes when it runs.
+    inner.compiling_ = compiling_;
+    inner.madeAhead_ = madeAhead_;
+    const std::string savedDatabase = s_.database;
+    const Catalog::LookupMemo::Suspension fresh;
+    s_.SetDatabase(database);
+    ++s_.nestLevel;
+    struct Restore {
+        SessionState& s;
+        std::string database;
+        ~Restore()
+        {
+            --s.nestLevel;
+            s.SetDatabase(database);
+        }
+    } restore{s_, savedDatabase};
+    size_t bodyStart = 0;
+    try {
+        inner.tokens_ = Lexer(inner.text_, true).Tokenize();
+        bodyStart = executor_detail::ParseModule(inner.tokens_, inner.text_, catalog).bodyStart;
+        // Prepared with its names in full, the query meets what it reads as any statement does.
+        inner.PrepareAhead(inner.ViewQuery(bodyStart, false, nullptr).sql);
+    } catch (SqlError& e) {
+        if (e.number == 0 || e.severity >= 20)
+            throw; // cancelled, or the session's end: no binding error
+        if (e.procedure.empty())
+            e.procedure = name;
+        if (e.line == 0 && bodyStart < inner.tokens_.size())
+            e.line = inner.tokens_[bodyStart].line;
+        SqlError unbound(4413, 16, "Could not use view or function '" + name + "' because of binding errors.",
+                         SqlError::Scope::Batch);
+        unbound.preceding = std::make_shared<const SqlError>(e);
+        throw unbound;
+    }
+    if (compiling_)
+        throw Deferred{}; // made when the statement runs
+    std::vector<int64_t> dependencies;
+    inner.compiling_ = false;
+    const Translation t = inner.ViewQuery(bodyStart, true, &dependencies);
+    LockDatabaseForWrite(database);
+    SqliteStatement::Exec(s_.db, "SAVEPOINT tw_bind");
+    try {
+        SqliteStatement::Exec(s_.db, "CREATE VIEW " + catalog.Table(Translator::Quote(catalog.StorageName(id))) +
+                                         " AS " + t.sql);
+        // What it reads now is what a later change to it unbinds it from.
+        SqliteStatement gone(s_.db, "DELETE FROM " + catalog.Table("tw_depends") + " WHERE id = ?");
+        gone.Bind(1, id).Step();
+        std::sort(dependencies.begin(), dependencies.end());
+        dependencies.erase(std::unique(dependencies.begin(), dependencies.end()), dependencies.end());
+        for (const int64_t dependency : dependencies)
+            if (dependency != id)
+                catalog.AddDependency(id, dependency);
+        SqliteStatement::Exec(s_.db, "RELEASE tw_bind");
+    } catch (...) {
+        sqlite3_exec(s_.db, "ROLLBACK TO tw_bind; RELEASE tw_bind", nullptr, nullptr, nullptr);
         throw;
     }
 }
@@ -3540,6 +3624,7 @@ void Executor::RunAlterTable(const ParsedStatement& st)
                 // A bound rule goes with its column.
                 if (catalog.RuleOf(id, colid))
                     BindRule(catalog, 0, id, colid);
+                UnbindDependentViews(s_.db, catalog, id);
                 SqliteStatement::Exec(s_.db, "ALTER TABLE " + table + " DROP COLUMN " + Translator::Quote(column));
                 SqliteStatement del(s_.db, "DELETE FROM " + catalog.Table("tw_columns") + " WHERE id = ? AND colid = ?");
                 del.Bind(1, id).Bind(2, colid).Step();
@@ -3827,10 +3912,12 @@ void Executor::RunDrop(const ParsedStatement& st)
         const std::string storage = catalog.StorageName(id);
         SqliteStatement::Exec(s_.db, "SAVEPOINT tw_ddl");
         try {
+            UnbindDependentViews(s_.db, catalog, id);
             if (kind == "TABLE")
                 SqliteStatement::Exec(s_.db, "DROP TABLE " + Translator::Quote(db) + "." + Translator::Quote(storage));
             else if (kind == "VIEW")
-                SqliteStatement::Exec(s_.db, "DROP VIEW " + Translator::Quote(db) + "." + Translator::Quote(storage));
+                SqliteStatement::Exec(s_.db, "DROP VIEW IF EXISTS " + Translator::Quote(db) + "." +
+                                                 Translator::Quote(storage));
             catalog.DropObject(id);
             SqliteStatement::Exec(s_.db, "RELEASE tw_ddl");
         } catch (...) {

@@ -90,6 +90,11 @@ public:
     std::string ResolveDatabase(const std::string& db) const;
     void CountRows(int64_t count, RowCountOf of = RowCountOf::Statement);
     bool HadError() const { return hadError_; }
+    // Makes the engine's copy of the view `id` of `database` again from its kept
+    // text, as it is used after a change to what it reads took the copy away.
+    // Throws what it cannot bind to (207, 208, ...) and then 4413 naming it;
+    // compiling ahead, it only looks, and leaves the making to the statement's run.
+    void BindView(const std::string& database, int64_t id);
     // Runs a batch a level below this one (EXEC of a string, sp_executesql): false when it met an error.
     bool RunDynamicBatch(const std::string& text);
     // The type of a column of a table-valued system function, for its result sets.
@@ -150,6 +155,9 @@ private:
     void RunInsertExec(const ParsedStatement& s);
     [[noreturn]] void AbortTransaction();
     void RunCreateModule(const ParsedStatement& s);
+    // A view's query, from its first token after AS, with the names it reads
+    // bare (as the engine keeps a view) or in full (to prepare it as a statement).
+    Translation ViewQuery(size_t bodyStart, bool bare, std::vector<int64_t>* dependencies);
     void RunCreateTable(const ParsedStatement& s);
     std::string TableVariableStorage(const ParsedStatement& s);
     void RunAlterTable(const ParsedStatement& s);

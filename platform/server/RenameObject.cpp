@@ -8,19 +8,21 @@
 #include "platform/server/SqlError.h"
 #include "platform/server/SqliteStatement.h"
 #include "platform/server/Translator.h"
+#include "platform/server/ViewBinding.h"
 
 namespace tw::server {
 
 namespace {
 
 // SQLite cannot rename a view: it is made again under the new name from the
-// statement SQLite keeps for it ("CREATE VIEW <name> AS <select>").
+// statement SQLite keeps for it ("CREATE VIEW <name> AS <select>"). A view
+// the engine holds no copy of is bound under its new name when next used.
 void RenameSqliteView(sqlite3* db, const Catalog& catalog, const std::string& from, const std::string& to)
 {
     SqliteStatement q(db, "SELECT sql FROM " + catalog.Table("sqlite_master") + " WHERE type = 'view' AND name = ?");
     q.Bind(1, from);
     if (!q.Step())
-        throw SqlError::InvalidObject(from);
+        return;
     const std::string sql = q.Text(0);
     q.Reset();
     const std::string head = "CREATE VIEW " + Translator::Quote(from);
@@ -113,6 +115,8 @@ std::string RenameColumnInText(const std::string& text, const std::string& table
 void RenameColumn(sqlite3* db, Catalog& catalog, int64_t id, const std::string& from, const std::string& to)
 {
     const std::string storage = catalog.StorageName(id);
+    // The views reading the table read its columns by their old names: they no longer bind as they were.
+    UnbindDependentViews(db, catalog, id);
     SqliteStatement::Exec(db, "ALTER TABLE " + catalog.Table(Translator::Quote(storage)) + " RENAME COLUMN " +
                                   Translator::Quote(from) + " TO " + Translator::Quote(to));
     SqliteStatement u(db, "UPDATE " + catalog.Table("tw_columns") + " SET name = ? WHERE id = ? AND name = ?");
@@ -161,6 +165,8 @@ void MoveObject(sqlite3* db, const Catalog& catalog, int64_t id, int uid, const 
     const std::string xtype = catalog.ObjectType(id);
     const std::string from = catalog.StoredName(id);
     const std::string to = catalog.StorageName(uid, newName);
+    // The views reading the object name it as it was: they no longer bind as they were.
+    UnbindDependentViews(db, catalog, id);
     if (xtype == "U ")
         SqliteStatement::Exec(db, "ALTER TABLE " + catalog.Table(Translator::Quote(from)) + " RENAME TO " +
                                       Translator::Quote(to));

@@ -9,14 +9,14 @@ SqlError::SqlError(int number_, int severity_, std::string text, Scope scope_, i
 {
 }
 
-Message SqlError::ToMessage(int statementLine, const std::string& procedure) const
+Message SqlError::ToMessage(int statementLine, const std::string& reporter) const
 {
     Message m;
     m.number = number;
     m.severity = severity;
     m.state = state;
     m.line = line > 0 ? line : statementLine;
-    m.procedure = procedure;
+    m.procedure = procedure.empty() ? reporter : procedure;
     m.server = Server::kServerName;
     m.text = what();
     return m;

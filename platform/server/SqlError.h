@@ -23,13 +23,16 @@ public:
     int severity;
     int state;
     int line = 0; // 0: the line of the statement that raised it
+    // The module it was met in when not the one reporting it (a view bound as
+    // a statement uses it); empty: the reporter's.
+    std::string procedure;
     Scope scope;
     // The error reported just before this one, which says why this one was
     // raised ("Could not create constraint or index. See previous errors.").
     // A CATCH block sees only this one, as on SQL Server.
     std::shared_ptr<const SqlError> preceding;
 
-    Message ToMessage(int statementLine, const std::string& procedure) const;
+    Message ToMessage(int statementLine, const std::string& reporter) const;
 
     // Incorrect syntax near 'x'. (102), or near the keyword 'x'. (156).
     static SqlError Syntax(const std::string& nearText, bool isKeyword = false);

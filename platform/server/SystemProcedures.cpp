@@ -22,6 +22,7 @@
 #include "platform/server/SystemViews.h"
 #include "platform/server/TableRebuild.h"
 #include "platform/server/Translator.h"
+#include "platform/server/ViewBinding.h"
 
 namespace tw::server {
 
@@ -1041,6 +1042,8 @@ int SystemProcedures::RefreshView(const Args& args)
     const int64_t id = catalog.ObjectId(name.name, "V ");
     if (!id)
         throw SqlError(15165, 16, "Could not find object '" + object + "' or you do not have permission.");
+    if (!ViewIsBound(s.db, catalog, id))
+        x_.BindView(s.database, id);
     // Re-reads the view's columns from the tables as they are now.
     SqliteStatement del(s.db, "DELETE FROM " + catalog.Table("tw_columns") + " WHERE id = ?");
     del.Bind(1, id).Step();

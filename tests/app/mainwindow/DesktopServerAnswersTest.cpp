@@ -6,7 +6,9 @@
 // table's checks listed, its default renamed and its numbering told; rows
 // kept past an unchecked foreign key, and sp_help's list of constraints; a
 // temporary table's foreign key told skipped, a row with no parent kept; an
-// empty table changed by ALTER TABLE still numbering its first row from its seed.
+// empty table changed by ALTER TABLE still numbering its first row from its seed;
+// a view over a renamed column refused with both its messages, then answering
+// once the column has its name back.
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
@@ -170,6 +172,47 @@ TEST_F(DesktopServerAnswersTest, EmptyTableAlteredKeepsItsSeed)
     const DesktopRun run = Run(steps);
     EXPECT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("seed-kept.xwd");
+}
+
+// A view reads its columns by the names it was written with: after one is
+// renamed, the query window's Messages tell what the view could not bind and
+// then that the view could not be used; with the name back the view answers.
+TEST_F(DesktopServerAnswersTest, AViewOverARenamedColumnTellsWhyItCannotBeUsed)
+{
+    std::vector<std::string> steps = Steps(kLogOn, {"click 640 300"});
+    steps = Steps(steps, PastedText("create table ViewStock (a int) insert ViewStock values (4) "
+                                    "exec('create view ViewRead as select a from ViewStock') "
+                                    "exec sp_rename 'ViewStock.a', 'aa', 'COLUMN'"));
+    steps = Steps(steps, {
+        "key F5",
+        "see output in view: The column was renamed to 'aa'.",
+        "key ctrl+a",
+    });
+    steps = Steps(steps, PastedText("select * from ViewRead"));
+    steps = Steps(steps, {
+        "key F5",
+        "see output above: Invalid column name 'a'.",
+        "see output in view: Could not use view or function 'ViewRead' because of binding errors.",
+        "drag 640 902 640 800 640 700 640 699",  // the splitter above Output, up: both messages in view
+        "shot unbound-view.xwd",
+        "key ctrl+a",
+    });
+    steps = Steps(steps, PastedText("exec sp_rename 'ViewStock.aa', 'a', 'COLUMN'"));
+    steps = Steps(steps, {
+        "key F5",
+        "see output in view: The column was renamed to 'a'.",
+        "key ctrl+a",
+    });
+    steps = Steps(steps, PastedText("select * from ViewRead"));
+    steps = Steps(Steps(steps, {
+        "key F5",
+        "see grid: 4",
+        "shot bound-view.xwd",
+    }), kDisconnectUnsavedAndClose);
+    const DesktopRun run = Run(steps);
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("unbound-view.xwd");
+    ExpectOnScreen("bound-view.xwd");
 }
 
 }  // namespace

@@ -207,6 +207,25 @@ TEST_F(DmoScripts, ADropAndCreateScriptRunsTwice)
     EXPECT_EQ(dropOnly.find("create view"), std::string::npos);
 }
 
+// A view over a column renamed since is still listed and scripted with the
+// text it was written with, while reading it is refused as it no longer binds.
+TEST_F(DmoScripts, AViewOverARenamedColumnScriptsItsOwnText)
+{
+    database->ExecuteImmediate("exec sp_rename 'O''Brien Lines.qty', 'amount', 'COLUMN'");
+    _ViewPtr view = database->GetViews()->Item("Line View");
+    EXPECT_NE(Text(view->Script()).find("create view [Line View] as select line, qty from [O'Brien Lines]"),
+              std::string::npos)
+        << Text(view->Script());
+    try {
+        database->ExecuteWithResults("select * from [Line View]");
+        FAIL() << "the view read a column no longer there";
+    } catch (const _com_error& error) {
+        EXPECT_NE(Text(error.Description()).find("Could not use view or function 'Line View' because of binding errors."),
+                  std::string::npos)
+            << Text(error.Description());
+    }
+}
+
 TEST_F(DmoScripts, NoDriLeavesKeysAndChecksOut)
 {
     _TablePtr lines = database->GetTables()->Item("O'Brien Lines");

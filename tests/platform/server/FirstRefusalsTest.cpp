@@ -70,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"select * from", "102 Incorrect syntax near 'from'."},
         StatementCase{"SELECT CompanyName FROM dbo.Customers WHERE", "102 Incorrect syntax near 'WHERE'."},
         StatementCase{"SELECT CompanyName FROM dbo.Custmers", "208 Invalid object name 'dbo.Custmers'."},
+        StatementCase{"SELECT CompanyName FROM dbo.[Cust.mers]", "208 Invalid object name 'dbo.Cust.mers'."},
         StatementCase{"SELECT @nothing", "137 Must declare the scalar variable \"@nothing\"."},
         StatementCase{"DECLARE @a int DECLARE @a int",
                       "134 The variable name '@a' has already been declared. Variable names must be unique within a "
@@ -1129,6 +1130,54 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"CREATE TABLE #r (a int) EXEC tempdb..sp_help 'tempdb..#r' SELECT @@ERROR",
                       "#r|dbo|user table|<now>;a|int|no|4|10|0|yes|(n/a)|(n/a)|NULL;No identity column defined.|NULL|"
                       "NULL|NULL;0"}),
+    StatementCaseName);
+
+// A view is bound again to its tables as it is used: once a column or table
+// it reads is renamed or dropped it answers the binding error then 4413, and
+// while what it reads is there, or is back, it answers its rows.
+INSTANTIATE_TEST_SUITE_P(
+    ViewsOverChangedTables, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"BEGIN TRAN CREATE TABLE t1 (a int) EXEC('CREATE VIEW v1 AS SELECT a FROM t1') "
+                      "EXEC sp_rename 't1.a', 'aa', 'COLUMN' EXEC('SELECT * FROM v1') ROLLBACK",
+                      "15477 10 Caution: Changing any part of an object name could break scripts and stored "
+                      "procedures. / 15502 10 The column was renamed to 'aa'. / 207 16 Invalid column name 'a'. / "
+                      "4413 16 Could not use view or function 'v1' because of binding errors."},
+        StatementCase{"BEGIN TRAN CREATE TABLE t1 (a int) EXEC('CREATE VIEW v1 AS SELECT a FROM t1') "
+                      "EXEC sp_rename 't1', 't2' EXEC('SELECT * FROM v1') ROLLBACK",
+                      "15477 10 Caution: Changing any part of an object name could break scripts and stored "
+                      "procedures. / 15501 10 The object was renamed to 't2'. / 208 16 Invalid object name 't1'. / "
+                      "4413 16 Could not use view or function 'v1' because of binding errors."},
+        StatementCase{"BEGIN TRAN CREATE TABLE t1 (a int, b int) EXEC('CREATE VIEW v1 AS SELECT a FROM t1') "
+                      "ALTER TABLE t1 DROP COLUMN a EXEC('SELECT * FROM v1') ROLLBACK",
+                      "207 16 Invalid column name 'a'. / "
+                      "4413 16 Could not use view or function 'v1' because of binding errors."},
+        StatementCase{"BEGIN TRAN CREATE TABLE t1 (a int) EXEC('CREATE VIEW v1 AS SELECT a FROM t1') "
+                      "DROP TABLE t1 EXEC('SELECT * FROM v1') ROLLBACK",
+                      "208 16 Invalid object name 't1'. / "
+                      "4413 16 Could not use view or function 'v1' because of binding errors."},
+        StatementCase{"BEGIN TRAN CREATE TABLE t1 (a int) EXEC('CREATE VIEW v1 AS SELECT a FROM t1') "
+                      "EXEC('CREATE VIEW v2 AS SELECT a FROM v1') DROP TABLE t1 EXEC('SELECT * FROM v2') ROLLBACK",
+                      "208 16 Invalid object name 't1'. / "
+                      "4413 16 Could not use view or function 'v1' because of binding errors. / "
+                      "4413 16 Could not use view or function 'v2' because of binding errors."},
+        // Still run:
+        StatementCase{"BEGIN TRAN CREATE TABLE t1 (a int, b int) EXEC('CREATE VIEW v1 AS SELECT a FROM t1') "
+                      "EXEC sp_rename 't1.b', 'bb', 'COLUMN' ALTER TABLE t1 ADD c int INSERT t1 (a) VALUES (1) "
+                      "SELECT * FROM v1 ROLLBACK",
+                      "1"},
+        StatementCase{"BEGIN TRAN CREATE TABLE t1 (a int) EXEC('CREATE VIEW v1 AS SELECT a FROM t1') "
+                      "EXEC sp_rename 't1.a', 'aa', 'COLUMN' EXEC sp_rename 't1.aa', 'a', 'COLUMN' "
+                      "INSERT t1 VALUES (2) SELECT * FROM v1 ROLLBACK",
+                      "2"},
+        StatementCase{"BEGIN TRAN CREATE TABLE t1 (a int) EXEC('CREATE VIEW v1 AS SELECT a FROM t1') "
+                      "EXEC sp_rename 't1', 't2' EXEC sp_rename 't2', 't1' INSERT t1 VALUES (3) SELECT * FROM v1 "
+                      "ROLLBACK",
+                      "3"},
+        StatementCase{"BEGIN TRAN CREATE TABLE t1 (a int) EXEC('CREATE VIEW v1 AS SELECT a FROM t1') "
+                      "EXEC('CREATE VIEW v2 AS SELECT a FROM v1') DROP TABLE t1 CREATE TABLE t1 (b int, a int) "
+                      "INSERT t1 VALUES (5, 4) SELECT * FROM v2 ROLLBACK",
+                      "4"}),
     StatementCaseName);
 
 // A session's temporary table is in tempdb: sp_help run there (tempdb..sp_help,

@@ -140,7 +140,8 @@ const NameStatement kStatements[] = {
     {"ALTER TABLE dbo.{B: 2} DROP COLUMN z", ""},
     {"DROP TRIGGER dbo.{B:T}", ""},
     {"EXEC sp_rename 'dbo.{L:W}', '{N:W2}'", ""},
-    {"SELECT count(*) FROM dbo.{B:W2}", "2"},
+    // The view reads the table and column by the names they had: it no longer binds.
+    {"SELECT count(*) FROM dbo.{B:W2}", "208 Invalid object name 'dbo.{N}'."},
     {"EXEC sp_rename 'dbo.{L:Q}', '{N:Q2}'", ""},
     {"EXEC sp_helpindex 'dbo.{L: 2}'", "{N:K}|nonclustered, unique, unique key located on PRIMARY|id"},
     {"DROP VIEW dbo.{B:V}", ""},
