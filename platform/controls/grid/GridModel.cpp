@@ -284,6 +284,35 @@ void GridModel::MoveTo(int row)
     Changed();
 }
 
+bool GridModel::FocusedRowUntouchedNew() const
+{
+    const int row = selection_.Focused();
+    if (!Active() || row < 0 || row >= dataset_.RowCount())
+        return false;
+    if (writer_)
+        return writer_->Untyped(row);
+    return state_ == DataState::Insert && !recordModified_ && row == dataset_.RowCount() - 1;
+}
+
+bool GridModel::TakeBackNewRow()
+{
+    if (!FocusedRowUntouchedNew())
+        return false;
+    const int row = selection_.Focused();
+    if (Editing()) {
+        // Nothing was typed: there is nothing to post.
+        state_ = DataState::Browse;
+        Events().DataStateChanged(state_);
+    }
+    if (!DeleteRow(row))
+        return false;
+    // The row before it becomes current, as it was before the row was added.
+    selection_.SetFocused(-1);
+    MoveTo(row - 1);
+    Changed();
+    return true;
+}
+
 int GridModel::DeleteSelectedRows()
 {
     const std::vector<RowRun> runs = selection_.Ascending();
