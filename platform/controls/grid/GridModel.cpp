@@ -286,12 +286,10 @@ void GridModel::MoveTo(int row)
 
 bool GridModel::FocusedRowUntouchedNew() const
 {
+    // Only rows bound to a recordset: a container that keeps rows of its own
+    // (a designer's columns) adds and takes them back by its own commands.
     const int row = selection_.Focused();
-    if (!Active() || row < 0 || row >= dataset_.RowCount())
-        return false;
-    if (writer_)
-        return writer_->Untyped(row);
-    return state_ == DataState::Insert && !recordModified_ && row == dataset_.RowCount() - 1;
+    return writer_ && Active() && row >= 0 && row < dataset_.RowCount() && writer_->Untyped(row);
 }
 
 bool GridModel::TakeBackNewRow()

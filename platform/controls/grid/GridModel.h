@@ -163,7 +163,7 @@ public:
     // Moves the focus alone (the selection is the caller's), storing an edit
     // of the row left and telling the container.
     void SetFocusedRow(int row);
-    // The focused row is a new one nobody has typed into yet.
+    // The focused row is a new one of the bound recordset nobody has typed into yet.
     bool FocusedRowUntouchedNew() const;
     // Takes back such a row, as if it had not been appended; false for any other.
     bool TakeBackNewRow();
