@@ -475,9 +475,15 @@ void CChildFrame::ShowResultGridInfo()
             pShown = dynamic_cast<CVelQryResultGridView*>(tabs.GetTabWnd(i));
     }
     const int nShown = pShown != nullptr ? pShown->m_nGridNumber : 0;
-    // The Edit-Mode grid is the one grid while its rows are open.
+    // The Edit-Mode grid is the one grid while its rows are open; a read that
+    // failed, or a statement that returned no rows, opened none.
     if (nGrids == 0) {
         if (auto* pEdit = dynamic_cast<CVelQryEditModeView*>(const_cast<CView*>(pActive))) {
+            if (pEdit->m_pConnection == nullptr) {
+                m_strResultInfo = "Results Grid #0 of 0; 0 row(s); 0 col(s)";
+                ShowPaneText(m_nResultInfoPane, m_strResultInfo);
+                return;
+            }
             m_strResultInfo.Format("Results Grid #1 of 1; %ld row(s); %ld col(s)", long(pEdit->RowCount()),
                                    long(pEdit->ColumnCount()));
             ShowPaneText(m_nResultInfoPane, m_strResultInfo);

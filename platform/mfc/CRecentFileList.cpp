@@ -20,11 +20,28 @@ CString FullPath(LPCTSTR lpszPathName)
     return CString(full);
 }
 
-// "/first/.../last/parts" within nMax bytes, keeping the first folder and as
-// many trailing parts as fit; the file name alone when even that is too long.
+namespace {
+
+// Characters of a UTF-8 text: every byte but the continuation bytes.
+int Characters(const char* text, int nBytes)
+{
+    int count = 0;
+    for (int i = 0; i < nBytes; ++i)
+        count += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    return count;
+}
+
+int Characters(const CString& text) { return Characters(text, text.GetLength()); }
+
+}  // namespace
+
+// "/first/.../last/parts" within nMax characters, keeping the first folder and
+// as many trailing parts as fit; the file name alone when even that is too
+// long. Paths are cut at their slashes only, so no character is ever split.
 CString Abbreviate(const CString& path, int nMax, BOOL bAtLeastName)
 {
-    if (path.GetLength() <= nMax)
+    const int length = Characters(path);
+    if (length <= nMax)
         return path;
     const int nameStart = path.ReverseFind('/') + 1;
     const CString name = path.Mid(nameStart);
@@ -32,15 +49,17 @@ CString Abbreviate(const CString& path, int nMax, BOOL bAtLeastName)
     if (firstEnd < 0 || firstEnd >= nameStart - 1)
         return bAtLeastName ? name : CString();
     const CString head = path.Left(firstEnd + 1) + "...";
+    const int headLength = Characters(head);
     int tailStart = nameStart - 1;  // the '/' before the name
     while (true) {
         const int previous = path.Left(tailStart).ReverseFind('/');
-        if (previous <= firstEnd || head.GetLength() + path.GetLength() - previous > nMax)
+        if (previous <= firstEnd ||
+            headLength + Characters(static_cast<LPCTSTR>(path) + previous, path.GetLength() - previous) > nMax)
             break;
         tailStart = previous;
     }
     const CString shortened = head + path.Mid(tailStart);
-    if (shortened.GetLength() <= nMax)
+    if (Characters(shortened) <= nMax)
         return shortened;
     return bAtLeastName ? name : CString();
 }

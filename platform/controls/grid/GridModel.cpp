@@ -284,6 +284,33 @@ void GridModel::MoveTo(int row)
     Changed();
 }
 
+bool GridModel::FocusedRowUntouchedNew() const
+{
+    // Only rows bound to a recordset: a container that keeps rows of its own
+    // (a designer's columns) adds and takes them back by its own commands.
+    const int row = selection_.Focused();
+    return writer_ && Active() && row >= 0 && row < dataset_.RowCount() && writer_->Untyped(row);
+}
+
+bool GridModel::TakeBackNewRow()
+{
+    if (!FocusedRowUntouchedNew())
+        return false;
+    const int row = selection_.Focused();
+    if (Editing()) {
+        // Nothing was typed: there is nothing to post.
+        state_ = DataState::Browse;
+        Events().DataStateChanged(state_);
+    }
+    if (!DeleteRow(row))
+        return false;
+    // The row before it becomes current, as it was before the row was added.
+    selection_.SetFocused(-1);
+    MoveTo(row - 1);
+    Changed();
+    return true;
+}
+
 int GridModel::DeleteSelectedRows()
 {
     const std::vector<RowRun> runs = selection_.Ascending();

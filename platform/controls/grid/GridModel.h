@@ -48,6 +48,8 @@ public:
     virtual bool AppendRecord() = 0;
     virtual bool DeleteRecord(int row) = 0;
     virtual RowSaveState SaveState(int /*row*/) const { return RowSaveState::Saved; }
+    // A row appended and not typed into since: it holds nothing of the user's.
+    virtual bool Untyped(int /*row*/) const { return false; }
 };
 
 // A text of rows that could not have the memory it takes, `Bytes()`.
@@ -161,6 +163,10 @@ public:
     // Moves the focus alone (the selection is the caller's), storing an edit
     // of the row left and telling the container.
     void SetFocusedRow(int row);
+    // The focused row is a new one of the bound recordset nobody has typed into yet.
+    bool FocusedRowUntouchedNew() const;
+    // Takes back such a row, as if it had not been appended; false for any other.
+    bool TakeBackNewRow();
     // Deletes the selected rows; the row after the last of them becomes current.
     int DeleteSelectedRows();
 

@@ -387,6 +387,11 @@ bool GridRecordsetBinding::AppendRecord()
     return true;
 }
 
+bool GridRecordsetBinding::Untyped(int row) const
+{
+    return row >= 0 && size_t(row) < untyped_.size() && untyped_[size_t(row)];
+}
+
 bool GridRecordsetBinding::DeleteRecord(int row)
 {
     try {

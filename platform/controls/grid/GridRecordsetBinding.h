@@ -62,6 +62,7 @@ public:
     bool AppendRecord() override;
     bool DeleteRecord(int row) override;
     RowSaveState SaveState(int row) const override;
+    bool Untyped(int row) const override;
 
 private:
     // After a save the server refused part of: which rows it holds now,

@@ -174,10 +174,12 @@ LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(font_);
     case WM_GETDLGCODE: {
-        // Arrows and every other key; but with no cell being edited Esc is the
-        // dialog's, which closes as it does from any other control.
+        // Arrows and every other key; but with no cell being edited and no
+        // new row to take back Esc is the dialog's, which closes as it does
+        // from any other control.
         const MSG* msg = reinterpret_cast<const MSG*>(lParam);
-        if (!editor_ && msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
+        if (!editor_ && msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE &&
+            !model_->FocusedRowUntouchedNew())
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         return DLGC_WANTARROWS | DLGC_WANTALLKEYS;
     }
@@ -543,6 +545,8 @@ bool GridView::OnKeyDown(UINT key)
     case VK_RIGHT: MoveFocusedColumn(1); return true;
     case VK_TAB: MoveToNextCell(shift ? -1 : 1); return true;
     case VK_F2: OpenEditor(false); return true;
+    // Esc takes back a new row nobody typed into; on any other row it is not the grid's.
+    case VK_ESCAPE: return model_->TakeBackNewRow();
     case VK_SPACE:
         if (ctrl && focused >= 0) {
             model_->Selection().Toggle(focused);

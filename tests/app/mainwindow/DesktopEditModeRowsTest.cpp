@@ -121,5 +121,61 @@ TEST_F(DesktopEditModeRowsTest, TheStatusSaysWhatTheEditModeRunDidAndCountsTheRo
     ExpectPaintClean(run);
 }
 
+// A select the server refuses opens no grid, and the status bar says so as
+// after any failed batch. Esc takes back a new row nobody typed into; while a
+// cell of it is being edited, Esc first gives up that edit.
+TEST_F(DesktopEditModeRowsTest, AFailedSelectShowsNoGridAndEscTakesBackAnUntouchedNewRow)
+{
+    const auto rows = [](int n) {
+        return std::string("see query status: Query batch completed | Results Grid #1 of 1; ") + std::to_string(n) +
+               " row(s); 2 col(s)";
+    };
+    const DesktopRun run = Run(Steps({kLogOn, {
+        "click 640 300",
+        "type create table Escaped (id int primary key, qty int) insert into Escaped values (1, 10) "
+        "insert into Escaped values (2, 20)",
+        "key F5",
+        "some query status: Query batch completed",
+        "hover 458 496",  // the Edit-Mode tab under the editor
+        "click 458 496",
+        "clip select id, qty from NoSuchEscaped",
+        "key ctrl+v",
+        "key F5",
+        "see   Invalid object name 'NoSuchEscaped'.",
+        "key Return",
+        "gone   Invalid object name 'NoSuchEscaped'.",
+        "see query status: Query batch completed with errors | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "shot failed.xwd",
+        "key ctrl+a",
+        "clip select id, qty from Escaped",
+        "key ctrl+v",
+        "see text: select id, qty from Escaped",
+        "key F5",
+        "see focus: TwDataGrid",
+        rows(2),
+        kRowsNewRowButton,
+        rows(3),
+        "shot newrow.xwd",
+        "key Escape",
+        rows(2),
+        "shot escaped.xwd",
+        // Typed into a cell of a new row: the first Esc gives up the typing, the second the row.
+        kRowsNewRowButton,
+        "type 7",
+        "key Escape",
+        rows(3),
+        "shot celledit.xwd",
+        "key Escape",
+        rows(2),
+        "shot escapedagain.xwd",
+        "save escaped.txt",
+    }, kCloseUnsaved}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ("", DesktopFileText(folder / "errors.txt")) << Report(run);
+    for (const char* shot : {"failed.xwd", "newrow.xwd", "escaped.xwd", "celledit.xwd", "escapedagain.xwd"})
+        ExpectOnScreen(shot);
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

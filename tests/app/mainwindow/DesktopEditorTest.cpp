@@ -106,6 +106,41 @@ TEST_F(DesktopEditorTest, TheOperatorWordsAreColouredAsKeywords)
         << "AND on the first row is not coloured";
 }
 
+// The reserved words typed every day take the keyword colour, each alone
+// between two plain names on the first row; in a bracketed name, a string or
+// a comment they do not.
+TEST_F(DesktopEditorTest, TheEverydayReservedWordsAreColouredAsKeywords)
+{
+    const struct {
+        const char* text;
+        bool blue;
+    } rowsOfWords[] = {
+        {"x CASE y", true},    {"x when y", true},    {"x then y", true},   {"x else y", true},
+        {"x end y", true},     {"x join y", true},    {"x Left y", true},   {"x right y", true},
+        {"x cross y", true},   {"x convert y", true}, {"x coalesce y", true}, {"x nullif y", true},
+        {"x [case] 'join' -- left", false},
+    };
+    std::vector<std::string> steps = {"click 640 300"};  // into the Batch editor
+    for (size_t i = 0; i < std::size(rowsOfWords); ++i) {
+        steps.push_back(std::string("type ") + rowsOfWords[i].text);
+        steps.push_back("key Escape");  // a list opened by typing
+        steps.push_back(std::string("see text: ") + rowsOfWords[i].text);
+        steps.push_back("shot words-" + std::to_string(i) + ".xwd");
+        steps.push_back("key ctrl+a Delete");
+    }
+    const DesktopRun run = Run(Steps(Steps(kLogOn, steps), kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (size_t i = 0; i < std::size(rowsOfWords); ++i) {
+        SCOPED_TRACE(rowsOfWords[i].text);
+        const DesktopShot shot = DesktopShot::Read(folder / ("words-" + std::to_string(i) + ".xwd"));
+        const int blue = shot.CountNear(kKeywordBlue, 48, kFirstRow[0], kFirstRow[1], kFirstRow[2], kFirstRow[3]);
+        if (rowsOfWords[i].blue)
+            EXPECT_GT(blue, 20) << "the word is not coloured";
+        else
+            EXPECT_EQ(blue, 0) << "a word in a name, a string or a comment took the keyword colour";
+    }
+}
+
 // The Command tab: Enter ends the row as typed; keys while a
 // statement runs leave its waiting row alone; "view;" runs sp_help.
 TEST_F(DesktopEditorTest, TheConsoleRunsWhatWasTypedAndKeepsItsWaitingRow)

@@ -42,6 +42,41 @@ protected:
     }
 };
 
+// The title names the batch whose results the window shows: it changes when
+// a batch runs, not when the text is typed over, and a new query window is
+// titled as new.
+TEST_F(DesktopQueryTest, TheTitleNamesTheBatchWhoseResultsAreShown)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type select 1 as first",
+        "key Escape F5",
+        "see grid: 1",
+        "see query window: (embedded) - Untitled_1 - (select 1 as fir...)",
+        "key ctrl+a",
+        "type select 2 as second",
+        "key Escape",
+        "see text: select 2 as second",
+        "see query window: (embedded) - Untitled_1 - (select 1 as fir...)",
+        "see grid: 1",
+        "shot typed-over.xwd",
+        "key F5",
+        "see grid: 2",
+        "see query window: (embedded) - Untitled_1 - (select 2 as sec...)",
+        "key ctrl+n",
+        "see query window: (embedded) - Untitled_2 - (New Query)",
+        "shot new-window.xwd",
+        "key alt+f x",
+        "see   Save changes to (embedded) - Untitled_1 - (select 2 as sec...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"typed-over.xwd", "new-window.xwd"})
+        ExpectOnScreen(name);
+    ExpectPaintClean(run);
+}
+
 // File/Exit with two query windows holding typed text: one question for each,
 // the active window's first, then the program ends, at the first Exit.
 TEST_F(DesktopQueryTest, FileExitAsksOnceForEachWindowAndEndsTheProgram)

@@ -29,6 +29,45 @@ TEST_F(DesktopRecentFilesTest, AnOpenedFileIsListedInTheFileMenuAndKept)
         << "the list is kept for the next run";
 }
 
+// Every recent file is shortened to the same number of characters, however
+// many bytes its name takes: a name with accents keeps its folder as a plain
+// name beside it does.
+TEST_F(DesktopRecentFilesTest, AnAccentedNameKeepsItsFolderAsAPlainNameDoes)
+{
+    const fs::path scripts = folder / "a folder name too long to be shown" / "x";
+    fs::create_directories(scripts);
+    const fs::path plain = scripts / "Cafe naive ete.sql";
+    const fs::path accented = scripts / "Caf\xC3\xA9 na\xC3\xAFve \xC3\xA9t\xC3\xA9.sql";
+    std::ofstream(plain, std::ios::binary) << "select 'plain'\n";
+    std::ofstream(accented, std::ios::binary) << "select 'accented'\n";
+    // "/tmp/.../x/" and the accented name fit in thirty characters, not in thirty bytes.
+    ASSERT_LE((*++folder.begin()).string().size(), 5u) << "the run's top folder leaves the names no room";
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, OpenScript(plain)), OpenScript(accented)), {
+        "click 44 27",  // File
+        "shot file-accented.xwd",
+        "key Escape",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("file-accented.xwd");
+    // The File menu lists the accented name first and the plain one an item
+    // below it: past their numbers, both start with the same folder.
+    const DesktopShot shot = DesktopShot::Read(folder / "file-accented.xwd");
+    ASSERT_EQ(1280, shot.width);
+    constexpr int kFirstItemTop = 262, kItemHeight = 22, kFolderLeft = 65, kFolderRight = 128;
+    int differing = 0, dark = 0;
+    for (int y = kFirstItemTop; y < kFirstItemTop + 16; ++y)
+        for (int x = kFolderLeft; x < kFolderRight; ++x) {
+            const uint32_t first = shot.pixels[size_t(y) * 1280 + x];
+            differing += first != shot.pixels[size_t(y + kItemHeight) * 1280 + x];
+            dark += (first & 0xFF) < 0x40;
+        }
+    EXPECT_GT(dark, 50) << "no text where the first item's folder belongs";
+    EXPECT_EQ(differing, 0) << "the two items do not show the same folder";
+    ExpectPaintClean(run);
+}
+
 // A recent file chosen while the window holds unsaved text, and Cancel at the
 // question whether to save it: nothing opens, and the file stays listed in
 // the File menu and for the next run.

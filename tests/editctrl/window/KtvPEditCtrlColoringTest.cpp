@@ -51,9 +51,10 @@ protected:
 
 TEST_F(EditColoringTest, DefaultSettingsHoldTheKeywordsBlocksAndDelimiters)
 {
-    // The keywords, the batch separator GO and the operator words (and,
-    // or, not, ...); comments, two kinds of string and bracketed names.
-    EXPECT_EQ(edit.m_colorRules.GetWordCount(), 178);
+    // The reserved words (case, join, convert, ...), the batch separator GO
+    // and the operator words (and, or, not, ...); comments, two kinds of
+    // string and bracketed names.
+    EXPECT_EQ(edit.m_colorRules.GetWordCount(), 202);
     EXPECT_EQ(edit.m_colorRules.GetBlocks().size(), 5u);
     EXPECT_EQ(edit.m_strWordDelimiters.GetLength(), 27);
     EXPECT_GE(edit.m_strWordDelimiters.Find('\\'), 0);
@@ -267,7 +268,7 @@ TEST_F(EditColoringTest, ABareFileNameIsLookedForBesideTheProgramNotInTheWorking
 {
     std::ofstream("bare-settings.dat") << "<COLOR_DATA></COLOR_DATA>";
     EXPECT_FALSE(edit.LoadXMLSettings("bare-settings.dat"));
-    EXPECT_EQ(edit.m_colorRules.GetWordCount(), 178) << "nothing was applied";
+    EXPECT_EQ(edit.m_colorRules.GetWordCount(), 202) << "nothing was applied";
     EXPECT_TRUE(edit.LoadXMLSettings("./bare-settings.dat"));
     EXPECT_EQ(edit.m_colorRules.GetWordCount(), 0);
 }

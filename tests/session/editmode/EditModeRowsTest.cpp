@@ -147,6 +147,70 @@ TEST_F(EditModeTest, OnlyRowsTypedIntoAreSavedAndANewRowLeftEmptyStopsNothing)
     }
 }
 
+// Esc takes back a new row nobody has typed into, as Delete would; a cell
+// being edited is given up first, and a row typed into or read from the table
+// stays.
+TEST_F(EditModeTest, EscTakesBackANewRowNobodyTypedInto)
+{
+    const struct {
+        const char* name;
+        std::function<void(CVelQryEditModeView*)> work;
+        EditRows grid;   // the grid after the keys
+        int focused;     // the row focused then
+        EditRows saved;  // the table after Save
+    } cases[] = {
+        {"Esc on a new row",
+         [&](CVelQryEditModeView* pView) {
+             Command(pView, CVelQryEditModeView::ID_EDIT_NEW_ROW);
+             GridKey(pView, VK_ESCAPE);
+         },
+         kThreeRows, 2, kThreeRows},
+        {"Esc while a cell of the new row is edited, then again",
+         [&](CVelQryEditModeView* pView) {
+             Command(pView, CVelQryEditModeView::ID_EDIT_NEW_ROW);
+             ::SetFocus(Control(pView)->GridWindow());
+             TypeKeys("4");
+             GridKey(pView, VK_ESCAPE);
+             EXPECT_EQ(GridRows(pView), (EditRows{{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}, {"NULL", "NULL", "NULL"}}));
+             GridKey(pView, VK_ESCAPE);
+         },
+         kThreeRows, 2, kThreeRows},
+        {"Esc on a new row typed into",
+         [&](CVelQryEditModeView* pView) {
+             Command(pView, CVelQryEditModeView::ID_EDIT_NEW_ROW);
+             ::SetFocus(Control(pView)->GridWindow());
+             TypeKeys("4");
+             GridKey(pView, VK_RETURN);
+             GridKey(pView, VK_ESCAPE);
+         },
+         {{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}, {"4", "NULL", "NULL"}}, 3,
+         {{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}, {"4", "NULL", "NULL"}}},
+        {"Esc on a row read from the table",
+         [&](CVelQryEditModeView* pView) {
+             ClickRow(pView, 1);
+             GridKey(pView, VK_ESCAPE);
+         },
+         kThreeRows, 1, kThreeRows},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOnServer("delete from " + table + " where id > 3 or id is null");
+        seen.clear();
+        CVelQryEditModeView* pView = OpenTable();
+        ASSERT_NE(pView, nullptr);
+        c.work(pView);
+        EXPECT_EQ(GridRows(pView), c.grid);
+        EXPECT_EQ(Model(pView).Selection().Focused(), c.focused);
+        EXPECT_EQ(std::string(window->m_strResultInfo),
+                  "Results Grid #1 of 1; " + std::to_string(c.grid.size()) + " row(s); 3 col(s)");
+        // The window stays open and the rows stay in it.
+        EXPECT_TRUE(::IsWindow(pView->GetSafeHwnd()));
+        Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+        EXPECT_EQ(SeenByAnotherConnection(), c.saved);
+    }
+}
+
 // Keys that leave one, two or no rows selected, then Delete.
 struct DeleteCase {
     const char* name;

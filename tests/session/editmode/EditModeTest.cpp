@@ -143,11 +143,14 @@ TEST_F(EditModeTest, TheStatusTellsHowTheEditModeRunEnded)
         std::string text;    // then run on the Edit-Mode tab
         int box;             // the box the run shows, 0 for none
         const char* status;
+        const char* grids;  // the result pane of the status bar: no grid when no rows were read
     } cases[] = {
-        {"select * from no_such_table_here", "select * from " + table + " order by id", 0, "Query batch completed"},
-        {"select 1 as n", "select * from no_such_table_here", IDOK, "Query batch completed with errors"},
+        {"select * from no_such_table_here", "select * from " + table + " order by id", 0, "Query batch completed",
+         "Results Grid #1 of 1; 3 row(s); 3 col(s)"},
+        {"select 1 as n", "select * from no_such_table_here", IDOK, "Query batch completed with errors",
+         "Results Grid #0 of 0; 0 row(s); 0 col(s)"},
         {"select * from no_such_table_here", "update " + table + " set qty = qty where id = 0", IDOK,
-         "Query batch completed"},
+         "Query batch completed", "Results Grid #0 of 0; 0 row(s); 0 col(s)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -158,6 +161,7 @@ TEST_F(EditModeTest, TheStatusTellsHowTheEditModeRunEnded)
         ExecuteEditMode(c.text);
         EXPECT_EQ(StepsLeft(), 0u);
         EXPECT_EQ(std::string(window->m_strStatus), c.status);
+        EXPECT_EQ(std::string(window->m_strResultInfo), c.grids);
     }
 }
 

@@ -178,6 +178,39 @@ TEST_F(RecentFilesTest, TheMenuShowsNumberedNamesAndGreysAnEmptyList)
     DestroyMenu(popup);
 }
 
+// Paths are shortened to thirty characters, however many bytes a character
+// takes: a name with accents keeps as much of its folder as the same name
+// without them.
+TEST_F(RecentFilesTest, LongPathsAreShortenedByCharactersNotBytes)
+{
+    const struct {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {"/tmp/a long folder name here/x/Cafe naive ete.sql", "/tmp/.../x/Cafe naive ete.sql"},
+        {"/tmp/a long folder name here/x/Caf\xC3\xA9 na\xC3\xAFve \xC3\xA9t\xC3\xA9.sql",
+         "/tmp/.../x/Caf\xC3\xA9 na\xC3\xAFve \xC3\xA9t\xC3\xA9.sql"},
+        {"/tmp/a long folder name here/\xC3\xA9\xC3\xA9/\xC3\xA9t\xC3\xA9 \xC3\xA9t\xC3\xA9 "
+         "\xC3\xA9t\xC3\xA9.sql",
+         "/tmp/.../\xC3\xA9\xC3\xA9/\xC3\xA9t\xC3\xA9 \xC3\xA9t\xC3\xA9 \xC3\xA9t\xC3\xA9.sql"},
+        // Thirty characters whole are shown whole.
+        {"/tmp/\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9/abcdefghijklmno.sql",
+         "/tmp/\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9/abcdefghijklmno.sql"},
+        // A name too long to share the line with a folder is shown alone.
+        {"/tmp/folder/Caf\xC3\xA9 na\xC3\xAFve \xC3\xA9t\xC3\xA9 and more words.sql",
+         "Caf\xC3\xA9 na\xC3\xAFve \xC3\xA9t\xC3\xA9 and more words.sql"},
+    };
+    FramesApp& app = TheApp();
+    app.LoadStdProfileSettings(4);
+    HMENU popup = MakeFileMenu();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        app.AddToRecentFileList(c.path);
+        EXPECT_EQ(Items(popup)[0], std::string("&1 ") + c.shown);
+    }
+    DestroyMenu(popup);
+}
+
 // A toolbar button or any other item without a menu gets the same state
 // from the update: grey with an empty list, enabled with a file listed.
 TEST_F(RecentFilesTest, WithoutAMenuTheItemIsGreyUntilAFileIsListed)

@@ -110,7 +110,7 @@ TEST_F(ProgramResources, EditorDefaultSettingsTextIsStoredWithItsOwnTypeName)
     size_t keywords = 0;
     for (size_t at = text.find("<Keyword>"); at != std::string::npos; at = text.find("<Keyword>", at + 1))
         ++keywords;
-    EXPECT_EQ(keywords, 173u);
+    EXPECT_EQ(keywords, 197u);
     EXPECT_EQ(text.find("<OUTLINE_DATA>"), std::string::npos);
     EXPECT_EQ(text.find("<HYPERLINKS>"), std::string::npos);
 }
