@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/AboutDlg.h"
 #include "app/EditorSettingsFile.h"
@@ -53,6 +55,23 @@ namespace {
 
 // The screen the program lays its layout out for.
 CSize CurrentScreen() { return CSize(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)); }
+
+// The query window's document that holds this file already, under whatever
+// name it was opened or saved (a relative name, a link, another spelling of
+// its folder); null when none does.
+CDocument* QueryDocumentHolding(CDocTemplate* pTemplate, LPCTSTR lpszFileName)
+{
+    if (pTemplate == nullptr || lpszFileName == nullptr || *lpszFileName == '\0')
+        return nullptr;
+    for (POSITION pos = pTemplate->GetFirstDocPosition(); pos;) {
+        CDocument* pDoc = pTemplate->GetNextDoc(pos);
+        const CString held = pDoc->GetPathName();
+        std::error_code error;
+        if (!held.IsEmpty() && std::filesystem::equivalent(std::string(held), std::string(lpszFileName), error))
+            return pDoc;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -427,6 +446,21 @@ CDocument* CTarnwickApp::OpenDocumentFile(LPCTSTR lpszFileName)
     // Only a query document takes a script in: a tool, designer or
     // repository window keeps its own, and the file gets a query window.
     const bool bQueryWindow = pDoc != nullptr && m_pQueryTemplate != nullptr && pDoc->GetDocTemplate() == m_pQueryTemplate;
+    // A file open in another window already is shown there: a second copy of
+    // it could be saved over the first one's changes, and the window in front
+    // keeps its own text, unasked. Only the window in front holding it reads
+    // it again (after the question whether to save its changes), unless its
+    // batch runs.
+    if (CDocument* pHolder = QueryDocumentHolding(m_pQueryTemplate, lpszFileName)) {
+        const auto* pRunning = bQueryWindow ? dynamic_cast<CChildFrame*>(pChild) : nullptr;
+        if (pHolder != pDoc || (pRunning != nullptr && pRunning->m_bExecuting)) {
+            POSITION pos = pHolder->GetFirstViewPosition();
+            if (CView* pView = pos != nullptr ? pHolder->GetNextView(pos) : nullptr)
+                if (CFrameWnd* pHolderFrame = pView->GetParentFrame())
+                    pHolderFrame->ActivateFrame();
+            return pHolder;
+        }
+    }
     // A window running a batch keeps the text its results belong to: the
     // file opens in a window of its own on the same connection, and nothing
     // is asked about the running one.

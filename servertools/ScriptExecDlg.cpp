@@ -1,8 +1,11 @@
 #include "servertools/ScriptExecDlg.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "app/MainFrame.h"
@@ -178,8 +181,12 @@ void CScriptFileExecutorDlg::WriteLog(const CString& strOutput)
     CString name;
     m_edtLogFile.GetWindowText(name);
     name.Trim();
-    if (strOutput.IsEmpty() || name.IsEmpty())
+    if (name.IsEmpty())
         return;
+    if (strOutput.IsEmpty()) {
+        ScriptExecOutput("The scripts returned no messages: the log file " + name + " was left as it was.");
+        return;
+    }
     // Only a file that is there takes the log: none is made.
     if (::access(name, F_OK) != 0) {
         ScriptExecOutput("The log file " + name + " does not exist: no log was written.");
@@ -204,8 +211,57 @@ void CScriptFileExecutorDlg::WriteLog(const CString& strOutput)
         ScriptExecOutput("The log file " + name + " could not be written.");
 }
 
+BOOL CScriptFileExecutorDlg::CheckLogFile()
+{
+    CString name;
+    m_edtLogFile.GetWindowText(name);
+    name.Trim();
+    if (name.IsEmpty())
+        return TRUE;
+    CString refusal;
+    struct stat info {};
+    if (::stat(name, &info) != 0) {
+        const int nError = errno;
+        std::string folder = static_cast<LPCTSTR>(name);
+        const size_t slash = folder.find_last_of('/');
+        folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash == 0 ? 1 : slash);
+        struct stat folderInfo {};
+        if (nError == ENOENT && ::stat(folder.c_str(), &folderInfo) == 0 && S_ISDIR(folderInfo.st_mode))
+            // Only a file that is there takes the log: none is made.
+            refusal = "The log file " + name +
+                      " does not exist. The log is written only into a file that is there already: make the "
+                      "file, or choose another one, and run the scripts again.";
+        else if (nError == ENOENT || nError == ENOTDIR)
+            refusal = "The folder of the log file " + name + " does not exist. Choose a log file in a folder "
+                      "that exists, and run the scripts again.";
+        else
+            refusal = "The log file " + name + " cannot be reached: " + CString(std::strerror(nError)) + ".";
+    } else if (S_ISDIR(info.st_mode)) {
+        refusal = "The log file " + name + " is a folder. Choose a file for the log, and run the scripts again.";
+    } else if (!S_ISREG(info.st_mode)) {
+        refusal = "The log file " + name + " is not a file. Choose a file for the log, and run the scripts again.";
+    } else {
+        // Opened as the log will be, but nothing is cut yet: the scripts may
+        // bring no message at all.
+        const int fd = ::open(name, O_WRONLY | O_NONBLOCK);
+        if (fd < 0)
+            refusal = "The log file " + name + " cannot be written: " + CString(std::strerror(errno)) + ".";
+        else
+            ::close(fd);
+    }
+    if (refusal.IsEmpty())
+        return TRUE;
+    AfxMessageBox(refusal + "\n\nNo script was run.", MB_OK | MB_ICONEXCLAMATION);
+    m_edtLogFile.SetFocus();
+    return FALSE;
+}
+
 void CScriptFileExecutorDlg::OnExecute()
 {
+    // A log that could not be written is told before the scripts run: they
+    // cannot be run again for the log without running twice on the server.
+    if (!CheckLogFile())
+        return;
     auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     CString output;
     ScriptExecFailure failure;

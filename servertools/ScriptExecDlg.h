@@ -70,4 +70,7 @@ protected:
 private:
     // Writes the collected messages to the log file the edit names.
     void WriteLog(const CString& strOutput);
+    // Before anything runs: a log file the run could not write is told, and
+    // FALSE returned, so that the user can name another one first.
+    BOOL CheckLogFile();
 };

@@ -111,9 +111,11 @@ TEST_P(ScriptExecRunTest, FilesRunBatchByBatchIntoTheLog)
         std::ofstream(kLog, std::ios::binary) << "old";
     bool started = false;
     bool ticked = false;
+    // A log refused before the run leaves the dialog open: the user closes it.
+    const bool refused = !c.boxes.empty() && c.boxes.back().find("\n\nNo script was run.") != std::string::npos;
     onDialog = [&](HWND box) {
         if (started)
-            return 0;
+            return refused ? static_cast<int>(IDCANCEL) : 0;
         started = true;
         auto* pDlg = dynamic_cast<CScriptFileExecutorDlg*>(CWnd::FromHandlePermanent(box));
         if (pDlg == nullptr)
@@ -246,19 +248,36 @@ INSTANTIATE_TEST_SUITE_P(
                 "x\ns.sql, line 6: Incorrect syntax near 'FROM'.\n",
                 {"s.sql, line 6:\nIncorrect syntax near 'FROM'."},
                 {"s.sql, line 6: Incorrect syntax near 'FROM'."}},
-        ExecRun{"ALogThatIsNotThereIsNotMade",
-                {{"a.sql", "PRINT 'a'"}}, "absent.log", false, {"PRINT 'a'"}, "<none>", {"Execute complete."},
-                {"The log file absent.log does not exist: no log was written."}},
-        ExecRun{"NoMessagesLeaveTheLogAlone",
-                {{"a.sql", "DECLARE @x int"}}, kLog, true, {"DECLARE @x int"}, "old", {"Execute complete."}, {}},
+        // A log the run could not write is told before any script runs: the
+        // dialog stays for another name, and no file is made.
+        ExecRun{"ALogThatIsNotThereIsNotMadeAndNothingRuns",
+                {{"a.sql", "PRINT 'a'"}}, "absent.log", false, {}, "<none>",
+                {"The log file absent.log does not exist. The log is written only into a file that is there "
+                 "already: make the file, or choose another one, and run the scripts again.\n\nNo script was run."},
+                {}},
+        ExecRun{"ALogInAFolderThatIsNotThereIsRefusedBeforeTheRun",
+                {{"a.sql", "PRINT 'a'"}}, "no-such-folder/run.log", true, {}, "old",
+                {"The folder of the log file no-such-folder/run.log does not exist. Choose a log file in a folder "
+                 "that exists, and run the scripts again.\n\nNo script was run."},
+                {}},
+        ExecRun{"ALogThatIsAFolderIsRefusedBeforeTheRun",
+                {{"a.sql", "PRINT 'a'"}}, "/tmp", true, {}, "old",
+                {"The log file /tmp is a folder. Choose a file for the log, and run the scripts again.\n\nNo script "
+                 "was run."},
+                {}},
+        ExecRun{"NoMessagesLeaveTheLogAloneAndSaySo",
+                {{"a.sql", "DECLARE @x int"}}, kLog, true, {"DECLARE @x int"}, "old", {"Execute complete."},
+                {"The scripts returned no messages: the log file run.log was left as it was."}},
         // Nothing ran: the run is not told complete, and the log is left alone.
         ExecRun{"EveryFileSkippedIsToldAsNoScriptRun",
                 {{"gone.sql", kMissing}, {"dir.sql", kFolder}},
                 kLog, true, {}, "old",
                 {"No script was run: every file of the list was skipped. The reasons are in the Output pane."},
                 {"gone.sql was not found. It was skipped.",
-                 "\"dir.sql\" cannot be opened as a script: it is a folder, not a file. It was skipped."}},
-        ExecRun{"AnEmptyListRunsNothing", {}, kLog, true, {}, "old", {"Execute complete."}, {}},
+                 "\"dir.sql\" cannot be opened as a script: it is a folder, not a file. It was skipped.",
+                 "The scripts returned no messages: the log file run.log was left as it was."}},
+        ExecRun{"AnEmptyListRunsNothing", {}, kLog, true, {}, "old", {"Execute complete."},
+                {"The scripts returned no messages: the log file run.log was left as it was."}},
         ExecRun{"NoLogName", {{"a.sql", "PRINT 'a'"}}, "", true, {"PRINT 'a'"}, "old", {"Execute complete."}, {}},
         ExecRun{"AUseHoldsForTheRestOfItsFileAndTheNextFileStartsInMaster",
                 {{"u.sql", "USE TarnSample\nGO\nPRINT 'in'\n"}, {"v.sql", "PRINT 'next'\n"}},

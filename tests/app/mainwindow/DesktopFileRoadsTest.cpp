@@ -75,13 +75,27 @@ TEST_F(DesktopFileRoadsTest, ThreeWindowsOnOneScriptAreToldApartAndSoIsTheSaveQu
         return std::vector<std::string>{"key ctrl+o", "see active: Open", "type " + script.string(), "key Return",
                                         "see document in front: " + title};
     };
+    // A script open in a window already is not opened twice: the others
+    // come to hold it by saving over it.
     const DesktopRun run = Run(Steps({kLogOn, openScript("(embedded) - same.sql"), {
         "key ctrl+n",
         "see document in front: (embedded) - Untitled_2 - (New Query)",
-    }, openScript("(embedded) - same.sql:2"), {
+        "click 640 300",
+        "type select 'same' as origin",
+    }, SaveOverScript(script), {
+        "see document in front: (embedded) - same.sql:2",
         "key ctrl+n",
         "see document in front: (embedded) - Untitled_3 - (New Query)",
-    }, openScript("(embedded) - same.sql:3"), {"click 640 300", "key ctrl+End"}, PastedText("select 'same' as origin -- changed"), {
+        "click 640 300",
+        "type select 'same' as origin",
+    }, SaveOverScript(script), {
+        "see document in front: (embedded) - same.sql:3",
+        "click 640 300",
+        "key ctrl+End",
+        "clip  -- changed",
+        "key ctrl+v",
+        "see text: select 'same' as origin -- changed",
+    }, {
         "key ctrl+F4",
         "see   Save changes to (embedded) - same.sql:3?",
         "see query window: (embedded) - same.sql",
@@ -118,10 +132,9 @@ TEST_F(DesktopFileRoadsTest, TheSaveQuestionNamesTheWindowAsItsTitleDoes)
         "see query window: (embedded) - q2.sql",
         "key ctrl+n",
         "see document in front: (embedded) - Untitled_2 - (New Query)",
-        "key ctrl+o",
-        "see active: Open",
-        "type " + script.string(),
-        "key Return",
+        "click 640 300",
+        "type select 'q2' as origin",
+    }, SaveOverScript(script), {
         "see document in front: (embedded) - q2.sql:2",
         "click 640 300",
         "key ctrl+End",

@@ -742,6 +742,21 @@ inline std::vector<std::string> OpenScript(const fs::path& script)
             "see query window: (embedded) - " + script.filename().string()};
 }
 
+// The window in front, never saved, saved by Ctrl+S under the name of a
+// script that exists (another window may hold it), its replacement agreed to.
+inline std::vector<std::string> SaveOverScript(const fs::path& script)
+{
+    return {"key Escape",
+            "key ctrl+s",
+            "see active: Save As",
+            "key ctrl+a",
+            "type " + script.string(),
+            "key Return",
+            "see   " + script.filename().string() + " already exists. Do you want to replace it?",
+            "key y",
+            "gone active: Save As"};
+}
+
 // Where a window drawn over the others sits on the screen: the area where a
 // screenshot with it differs from one without it (taken before it opened or
 // after it closed). The longest band of rows that differ, and in it the

@@ -328,10 +328,14 @@ TEST_F(DesktopQueryWindowKeepsTest, AScriptSavedInAnotherWindowIsNotSavedOverWit
         "  " + script.string() +
         " was changed on disk after this window read or saved it: another window or program saved it since.  "
         "Save over it, losing what was saved there?";
+    // A script open in a window already is not opened twice: the second
+    // window comes to hold it by saving over it.
     const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, OpenScript(script)), {
         "key ctrl+n",
         "see query window: (embedded) - Untitled_2 - (New Query)",
-    }), Steps(OpenScript(script), {
+        "click 640 300",
+        "type select 1",
+    }), Steps(Steps(SaveOverScript(script), {"see query window: (embedded) - shared.sql:2"}), {
         "click 640 300",
         "key ctrl+End",
         "type  -- two",
@@ -388,12 +392,21 @@ TEST_F(DesktopQueryWindowKeepsTest, AScriptOpenedThroughALinkIsSavedIntoItsFileA
         "key ctrl+n",
         "see query window: (embedded) - Untitled_2 - (New Query)",
     }), {
-        // Pasted: the typing of the desktop driver has no key for the accented letter.
-        "key ctrl+o",
-        "see active: Open",
+        // The file open already is not opened twice: the second window comes
+        // to hold it by saving over it by its own name. Pasted: the typing of
+        // the desktop driver has no key for the accented letter.
+        "click 640 300",
+        "type select 1 -- one",
+        "key Escape",
+        "key ctrl+s",
+        "see active: Save As",
+        "key ctrl+a",
         "clip " + real.string(),
         "key ctrl+v",
         "key Return",
+        "see   " + real.filename().string() + " already exists. Do you want to replace it?",
+        "key y",
+        "gone active: Save As",
         // The second window on the one file, as two windows on one name are numbered.
         "see query window: (embedded) - " + real.filename().string() + ":2",
         "see text: select 1 -- one",

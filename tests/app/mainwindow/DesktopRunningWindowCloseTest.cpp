@@ -98,11 +98,11 @@ TEST_F(DesktopRunningWindowCloseTest, CancelAtALaterWindowsQuestionOfExitKeepsAn
         ExpectOnScreen(shot);
 }
 
-// A script already open in one window, opened again from the recent files
-// into another whose own text is let go: the window that took the file in
-// stays in front, titled by the file with its number as the second window
-// holding it.
-TEST_F(DesktopRunningWindowCloseTest, ARecentFileOpenElsewhereOpensIntoTheActiveWindowWhichStaysInFront)
+// A script already open in one window, its text changed, opened again from
+// the recent files while another window with its own unsaved text is in
+// front: nothing is asked, the window holding the script comes to the front
+// with its changes, and the other keeps its text.
+TEST_F(DesktopRunningWindowCloseTest, ARecentFileOpenElsewhereBringsItsWindowToTheFront)
 {
     const fs::path script = folder / "held.sql";
     std::ofstream(script, std::ios::binary) << "select 'held'";
@@ -115,24 +115,31 @@ TEST_F(DesktopRunningWindowCloseTest, ARecentFileOpenElsewhereOpensIntoTheActive
         "see query window: (embedded) - Untitled_2 - (New Query)",
         "click 640 300",
         "type select 'mine'",
+        "key Escape",
         "key alt+f",
         "key 1",
-        "see   Save changes to (embedded) - Untitled_2 - (New Query)?",
-        "key n",
-        "gone   Save changes to (embedded) - Untitled_2 - (New Query)?",
-        "see document in front: (embedded) - held.sql:2",
-        "click 640 300",
-        "see text: select 'held'",
+        "see document in front: (embedded) - held.sql",
+        "see text: select 'held' -- changed",
         "save opened.txt",
         "shot opened.xwd",
+        "key ctrl+F6",
+        "see document in front: (embedded) - Untitled_2 - (New Query)",
+        "see text: select 'mine'",
+        "shot other.xwd",
         "close",
+        "see   Save changes to (embedded) - Untitled_2 - (New Query)?",
+        "key n",
         "see   Save changes to (embedded) - held.sql?",
         "key n",
         "end",
     }));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     EXPECT_EQ("", DesktopFileText(folder / "errors.txt")) << Report(run);
+    const std::string opened = DesktopFileText(folder / "opened.txt");
+    EXPECT_EQ(opened.find("Save changes"), std::string::npos) << opened;
+    EXPECT_EQ(opened.find("held.sql:2"), std::string::npos) << opened;
     ExpectOnScreen("opened.xwd");
+    ExpectOnScreen("other.xwd");
 }
 
 }  // namespace

@@ -762,6 +762,44 @@ TEST_F(DesktopToolsTest, TheScriptFileExecutorWritesThePrintedMessagesIntoAnExis
     EXPECT_EQ(DesktopFileText(log), "first\nsecond\n");
 }
 
+// The Script File Executor with a log named that is not there: before any
+// script runs the box says so and the dialog stays; the name corrected to an
+// existing file, the run writes its messages into it, the script run once.
+TEST_F(DesktopToolsTest, TheScriptFileExecutorRefusesALogThatIsNotThereBeforeTheRun)
+{
+    const fs::path script = folder / "once.sql";
+    const fs::path absent = folder / "absent.log";
+    const fs::path log = folder / "kept.log";
+    std::ofstream(script) << "PRINT 'ran'\nGO\n";
+    std::ofstream{log};
+    const std::string refusal = "  The log file " + absent.string() + " does not exist.";
+    const DesktopRun run = Run(Steps({kLogOn, ExecutorListing(script), {
+        "click 598 639",  // the log file's name
+        "type " + absent.string(),
+        "click 717 676",  // Execute
+        "some " + refusal,
+        "shot refused.xwd",
+        "key Return",
+        "none " + refusal,
+        "see active: Script File Executor",
+        "click 598 639",
+        "key ctrl+a",
+        "type " + log.string(),
+        "shot renamed.xwd",
+        "click 717 676",  // Execute
+        "see   Execute complete.",
+        "key Return",
+        "gone window: Script File Executor",
+        "close",
+        "end",
+    }}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("refused.xwd");
+    ExpectOnScreen("renamed.xwd");
+    EXPECT_FALSE(fs::exists(absent));
+    EXPECT_EQ(DesktopFileText(log), "ran\n");
+}
+
 // A script without a USE, as Put Scripts writes them, run from the Script
 // File Executor with a query window on TarnSample in front: its table is
 // made in TarnSample, and the Output pane says where the files started.

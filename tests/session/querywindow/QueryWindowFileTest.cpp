@@ -225,9 +225,9 @@ TEST_F(QueryWindowFile, AScriptOpenedWhileTheBatchRunsOpensInANewWindow)
     }
 }
 
-// Three windows holding one file, each changed: their titles tell them apart,
-// and the question whether to save names the window it is about by its title,
-// on every road that asks it.
+// Three windows holding one file (each saved under its name), each changed:
+// their titles tell them apart, and the question whether to save names the
+// window it is about by its title, on every road that asks it.
 TEST_F(QueryWindowFile, TheSaveQuestionNamesWhichOfTheWindowsHoldingOneFileItIsAbout)
 {
     const std::string path = (std::filesystem::current_path() / "same.sql").string();
@@ -239,9 +239,8 @@ TEST_F(QueryWindowFile, TheSaveQuestionNamesWhichOfTheWindowsHoldingOneFileItIsA
         ASSERT_NE(each, nullptr);
         frame->MDIActivate(each);
         PumpApp();
-        WindowAnswers answers({IDNO});
-        tw::test::App().OpenDocumentFile(path.c_str());
-        PumpApp();
+        TypeBatch(each, "select 'same'");
+        ASSERT_TRUE(each->m_pQueryView->GetDocument()->DoSave(path.c_str(), TRUE));
         ASSERT_EQ(frame->MDIGetActive(), each);
         TypeBatch(each, "select 'changed'");
     }
@@ -443,11 +442,15 @@ TEST_F(QueryWindowFile, AScriptHoldingANulIsNotRunAndTheOutputSaysWhere)
     }
 }
 
-// A script already open in another window, its text changed since, opened
-// again into the active window (its own text let go at the question): the
-// active window takes the file in and stays in front, titled by the file; the
-// other window is not brought over it and keeps its changes.
-TEST_F(QueryWindowFile, AFileOpenInAnotherWindowOpensIntoTheActiveOneWhichStaysInFront)
+// A script already open in a window, its text changed since, opened again on
+// every road a user has with another window in front (idle, holding its own
+// unsaved text, or running a batch): the window holding the file comes to the
+// front with its changes, nothing is asked, and the window that was in front
+// keeps its text and runs on. The file never opens twice, also when named
+// through a link or a relative name. With the holder itself in front, it
+// would read the file again: its changes are asked about first, and Cancel
+// keeps them.
+TEST_F(QueryWindowFile, AFileOpenInAWindowAlreadyIsShownThereOnEveryRoad)
 {
     CChildFrame* holder = window;
     TypeBatch(holder, "create view vG2 as select 1 as one");
@@ -455,6 +458,9 @@ TEST_F(QueryWindowFile, AFileOpenInAnotherWindowOpensIntoTheActiveOneWhichStaysI
     const std::string path = (std::filesystem::current_path() / "held.sql").string();
     ASSERT_TRUE(pHeld->DoSave(path.c_str(), TRUE));
     TypeBatch(holder, "create view vG2 as select 2 as two");
+    const std::string link = (std::filesystem::current_path() / "held-link.sql").string();
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(path, link);
     struct Road {
         const char* name;
         std::function<void()> open;
@@ -466,31 +472,68 @@ TEST_F(QueryWindowFile, AFileOpenInAnotherWindowOpensIntoTheActiveOneWhichStaysI
              frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1);
          }},
         {"File > Open", [&] { tw::test::App().OpenDocumentFile(path.c_str()); }},
+        {"File > Open of a relative name", [&] { tw::test::App().OpenDocumentFile("held.sql"); }},
+        {"File > Open through a link", [&] { tw::test::App().OpenDocumentFile(link.c_str()); }},
+        {"a drop on the main window", [&] { DropOnMainWindow(path); }},
     };
-    for (const Road& road : roads) {
-        SCOPED_TRACE(road.name);
-        CChildFrame* active = OpenQueryWindow();
-        ASSERT_NE(active, nullptr);
-        TypeBatch(active, "select 'mine'");
-        CDocument* pActive = active->m_pQueryView->GetDocument();
-        {
-            WindowAnswers answers({IDNO});
-            road.open();
+    enum class Front { Other, Running, Holder };
+    for (const Front front : {Front::Other, Front::Running, Front::Holder}) {
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(road.name) + (front == Front::Other     ? ", another window in front"
+                                                   : front == Front::Running ? ", a running window in front"
+                                                                             : ", the holder in front"));
+            CChildFrame* active = front == Front::Holder ? holder : OpenQueryWindow();
+            ASSERT_NE(active, nullptr);
+            const std::string mine =
+                front == Front::Running ? "waitfor delay '00:10:00'\nselect 'running' as here" : "select 'mine'";
+            if (active != holder) {
+                TypeBatch(active, mine);
+                if (front == Front::Running) {
+                    PressKey(VK_F5);
+                    ASSERT_TRUE(active->m_bExecuting);
+                }
+            } else {
+                frame->MDIActivate(holder);
+                PumpApp();
+            }
+            const int windows = QueryDocuments();
+            {
+                WindowAnswers answers({front == Front::Holder ? IDCANCEL : IDNO});
+                road.open();
+                PumpApp();
+                if (front == Front::Holder) {
+                    ASSERT_EQ(answers.shown, 1);
+                    EXPECT_EQ(answers.texts.front(), "Save changes to " + std::string(pHeld->GetTitle()) + "?");
+                } else {
+                    EXPECT_EQ(answers.shown, 0) << (answers.texts.empty() ? "" : answers.texts.front());
+                }
+            }
+            EXPECT_EQ(frame->MDIGetActive(), holder);
+            EXPECT_EQ(QueryDocuments(), windows) << "the file opened a second time";
+            EXPECT_EQ(std::string(holder->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText()),
+                      "create view vG2 as select 2 as two");
+            EXPECT_TRUE(pHeld->IsModified());
+            if (active == holder)
+                continue;
+            CDocument* pActive = active->m_pQueryView->GetDocument();
+            EXPECT_EQ(std::string(active->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText()), mine);
+            EXPECT_TRUE(pActive->IsModified());
+            EXPECT_TRUE(pActive->GetPathName().IsEmpty());
+            frame->MDIActivate(active);
             PumpApp();
-            EXPECT_EQ(answers.shown, 1);
+            if (front == Front::Running) {
+                EXPECT_TRUE(active->m_bExecuting) << "the batch ran on";
+                active->SendMessage(WM_COMMAND, ID_QUERY_CANCEL);
+                ASSERT_TRUE(WaitForCompletion(active));
+                PumpApp();
+            }
+            pActive->SetModifiedFlag(FALSE);
+            active->SendMessage(WM_CLOSE);
+            PumpApp();
         }
-        EXPECT_EQ(frame->MDIGetActive(), active);
-        EXPECT_EQ(std::string(active->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText()),
-                  "create view vG2 as select 1 as one");
-        // The second window holding the file is told apart from the first by its number.
-        EXPECT_EQ(std::string(pActive->GetTitle()), std::string(active->m_strDataSource) + " - held.sql:2");
-        EXPECT_EQ(std::string(holder->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText()),
-                  "create view vG2 as select 2 as two");
-        EXPECT_TRUE(pHeld->IsModified());
-        pActive->SetModifiedFlag(FALSE);
-        active->SendMessage(WM_CLOSE);
-        PumpApp();
     }
+    pHeld->SetModifiedFlag(FALSE);
+    std::filesystem::remove(link);
 }
 
 }  // namespace
