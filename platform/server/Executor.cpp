@@ -936,7 +936,13 @@ bool Executor::RunBatch(std::string_view text)
         if (dynamicBatch_ && GoesToCatch(e))
             throw TryTransfer{e, e.line > 0 ? e.line : 1, procedure_};
         Report(e, e.line > 0 ? e.line : 1);
-    } catch (const BatchAbort&) {
+    } catch (const BatchAbort& abort) {
+        if (abort.callers) {
+            // What a called module reported ends this batch too, as a failure.
+            hadError_ = true;
+            if (dynamicBatch_)
+                throw;
+        }
     }
     return !hadError_;
 }
@@ -1407,7 +1413,7 @@ void Executor::AbortTransaction()
         savepoints_.clear();
         CloseCursorsAtTransactionEnd();
     }
-    throw BatchAbort{};
+    throw BatchAbort{true};
 }
 
 namespace executor_detail {
@@ -1418,6 +1424,10 @@ bool EndsItsStatement(int number)
 {
     return number == 2627 || number == 2601 || number == 1505 || number == 515 || number == 547 || number == 8152;
 }
+
+// A value that cannot be converted to the type it meets ends the whole batch,
+// its callers included, not just the statement; an open transaction stays open.
+bool EndsTheBatch(int number) { return number == 245 || number == 241 || number == 8114; }
 
 } // namespace executor_detail
 
@@ -1464,6 +1474,9 @@ Executor::Flow Executor::RunList(const std::vector<ParsedStatement>& list)
                 throw BatchAbort{};
             if (s_.options.xactAbort && e.severity >= 11)
                 AbortTransaction();
+            const bool arithmetic = e.number == 8134 || e.number == 8115 || e.number == 220;
+            const bool endsBatch =
+                executor_detail::EndsTheBatch(e.number) || (s_.options.arithAbort && arithmetic);
             if (inTrigger_) {
                 // An error in a trigger undoes the transaction, the statement that
                 // fired it included, and ends the batch, as on SQL Server.
@@ -1474,11 +1487,10 @@ Executor::Flow Executor::RunList(const std::vector<ParsedStatement>& list)
                     CloseCursorsAtTransactionEnd();
                 }
                 triggerFailed_ = true;
-                throw BatchAbort{};
+                throw BatchAbort{endsBatch};
             }
-            const bool arithmetic = e.number == 8134 || e.number == 8115 || e.number == 220;
-            if (e.scope != SqlError::Scope::Statement || (s_.options.arithAbort && arithmetic))
-                throw BatchAbort{};
+            if (e.scope != SqlError::Scope::Statement || endsBatch)
+                throw BatchAbort{endsBatch};
             // A change refused for what it would have stored is undone whole, and said so.
             if (executor_detail::EndsItsStatement(e.number))
                 Report(SqlError(3621, 0, "The statement has been terminated."), st.line);
@@ -2491,9 +2503,11 @@ void Executor::FireTriggers(const std::string& database, const std::vector<int64
         const executor_detail::OptionsScope options(s_);
         const Catalog::LookupMemo::Suspension fresh;
         ++s_.nestLevel;
+        bool callers = false;
         try {
             inner.RunList(body);
-        } catch (const BatchAbort&) {
+        } catch (const BatchAbort& abort) {
+            callers = abort.callers;
         } catch (...) {
             --s_.nestLevel;
             s_.frames.pop_back();
@@ -2503,10 +2517,10 @@ void Executor::FireTriggers(const std::string& database, const std::vector<int64
         s_.frames.pop_back();
         if (inner.hadError_)
             hadError_ = true;
-        if (inner.triggerFailed_) {
+        if (inner.triggerFailed_ || callers) {
             // Passed on through every trigger between this statement and the batch.
             triggerFailed_ = true;
-            throw BatchAbort{};
+            throw BatchAbort{callers};
         }
         if (s_.tranCount == 0)
             return;
@@ -2876,7 +2890,9 @@ int Executor::RunProcedure(const std::string& database, int64_t id, const std::s
         try {
             inner.RunList(body);
             status = inner.returnValue_;
-        } catch (const BatchAbort&) {
+        } catch (const BatchAbort& abort) {
+            if (abort.callers)
+                throw;
             status = -6;
         }
     } catch (...) {

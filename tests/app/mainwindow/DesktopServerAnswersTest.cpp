@@ -6,7 +6,8 @@
 // table's checks listed, its default renamed and its numbering told; rows
 // kept past an unchecked foreign key, and sp_help's list of constraints; a
 // temporary table's foreign key told skipped, a row with no parent kept; an
-// empty table changed by ALTER TABLE still numbering its first row from its seed.
+// empty table changed by ALTER TABLE still numbering its first row from its seed;
+// a conversion error ending its batch.
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
@@ -170,6 +171,23 @@ TEST_F(DesktopServerAnswersTest, EmptyTableAlteredKeepsItsSeed)
     const DesktopRun run = Run(steps);
     EXPECT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("seed-kept.xwd");
+}
+
+// A value that cannot be converted ends its batch: Output tells the error and
+// the select after it gives no result.
+TEST_F(DesktopServerAnswersTest, ConversionErrorEndsTheBatch)
+{
+    std::vector<std::string> steps = Steps(kLogOn, {"click 640 300"});
+    steps = Steps(steps, PastedText("select convert(int, 'x') as Bad select 'later' as Later"));
+    steps = Steps(Steps(steps, {
+        "key F5",
+        "see output in view: Conversion failed when converting the varchar value 'x' to data type int.",
+        "see query status: Query batch completed with errors | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "shot conversion.xwd",
+    }), kDisconnectUnsavedAndClose);
+    const DesktopRun run = Run(steps);
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("conversion.xwd");
 }
 
 }  // namespace
