@@ -1382,8 +1382,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "8117 16 Operand data type nvarchar is invalid for sum operator."},
         StatementCase{"UPDATE dbo.Orders SET OrderDate = 'never' WHERE OrderID = 1",
                       "241 16 Conversion failed when converting datetime from character string."},
-        StatementCase{"BEGIN TRAN UPDATE dbo.Orders SET Freight = 0 WHERE OrderID = 1 "
-                      "UPDATE dbo.Orders SET OrderDate = 'never' WHERE OrderID = 2 ROLLBACK",
+        // The refusal ends the batch before any ROLLBACK in it: XACT_ABORT takes the transaction back.
+        StatementCase{"SET XACT_ABORT ON BEGIN TRAN UPDATE dbo.Orders SET Freight = 0 WHERE OrderID = 1 "
+                      "UPDATE dbo.Orders SET OrderDate = 'never' WHERE OrderID = 2",
                       "241 16 Conversion failed when converting datetime from character string."},
         StatementCase{"CREATE VIEW dbo.ByCity AS SELECT o.OrderID FROM dbo.Orders o JOIN dbo.Customers c "
                       "ON c.CustomerID = o.CustomerID ORDER BY c.City",
