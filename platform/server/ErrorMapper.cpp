@@ -148,8 +148,10 @@ SqlError ErrorMapper::FromSqlite(sqlite3* db, const std::string& message,
         const int number = static_cast<int>(std::strtol(p, &end, 10));
         const int severity = static_cast<int>(std::strtol(end + 1, &end, 10));
         SqlError e(number, severity, std::string(end + 1));
-        if (number == 8134 || number == 245 || number == 8115)
+        if (number == 8134 || number == 8115)
             e.scope = SqlError::Scope::Statement;
+        if (number == 245 || number == 241 || number == 8114)
+            e.scope = SqlError::Scope::Batch; // a value that cannot be converted ends the batch
         if (number == 1205)
             e.scope = SqlError::Scope::Batch; // the deadlock victim's transaction ends with it
         return e;
@@ -214,7 +216,7 @@ SqlError ErrorMapper::FromSqlite(sqlite3* db, const std::string& message,
         const std::string name = message.substr(25);
         if (error_mapper_detail::StartsWith(name, "tw_type"))
             return SqlError(245, 16, "Conversion failed when converting a value to the data type of column '" +
-                                         name.substr(8) + "'.", SqlError::Scope::Statement);
+                                         name.substr(8) + "'.", SqlError::Scope::Batch);
         if (error_mapper_detail::StartsWith(name, "tw_range_")) {
             const std::string type = name.substr(9, name.find('_', 9) - 9);
             return SqlError(8115, 16, "Arithmetic overflow error converting expression to data type " + type + ".",

@@ -939,7 +939,13 @@ bool Executor::RunBatch(std::string_view text)
         if (dynamicBatch_ && GoesToCatch(e))
             throw TryTransfer{e, e.line > 0 ? e.line : 1, procedure_};
         Report(e, e.line > 0 ? e.line : 1);
-    } catch (const BatchAbort&) {
+    } catch (const BatchAbort& abort) {
+        if (abort.callers) {
+            // What a called module reported ends this batch too, as a failure.
+            hadError_ = true;
+            if (dynamicBatch_)
+                throw;
+        }
     }
     return !hadError_;
 }
@@ -1410,7 +1416,7 @@ void Executor::AbortTransaction()
         savepoints_.clear();
         CloseCursorsAtTransactionEnd();
     }
-    throw BatchAbort{};
+    throw BatchAbort{true};
 }
 
 namespace executor_detail {
@@ -1421,6 +1427,10 @@ bool EndsItsStatement(int number)
 {
     return number == 2627 || number == 2601 || number == 1505 || number == 515 || number == 547 || number == 8152;
 }
+
+// A value that cannot be converted to the type it meets ends the whole batch,
+// its callers included, not just the statement; an open transaction stays open.
+bool EndsTheBatch(int number) { return number == 245 || number == 241 || number == 8114; }
 
 } // namespace executor_detail
 
@@ -1467,6 +1477,9 @@ Executor::Flow Executor::RunList(const std::vector<ParsedStatement>& list)
                 throw BatchAbort{};
             if (s_.options.xactAbort && e.severity >= 11)
                 AbortTransaction();
+            const bool arithmetic = e.number == 8134 || e.number == 8115 || e.number == 220;
+            const bool endsBatch =
+                executor_detail::EndsTheBatch(e.number) || (s_.options.arithAbort && arithmetic);
             if (inTrigger_) {
                 // An error in a trigger undoes the transaction, the statement that
                 // fired it included, and ends the batch, as on SQL Server.
@@ -1477,11 +1490,10 @@ Executor::Flow Executor::RunList(const std::vector<ParsedStatement>& list)
                     CloseCursorsAtTransactionEnd();
                 }
                 triggerFailed_ = true;
-                throw BatchAbort{};
+                throw BatchAbort{endsBatch};
             }
-            const bool arithmetic = e.number == 8134 || e.number == 8115 || e.number == 220;
-            if (e.scope != SqlError::Scope::Statement || (s_.options.arithAbort && arithmetic))
-                throw BatchAbort{};
+            if (e.scope != SqlError::Scope::Statement || endsBatch)
+                throw BatchAbort{endsBatch};
             // A change refused for what it would have stored is undone whole, and said so.
             if (executor_detail::EndsItsStatement(e.number))
                 Report(SqlError(3621, 0, "The statement has been terminated."), st.line);
@@ -2494,9 +2506,11 @@ void Executor::FireTriggers(const std::string& database, const std::vector<int64
         const executor_detail::OptionsScope options(s_);
         const Catalog::LookupMemo::Suspension fresh;
         ++s_.nestLevel;
+        bool callers = false;
         try {
             inner.RunList(body);
-        } catch (const BatchAbort&) {
+        } catch (const BatchAbort& abort) {
+            callers = abort.callers;
         } catch (...) {
             --s_.nestLevel;
             s_.frames.pop_back();
@@ -2506,10 +2520,10 @@ void Executor::FireTriggers(const std::string& database, const std::vector<int64
         s_.frames.pop_back();
         if (inner.hadError_)
             hadError_ = true;
-        if (inner.triggerFailed_) {
+        if (inner.triggerFailed_ || callers) {
             // Passed on through every trigger between this statement and the batch.
             triggerFailed_ = true;
-            throw BatchAbort{};
+            throw BatchAbort{callers};
         }
         if (s_.tranCount == 0)
             return;
@@ -2879,7 +2893,9 @@ int Executor::RunProcedure(const std::string& database, int64_t id, const std::s
         try {
             inner.RunList(body);
             status = inner.returnValue_;
-        } catch (const BatchAbort&) {
+        } catch (const BatchAbort& abort) {
+            if (abort.callers)
+                throw;
             status = -6;
         }
     } catch (...) {

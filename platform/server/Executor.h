@@ -107,7 +107,12 @@ private:
     bool ColumnsOf(const std::string& db, const std::string& owner, const std::string& table,
                    const std::string& xtypes, std::vector<std::string>* names, std::string* identity);
     enum class Flow { Normal, Break, Continue, Return };
-    struct BatchAbort {};
+    // Ends the batch. `callers`: the modules and EXEC batches that called
+    // this one end with it, up to the client's batch (a value that cannot be
+    // converted, XACT_ABORT); else only the module or EXEC batch ends.
+    struct BatchAbort {
+        bool callers = false;
+    };
     // An error raised inside a TRY block, on its way to the CATCH block.
     struct TryTransfer {
         SqlError error;

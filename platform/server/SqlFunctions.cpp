@@ -1130,6 +1130,10 @@ void Convert(sqlite3_context* ctx, int argc, Args argv)
             }
             if (!d)
                 return FailTextToExact(ctx, target.name, CharacterSource(argc, argv));
+            // Text too wide for the precision is named as the text it was.
+            if (!FitsExactType(*d, target) && target.name != "money" && target.name != "smallmoney")
+                return Fail(ctx, 8115, 16, "Arithmetic overflow error converting " + CharacterSource(argc, argv) +
+                                               " to data type numeric.");
         }
         if (!FitsExactType(*d, target))
             return DecimalOverflow(ctx, target.name);

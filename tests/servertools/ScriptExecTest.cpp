@@ -222,6 +222,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "one\ntwo\nthree\ng.sql, line 8: Invalid object name 'NoSuchTable'.\n",
                 {"g.sql, line 8:\nInvalid object name 'NoSuchTable'."},
                 {"g.sql, line 8: Invalid object name 'NoSuchTable'."}},
+        // A value that cannot be converted ends its batch where it fails, and the run with it.
+        ExecRun{"AConversionErrorEndsItsBatchAndTheRun",
+                {{"c.sql", "PRINT 'one'\nGO\nPRINT 'two'\nSELECT CONVERT(int, 'x')\nPRINT 'never'\nGO\nPRINT 'not run'\n"}},
+                kLog, true, {"PRINT 'one'\n", "PRINT 'two'\nSELECT CONVERT(int, 'x')\nPRINT 'never'\n"},
+                "one\ntwo\nc.sql, line 4: Conversion failed when converting the varchar value 'x' to data type int.\n",
+                {"c.sql, line 4:\nConversion failed when converting the varchar value 'x' to data type int."},
+                {"c.sql, line 4: Conversion failed when converting the varchar value 'x' to data type int."}},
         // A syntax error's line is where the server stopped reading in its
         // batch, counted from where the batch starts in the file.
         ExecRun{"ASyntaxErrorNamesTheLineItIsOn",

@@ -8,7 +8,7 @@
 // temporary table's foreign key told skipped, a row with no parent kept; an
 // empty table changed by ALTER TABLE still numbering its first row from its seed;
 // a view over a renamed column refused with both its messages, then answering
-// once the column has its name back.
+// once the column has its name back; a conversion error ending its batch.
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
@@ -213,6 +213,23 @@ TEST_F(DesktopServerAnswersTest, AViewOverARenamedColumnTellsWhyItCannotBeUsed)
     EXPECT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("unbound-view.xwd");
     ExpectOnScreen("bound-view.xwd");
+}
+
+// A value that cannot be converted ends its batch: Output tells the error and
+// the select after it gives no result.
+TEST_F(DesktopServerAnswersTest, ConversionErrorEndsTheBatch)
+{
+    std::vector<std::string> steps = Steps(kLogOn, {"click 640 300"});
+    steps = Steps(steps, PastedText("select convert(int, 'x') as Bad select 'later' as Later"));
+    steps = Steps(Steps(steps, {
+        "key F5",
+        "see output in view: Conversion failed when converting the varchar value 'x' to data type int.",
+        "see query status: Query batch completed with errors | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "shot conversion.xwd",
+    }), kDisconnectUnsavedAndClose);
+    const DesktopRun run = Run(steps);
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("conversion.xwd");
 }
 
 }  // namespace

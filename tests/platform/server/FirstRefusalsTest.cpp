@@ -1431,8 +1431,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "8117 16 Operand data type nvarchar is invalid for sum operator."},
         StatementCase{"UPDATE dbo.Orders SET OrderDate = 'never' WHERE OrderID = 1",
                       "241 16 Conversion failed when converting datetime from character string."},
-        StatementCase{"BEGIN TRAN UPDATE dbo.Orders SET Freight = 0 WHERE OrderID = 1 "
-                      "UPDATE dbo.Orders SET OrderDate = 'never' WHERE OrderID = 2 ROLLBACK",
+        // The refusal ends the batch before any ROLLBACK in it: XACT_ABORT takes the transaction back.
+        StatementCase{"SET XACT_ABORT ON BEGIN TRAN UPDATE dbo.Orders SET Freight = 0 WHERE OrderID = 1 "
+                      "UPDATE dbo.Orders SET OrderDate = 'never' WHERE OrderID = 2",
                       "241 16 Conversion failed when converting datetime from character string."},
         StatementCase{"CREATE VIEW dbo.ByCity AS SELECT o.OrderID FROM dbo.Orders o JOIN dbo.Customers c "
                       "ON c.CustomerID = o.CustomerID ORDER BY c.City",
@@ -1822,6 +1823,15 @@ INSTANTIATE_TEST_SUITE_P(
                       "8114 16 Error converting data type varchar to numeric."},
         StatementCase{TW_LETTERS "SELECT id FROM #t1 WHERE s > CAST(1 AS float)",
                       "8114 16 Error converting data type varchar to float."},
+        StatementCase{TW_LETTERS "SELECT * FROM #t1 WHERE s = 1.5", "8114 16 Error converting data type varchar to numeric."},
+        StatementCase{TW_LETTERS "SELECT * FROM #t1 WHERE s = 1e0", "8114 16 Error converting data type varchar to float."},
+        // The text takes the number's precision: '12' does not fit numeric(2, 1).
+        StatementCase{TW_DIGITS "SELECT id FROM #t2 WHERE s = 3.0",
+                      "8115 16 Arithmetic overflow error converting varchar to data type numeric."},
+        StatementCase{TW_DIGITS "SELECT id FROM #t2 WHERE n = CAST(3 AS decimal(2, 1))",
+                      "8115 16 Arithmetic overflow error converting nvarchar to data type numeric."},
+        StatementCase{TW_LETTERS "SELECT * FROM #t1 WHERE s = 12",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
         StatementCase{TW_LETTERS "SELECT id FROM #t1 WHERE s = CAST(1 AS money)",
                       "235 16 Cannot convert a char value to money. The char value has incorrect syntax."},
         StatementCase{TW_LETTERS "SELECT id FROM #t1 WHERE s < GETDATE()",
@@ -1838,6 +1848,9 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{TW_DIGITS "SELECT s + 1, 100 - n FROM #t2 ORDER BY id", "13|98;4|80"},
         StatementCase{TW_DIGITS "SELECT CASE WHEN id = 1 THEN s ELSE 0 END FROM #t2 ORDER BY id", "12;0"},
         StatementCase{TW_DIGITS "SELECT id FROM #t2 WHERE s = CAST(12 AS decimal(5, 2))", "1"},
+        StatementCase{TW_DIGITS "SELECT id FROM #t2 WHERE s = 12.0 OR s = 3e0 ORDER BY id", "1;2"},
+        StatementCase{"CREATE TABLE #t3 (s varchar(10)) INSERT #t3 VALUES (' 12 ') "
+                      "SELECT '[' + s + ']' FROM #t3 WHERE s = 12 AND s = 12.0 AND s = 1.2e1", "[ 12 ]"},
         StatementCase{TW_DIGITS "SELECT id FROM #t2 WHERE n > CAST(2.5 AS decimal(9, 2))", "2"},
         StatementCase{TW_LETTERS "SELECT id FROM #t1 WHERE s = 'x' OR n = N'y' ORDER BY id", "1;2"},
         StatementCase{TW_LETTERS "SELECT id FROM #t1 WHERE s > '0' AND s IN ('x', 'z') ORDER BY id", "1;3"},

@@ -163,13 +163,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ServerTest, StatementErrorsLetTheBatchGoOnButObjectErrorsEndIt)
 {
-    BufferedSink sink = Run("SELECT CAST('x' AS int)\nPRINT 'after a conversion error'\n"
+    BufferedSink sink = Run("SELECT 1 / 0\nPRINT 'after a divide by zero'\n"
                             "SELECT * FROM Missing\nPRINT 'after a missing table'");
     std::vector<std::string> printed;
     for (const Message& m : sink.messages)
         if (m.severity == 0)
             printed.push_back(m.text);
-    EXPECT_EQ(printed, std::vector<std::string>{"after a conversion error"});
+    EXPECT_EQ(printed, std::vector<std::string>{"after a divide by zero"});
 }
 
 TEST_F(ServerTest, VariablesControlFlowAndRowcount)
