@@ -44,6 +44,15 @@ namespace tw::server {
 
 namespace executor_detail {
 
+// A procedure, trigger, view, function or EXEC'd batch runs one level deeper:
+// past 32 levels it is refused.
+void CheckNestingRoom(int level, SqlError::Scope scope = SqlError::Scope::Batch)
+{
+    if (level >= 32)
+        throw SqlError(217, 16, "Maximum stored procedure, function, trigger, or view nesting level exceeded "
+                                "(limit 32).", scope);
+}
+
 // A #temporary table's name, or a table variable's storage.
 bool IsTemporaryName(const std::string& table) { return !table.empty() && table[0] == '#'; }
 
@@ -2489,9 +2498,7 @@ void Executor::FireTriggers(const std::string& database, const std::vector<int64
 {
     Catalog catalog(s_.db, database);
     for (int64_t id : triggers) {
-        if (s_.nestLevel >= 32)
-            throw SqlError(217, 16, "Maximum stored procedure, function, trigger, or view nesting level exceeded "
-                                    "(limit 32).", SqlError::Scope::Batch);
+        executor_detail::CheckNestingRoom(s_.nestLevel);
         Executor inner(s_, sink_);
         inner.text_ = catalog.Text(id);
         inner.tokens_ = Lexer(inner.text_, true).Tokenize();
@@ -2821,9 +2828,7 @@ int Executor::RunProcedure(const std::string& database, int64_t id, const std::s
                            const std::vector<std::pair<std::string, Value>>& args,
                            std::map<std::string, Value>* outputs)
 {
-    if (s_.nestLevel >= 32)
-        throw SqlError(217, 16, "Maximum stored procedure, function, trigger, or view nesting level exceeded "
-                                "(limit 32).", SqlError::Scope::Batch);
+    executor_detail::CheckNestingRoom(s_.nestLevel);
     Catalog catalog(s_.db, database);
     const std::string text = catalog.Text(id);
     Executor inner(s_, sink_);
@@ -2928,9 +2933,7 @@ Value Executor::CallFunction(const std::string& spelled, const std::vector<Value
         throw SqlError(4121, 16, "Cannot find either column \"" + (name.owner.empty() ? "dbo" : name.owner) +
                                      "\" or the user-defined function or aggregate \"" + spelled +
                                      "\", or the name is ambiguous.");
-    if (s_.nestLevel >= 32)
-        throw SqlError(217, 16, "Maximum stored procedure, function, trigger, or view nesting level exceeded "
-                                "(limit 32).");
+    executor_detail::CheckNestingRoom(s_.nestLevel, SqlError::Scope::Statement);
     const Catalog::LookupMemo::Suspension fresh;
     // A function runs inside SQLite's call: its errors return through SQLite
     // to the statement (and from there to a CATCH), never past SQLite's frames.
@@ -3009,9 +3012,7 @@ void Executor::RunExecString(const ParsedStatement& st)
 bool Executor::RunDynamicBatch(const std::string& text)
 {
     // A batch run by EXEC is one nesting level, as a procedure is.
-    if (s_.nestLevel >= 32)
-        throw SqlError(217, 16, "Maximum stored procedure, function, trigger, or view nesting level exceeded "
-                                "(limit 32).", SqlError::Scope::Batch);
+    executor_detail::CheckNestingRoom(s_.nestLevel);
     Executor inner(s_, sink_);
     inner.dynamicBatch_ = true;
     const executor_detail::OptionsScope options(s_);
@@ -3318,9 +3319,7 @@ Translation Executor::ViewQuery(size_t bodyStart, bool bare, std::vector<int64_t
 
 void Executor::BindView(const std::string& database, int64_t id)
 {
-    if (s_.nestLevel >= 32)
-        throw SqlError(217, 16, "Maximum stored procedure, function, trigger, or view nesting level exceeded "
-                                "(limit 32).", SqlError::Scope::Batch);
+    executor_detail::CheckNestingRoom(s_.nestLevel);
     Catalog catalog(s_.db, database);
     const std::string name = catalog.ObjectName(id);
     Executor inner(s_, sink_);
