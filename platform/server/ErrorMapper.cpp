@@ -150,7 +150,9 @@ SqlError ErrorMapper::FromSqlite(sqlite3* db, const std::string& message,
         SqlError e(number, severity, std::string(end + 1));
         if (number == 8134 || number == 8115)
             e.scope = SqlError::Scope::Statement;
-        if (number == 245 || number == 241 || number == 8114)
+        if (number == 8169)
+            e.state = 2; // as SQL Server tells it
+        if (SqlError::IsConversionFailure(number))
             e.scope = SqlError::Scope::Batch; // a value that cannot be converted ends the batch
         if (number == 1205)
             e.scope = SqlError::Scope::Batch; // the deadlock victim's transaction ends with it

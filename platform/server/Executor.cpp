@@ -945,8 +945,10 @@ bool Executor::RunBatch(std::string_view text)
         RunList(list);
     } catch (const SqlError& e) {
         // The caller's TRY catches what stops a dynamic batch compiling, as it catches what stops it running.
-        if (dynamicBatch_ && GoesToCatch(e))
+        if (dynamicBatch_ && GoesToCatch(e)) {
+            DoomTransactionFor(e, false);
             throw TryTransfer{e, e.line > 0 ? e.line : 1, procedure_};
+        }
         Report(e, e.line > 0 ? e.line : 1);
     } catch (const BatchAbort& abort) {
         if (abort.callers) {
@@ -1438,8 +1440,9 @@ bool EndsItsStatement(int number)
 }
 
 // A value that cannot be converted to the type it meets ends the whole batch,
-// its callers included, not just the statement; an open transaction stays open.
-bool EndsTheBatch(int number) { return number == 245 || number == 241 || number == 8114; }
+// its callers included, not just the statement; an open transaction stays
+// open, but one such error caught by a CATCH block leaves it uncommittable.
+bool EndsTheBatch(int number) { return SqlError::IsConversionFailure(number); }
 
 } // namespace executor_detail
 
@@ -1472,6 +1475,7 @@ Executor::Flow Executor::RunList(const std::vector<ParsedStatement>& list)
             s_.changedTables.clear();
             if (GoesToCatch(e)) {
                 EndStatementLocks();
+                DoomTransactionFor(e, st.kind == StatementKind::Raiserror);
                 throw TryTransfer{e, e.line > 0 ? e.line : st.line, procedure_};
             }
             if (e.number == 1205 && s_.tranCount > 0) {
@@ -1532,12 +1536,18 @@ Executor::Flow Executor::Run(const ParsedStatement& st)
     const int64_t startCpu = executor_detail::CpuMicros();
     executor_detail::StatementClock clock(s_);
     switch (st.kind) {
+    case StatementKind::InsertExec:
+    case StatementKind::Permission: RefuseWriteInDoomedTransaction(); break;
+    default: break;
+    }
+    switch (st.kind) {
     case StatementKind::CreateModule:
     case StatementKind::CreateTable:
     case StatementKind::AlterTable:
     case StatementKind::CreateIndex:
     case StatementKind::Drop:
     case StatementKind::Truncate:
+        RefuseWriteInDoomedTransaction();
         if (!executor_detail::ChangesOnlyTemporaryTables(st))
             LockDatabaseForWrite(s_.database);
         break;
@@ -1639,6 +1649,41 @@ Executor::Flow Executor::Run(const ParsedStatement& st)
     }
     StatementEnd(startUs, startCpu);
     return Flow::Normal;
+}
+
+void Executor::DoomTransactionFor(const SqlError& e, bool raisedByRaiserror)
+{
+    // RAISERROR's own errors leave the transaction as it was, XACT_ABORT or not.
+    if (s_.tranCount > 0 && !raisedByRaiserror && (executor_detail::EndsTheBatch(e.number) || s_.options.xactAbort))
+        s_.transactionDoomed = true;
+}
+
+void Executor::RefuseWriteInDoomedTransaction() const
+{
+    if (s_.TransactionDoomed())
+        throw SqlError(3930, 16, "The current transaction cannot be committed and cannot support operations that "
+                                 "write to the log file. Roll back the transaction.");
+}
+
+bool Executor::RunClientBatch(std::string_view text)
+{
+    RunBatch(text);
+    if (s_.TransactionDoomed() && !s_.killed) {
+        RollBackTransaction();
+        Report(SqlError(3998, 16, "Uncommittable transaction is detected at the end of the batch. The transaction "
+                                  "is rolled back."),
+               1);
+    }
+    return !hadError_;
+}
+
+void Executor::RollBackTransaction()
+{
+    sqlite3_exec(s_.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    savepoints_.clear();
+    s_.tranCount = 0;
+    s_.transactionDoomed = false;
+    CloseCursorsAtTransactionEnd();
 }
 
 bool Executor::GoesToCatch(const SqlError& e) const
@@ -1962,19 +2007,25 @@ void Executor::BeginImplicitTransaction(bool touchesData)
         return;
     SqliteStatement::Exec(s_.db, "BEGIN");
     s_.tranCount = 1;
+    s_.transactionDoomed = false;
 }
 
 void Executor::RunTransaction(const ParsedStatement& st)
 {
     switch (st.kind) {
     case StatementKind::BeginTran:
-        if (s_.tranCount == 0)
+        if (s_.tranCount == 0) {
             SqliteStatement::Exec(s_.db, "BEGIN");
+            s_.transactionDoomed = false;
+        }
         ++s_.tranCount;
         return;
     case StatementKind::CommitTran:
         if (s_.tranCount == 0)
             throw SqlError(3902, 16, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+        if (s_.TransactionDoomed())
+            throw SqlError(3930, 16, "The current transaction cannot be committed and cannot support operations "
+                                     "that write to the log file. Roll back the transaction.");
         if (s_.tranCount == 1) {
             SqliteStatement::Exec(s_.db, "COMMIT");
             savepoints_.clear();
@@ -1995,13 +2046,13 @@ void Executor::RunTransaction(const ParsedStatement& st)
         throw SqlError(3903, 16, "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
     const std::string name = executor_detail::LowerText(st.target);
     if (!name.empty() && std::find(savepoints_.begin(), savepoints_.end(), name) != savepoints_.end()) {
+        if (s_.TransactionDoomed())
+            throw SqlError(3931, 16, "The current transaction cannot be committed and cannot be rolled back to a "
+                                     "savepoint. Roll back the entire transaction.");
         SqliteStatement::Exec(s_.db, "ROLLBACK TO " + Translator::Quote(st.target));
         return;
     }
-    sqlite3_exec(s_.db, "ROLLBACK", nullptr, nullptr, nullptr);
-    savepoints_.clear();
-    s_.tranCount = 0;
-    CloseCursorsAtTransactionEnd();
+    RollBackTransaction();
 }
 
 // SET CURSOR_CLOSE_ON_COMMIT ON: a transaction's end closes the open cursors.
@@ -2081,6 +2132,8 @@ void Executor::RunQuery(const ParsedStatement& st)
     } statementDatabases{s_.attached};
     AttachNamedInLiterals(st);
     Translation t = translator.Statement(st.begin);
+    if (!t.intoTable.empty() || (t.assignments.empty() && !t.returnsRows))
+        RefuseWriteInDoomedTransaction();
     LockTables(t);
     BeginImplicitTransaction(!t.returnsRows || t.sql.find(" FROM ") != std::string::npos);
 

@@ -47,6 +47,9 @@ public:
 
     // Parses and runs a client batch. Returns false when it raised an error.
     bool RunBatch(std::string_view text);
+    // Runs a client's batch: a transaction left uncommittable at its end is
+    // rolled back, and said so (3998).
+    bool RunClientBatch(std::string_view text);
 
     // Runs a stored procedure with evaluated arguments; gives its RETURN value.
     // `outputs` receives the final values of OUTPUT parameters by name.
@@ -120,6 +123,13 @@ private:
         std::string procedure;
     };
     Flow RunTryCatch(const ParsedStatement& s);
+    // An error on its way to CATCH inside an open transaction leaves the
+    // transaction uncommittable when it would end the batch, or under XACT_ABORT.
+    void DoomTransactionFor(const SqlError& e, bool raisedByRaiserror);
+    // Throws 3930 when the open transaction can no longer be committed.
+    void RefuseWriteInDoomedTransaction() const;
+    // Rolls the whole transaction back, savepoints and all.
+    void RollBackTransaction();
     // Whether an error raised inside TRY goes to CATCH: run-time errors of
     // severity 11 to 19; compile errors and broken connections end the batch,
     // but a dynamic batch's compile errors reach the TRY around its EXEC.

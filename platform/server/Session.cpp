@@ -129,7 +129,7 @@ bool Session::Execute(std::string_view batch, ResultSink& sink)
     const engine_memory::RunningBatch watched(s.cancelled, s.spid, s.options.lockTimeout, s.tableWaitSince,
                                               s.tempdbTransaction);
     ResultSink* const outerSink = std::exchange(s.workingSink, &sink);
-    bool ok = executor.RunBatch(batch);
+    bool ok = executor.RunClientBatch(batch);
     s.workingSink = outerSink;
     if (s.killed)
         s.server->EndKilledSession(s);

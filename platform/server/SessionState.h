@@ -98,6 +98,11 @@ public:
     // PARSEONLY stays on whatever that text says, since no statement of it runs.
     bool parseOnlyHeld = false;
     std::atomic<int> tranCount{0};
+    // Set when an error that ends the batch (or any error under XACT_ABORT)
+    // was handed to a CATCH block inside the open transaction: it may then
+    // only be read in and rolled back. A transaction begun afresh clears it.
+    bool transactionDoomed = false;
+    bool TransactionDoomed() const { return transactionDoomed && tranCount > 0; }
     // Databases attached to this session's connection; others are attached on first use.
     AttachedDatabases attached;
 

@@ -34,6 +34,14 @@ public:
 
     Message ToMessage(int statementLine, const std::string& reporter) const;
 
+    // A value that cannot be converted to the type it meets (int, datetime,
+    // numeric or float, money, uniqueidentifier): such an error ends the
+    // whole batch, not only its statement.
+    static bool IsConversionFailure(int number)
+    {
+        return number == 245 || number == 241 || number == 8114 || number == 235 || number == 8169;
+    }
+
     // Incorrect syntax near 'x'. (102), or near the keyword 'x'. (156).
     static SqlError Syntax(const std::string& nearText, bool isKeyword = false);
     // A batch that ends where more must follow: named by the keyword it ends

@@ -1224,6 +1224,25 @@ void Convert(sqlite3_context* ctx, int argc, Args argv)
         ResultText(ctx, text);
         return;
     }
+    if (target.name == "uniqueidentifier" && kind == SQLITE_TEXT) {
+        // Eight, four, four, four and twelve hex digits, in braces or not;
+        // what follows them is left off, and the digits read in capitals.
+        std::string text = Text(argv[0]);
+        const bool braced = !text.empty() && text[0] == '{';
+        if (braced)
+            text = text.size() >= 38 && text[37] == '}' ? text.substr(1, 36) : std::string();
+        bool valid = text.size() >= 36;
+        for (size_t i = 0; valid && i < 36; ++i)
+            valid = i == 8 || i == 13 || i == 18 || i == 23 ? text[i] == '-'
+                                                             : std::isxdigit(static_cast<unsigned char>(text[i])) != 0;
+        if (!valid)
+            return Fail(ctx, 8169, 16, "Conversion failed when converting from a character string to uniqueidentifier.");
+        text.resize(36);
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        ResultText(ctx, text);
+        return;
+    }
     if (target.IsBinary()) {
         if (kind == SQLITE_INTEGER) {
             const int64_t v = sqlite3_value_int64(argv[0]);
@@ -1672,13 +1691,12 @@ void ErrorProcedure(sqlite3_context* ctx, int, Args)
     });
 }
 
-// XACT_STATE(): 1 in an open transaction, 0 outside one. A transaction here
-// is never left uncommittable (-1): an error either leaves it open or, under
-// XACT_ABORT, rolls it back whole.
+// XACT_STATE(): 1 in an open transaction, -1 in one that can no longer be
+// committed (an error that ends the batch was caught inside it), 0 outside one.
 void XactState(sqlite3_context* ctx, int, Args)
 {
     SessionState* s = Session(ctx);
-    sqlite3_result_int(ctx, s && s->tranCount > 0 ? 1 : 0);
+    sqlite3_result_int(ctx, !s || s->tranCount == 0 ? 0 : s->TransactionDoomed() ? -1 : 1);
 }
 
 // PARSENAME('server.db.owner.object', part): part 1 is the object, 4 the

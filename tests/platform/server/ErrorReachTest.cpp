@@ -2,7 +2,10 @@
 // be converted ends the batch (an open transaction stays open), while a key,
 // a NULL, a constraint or a divide by zero ends only its statement; XACT_ABORT
 // ON ends the batch and rolls back for both, and a TRY block hands both to its
-// CATCH block, after which the batch goes on.
+// CATCH block, after which the batch goes on. Caught inside a transaction, an
+// error that would end the batch (or any error under XACT_ABORT) leaves the
+// transaction uncommittable: XACT_STATE() is -1 in CATCH, and the end of the
+// batch rolls it back with 3998.
 #include <tuple>
 
 #include "ServerFixture.h"
@@ -16,7 +19,7 @@ struct ReachCase {
     bool endsBatch; // without XACT_ABORT and outside TRY
 };
 
-enum class Around { Nothing, Transaction, XactAbort, Try, Procedure, DynamicBatch };
+enum class Around { Nothing, Transaction, XactAbort, Try, Procedure, DynamicBatch, TryInTransaction, XactAbortTry };
 
 class ErrorReachTest : public ServerTest, public ::testing::WithParamInterface<std::tuple<ReachCase, Around>> {
 protected:
@@ -74,14 +77,37 @@ TEST_P(ErrorReachTest, TheNextStatementRunsOnlyWhereSqlServerRunsIt)
         batch = "EXEC dbo.ReachProc\n" + wentOn;
         break;
     case Around::DynamicBatch: batch = "EXEC('" + Doubled(failing) + "')\n" + wentOn; break;
+    case Around::TryInTransaction:
+    case Around::XactAbortTry:
+        batch = std::string(around == Around::XactAbortTry ? "SET XACT_ABORT ON\n" : "") + "BEGIN TRAN\n" +
+                "INSERT #reach VALUES (5, 5, 5)\nBEGIN TRY\n" + failing + "\n" + wentOn +
+                "\nEND TRY\nBEGIN CATCH\nPRINT 'caught ' + CAST(ERROR_NUMBER() AS varchar) + ' state ' + "
+                "CAST(XACT_STATE() AS varchar)\nEND CATCH\nPRINT 'after'";
+        break;
     }
     const BufferedSink sink = Run(batch);
     const std::vector<std::string> printed = Printed(sink);
     const std::string number = std::to_string(c.number);
     std::vector<std::string> expected;
+    // Caught inside a transaction, the error leaves it uncommittable when it would end the batch.
+    const bool doomed =
+        around == Around::XactAbortTry || (around == Around::TryInTransaction && c.endsBatch);
     if (around == Around::Try) {
         EXPECT_FALSE(sink.HasError()) << Describe(sink);
         expected = {"caught " + number, "after"};
+    } else if (around == Around::TryInTransaction || around == Around::XactAbortTry) {
+        expected = {"caught " + number + " state " + (doomed ? "-1" : "1"), "after"};
+        if (doomed) {
+            ASSERT_TRUE(sink.HasError()) << Describe(sink);
+            const Message& last = sink.messages.back();
+            EXPECT_EQ(std::to_string(last.number) + " " + std::to_string(last.severity) + " " +
+                          std::to_string(last.state) + " " + last.text,
+                      "3998 16 1 Uncommittable transaction is detected at the end of the batch. The transaction is "
+                      "rolled back.")
+                << Describe(sink);
+        } else {
+            EXPECT_FALSE(sink.HasError()) << Describe(sink);
+        }
     } else {
         ASSERT_TRUE(sink.HasError()) << Describe(sink);
         EXPECT_EQ(sink.FirstError()->number, c.number) << Describe(sink);
@@ -92,15 +118,17 @@ TEST_P(ErrorReachTest, TheNextStatementRunsOnlyWhereSqlServerRunsIt)
             expected.push_back(called ? "went on" : "went on " + number);
     }
     EXPECT_EQ(printed, expected) << Describe(sink);
-    // What the next batch finds: the transaction open unless XACT_ABORT rolled it back.
-    const int open = around == Around::Transaction ? 1 : 0;
-    EXPECT_EQ(Outcome(Run("SELECT @@TRANCOUNT")), std::to_string(open));
-    EXPECT_EQ(Outcome(Run("SELECT COUNT(*) FROM #reach")), "1");
+    // What the next batch finds: the transaction open unless XACT_ABORT or
+    // the end of the batch rolled it back, and nothing a rolled back one wrote.
+    const bool open = around == Around::Transaction || (around == Around::TryInTransaction && !doomed);
+    EXPECT_EQ(Outcome(Run("SELECT @@TRANCOUNT")), open ? "1" : "0");
+    EXPECT_EQ(Outcome(Run("SELECT COUNT(*) FROM #reach")), open && around == Around::TryInTransaction ? "2" : "1");
 }
 
 std::string ReachCaseName(const ::testing::TestParamInfo<std::tuple<ReachCase, Around>>& info)
 {
-    static const char* const arounds[] = {"Alone", "InTransaction", "XactAbort", "InTry", "InProcedure", "InExec"};
+    static const char* const arounds[] = {"Alone",  "InTransaction",      "XactAbort",        "InTry",
+                                          "InProcedure", "InExec", "InTryInTransaction", "XactAbortInTry"};
     return std::string(std::get<0>(info.param).name) + "_" + arounds[static_cast<int>(std::get<1>(info.param))];
 }
 
@@ -115,6 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
             ReachCase{"ConvertToDate", "SELECT CONVERT(datetime, 'x')", 241, true},
             ReachCase{"ConvertToDecimal", "SELECT CONVERT(decimal(5, 2), 'x')", 8114, true},
             ReachCase{"ConvertToFloat", "SELECT CONVERT(float, 'x')", 8114, true},
+            ReachCase{"ConvertToMoney", "SELECT CONVERT(money, 'x')", 235, true},
+            ReachCase{"SetMoney", "DECLARE @m money SET @m = 'x'", 235, true},
+            ReachCase{"StoreIntoDate", "DECLARE @d datetime SELECT @d = 'never'", 241, true},
+            ReachCase{"ConvertToUniqueidentifier", "SELECT CONVERT(uniqueidentifier, 'x')", 8169, true},
             // End their statement only:
             ReachCase{"DivideByZero", "SELECT 1 / 0", 8134, false},
             ReachCase{"Overflow", "SELECT CONVERT(decimal(3, 1), 1000)", 8115, false},
@@ -122,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
             ReachCase{"DuplicateKey", "INSERT #reach VALUES (1, 1, 1)", 2627, false},
             ReachCase{"Check", "INSERT #reach VALUES (2, 1, -1)", 547, false}),
         ::testing::Values(Around::Nothing, Around::Transaction, Around::XactAbort, Around::Try, Around::Procedure,
-                          Around::DynamicBatch)),
+                          Around::DynamicBatch, Around::TryInTransaction, Around::XactAbortTry)),
     ReachCaseName);
 
 } // namespace tw::server::test

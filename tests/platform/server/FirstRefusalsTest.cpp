@@ -455,6 +455,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "235 16 Cannot convert a char value to money. The char value has incorrect syntax."},
         StatementCase{"SELECT CAST('abc' AS money)",
                       "235 16 Cannot convert a char value to money. The char value has incorrect syntax."},
+        StatementCase{"SELECT CONVERT(uniqueidentifier, 'not a guid')",
+                      "8169 16 Conversion failed when converting from a character string to uniqueidentifier."},
+        StatementCase{"DECLARE @g uniqueidentifier SET @g = '6F9619FF-8B86-D011-B42D-00C04FC964F'",
+                      "8169 16 Conversion failed when converting from a character string to uniqueidentifier."},
+        StatementCase{"SELECT CAST('{6F9619FF-8B86-D011-B42D-00C04FC964FF' AS uniqueidentifier)",
+                      "8169 16 Conversion failed when converting from a character string to uniqueidentifier."},
         StatementCase{"SELECT CompanyName FROM dbo.Customers WHERE CustomerID = 1 UNION ALL SELECT 1",
                       "245 16 Conversion failed when converting the nvarchar value 'Company 1' to data type int."},
         // Still run:
@@ -468,6 +474,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "(SELECT 1 FROM dbo.Customers o WHERE o.CustomerID = 1)",
                       "200"},
         StatementCase{"SELECT CAST('12.5' AS money), CAST('$3' AS money)", "12.5000|3.0000"},
+        // A unique identifier may come in braces; what follows its 36 characters is left off.
+        StatementCase{"SELECT CONVERT(uniqueidentifier, '{6F9619FF-8B86-D011-B42D-00C04FC964FF}'), "
+                      "CAST('6f9619ff-8b86-d011-b42d-00c04fc964ffextra' AS uniqueidentifier)",
+                      "6F9619FF-8B86-D011-B42D-00C04FC964FF|6F9619FF-8B86-D011-B42D-00C04FC964FF"},
         StatementCase{"SELECT COUNT(*) FROM dbo.Orders WHERE Freight = '-1'", "0"},
         StatementCase{"CREATE TABLE #Fr (m money) INSERT #Fr VALUES (12.5) "
                       "SELECT COUNT(*) FROM #Fr WHERE m = '12.50' AND '$12.5' = m AND m > '3'",
@@ -1949,14 +1959,15 @@ INSTANTIATE_TEST_SUITE_P(
                       "SELECT COUNT(*) FROM sysobjects WHERE name = 'fn_Latest' DROP FUNCTION dbo.fn_Latest", "1"}),
     StatementCaseName);
 
-// XACT_STATE(): whether the session is in a transaction it can commit.
+// XACT_STATE(): whether the session is in a transaction it can commit; one a
+// caught conversion error left uncommittable is -1.
 INSTANTIATE_TEST_SUITE_P(
     TransactionState, StatementTest,
     ::testing::Values(
         StatementCase{"SELECT XACT_STATE()", "0"},
         StatementCase{"BEGIN TRAN SELECT XACT_STATE() COMMIT SELECT XACT_STATE()", "1;0"},
         StatementCase{"BEGIN TRAN BEGIN TRY SELECT CAST('x' AS int) END TRY BEGIN CATCH SELECT XACT_STATE() END CATCH "
-                      "ROLLBACK", "1"},
+                      "ROLLBACK", "-1"},
         StatementCase{"SELECT XACT_STATE(1)", "174 The xact_state function requires 0 argument(s)."}),
     StatementCaseName);
 
