@@ -8,7 +8,8 @@
 // temporary table's foreign key told skipped, a row with no parent kept; an
 // empty table changed by ALTER TABLE still numbering its first row from its seed;
 // a view over a renamed column refused with both its messages, then answering
-// once the column has its name back; a conversion error ending its batch.
+// once the column has its name back; a conversion error ending its batch; a
+// transaction a caught conversion error left uncommittable, told in Output.
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
@@ -230,6 +231,39 @@ TEST_F(DesktopServerAnswersTest, ConversionErrorEndsTheBatch)
     const DesktopRun run = Run(steps);
     EXPECT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("conversion.xwd");
+}
+
+// A conversion error caught inside a transaction leaves it uncommittable:
+// CATCH reads XACT_STATE() -1, Output tells the COMMIT refused and the end of
+// the batch rolling the transaction back, and the next batch finds nothing of it.
+TEST_F(DesktopServerAnswersTest, ACaughtConversionErrorDoomsTheTransaction)
+{
+    std::vector<std::string> steps = Steps(kLogOn, {"click 640 300"});
+    steps = Steps(steps, PastedText("create table Ledger (id int, amount money) begin tran "
+                                    "insert Ledger values (1, 10) begin try "
+                                    "update Ledger set amount = 'lots' end try begin catch "
+                                    "select xact_state() as State, error_number() as Error commit end catch"));
+    steps = Steps(steps, {
+        "key F5",
+        "see grid: -1 | 235",
+        "see output above: The current transaction cannot be committed and cannot support operations that write "
+        "to the log file. Roll back the transaction.",
+        "see output in view: Uncommittable transaction is detected at the end of the batch. The transaction is "
+        "rolled back.",
+        "drag 640 902 640 800 640 700 640 699",  // the splitter above Output, up: the messages in view
+        "shot doomed.xwd",
+        "key ctrl+a",
+    });
+    steps = Steps(steps, PastedText("select count(*) as Kept, @@trancount as Open from Ledger"));
+    steps = Steps(Steps(steps, {
+        "key F5",
+        "see grid: 0 | 0",
+        "shot nothing-kept.xwd",
+    }), kDisconnectUnsavedAndClose);
+    const DesktopRun run = Run(steps);
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("doomed.xwd");
+    ExpectOnScreen("nothing-kept.xwd");
 }
 
 }  // namespace
