@@ -130,7 +130,13 @@ CChildFrame* CMainFrame::HandOffToQueryWindow(const CString& strText, const CStr
     auto* pEditor = dynamic_cast<CKtvPEditView*>(pTabs->GetActiveView());
     if (pEditor == nullptr || pEditor->GetEditCtrl() == nullptr)
         return pWindow;
-    pEditor->GetEditCtrl()->InsertText(strText, -1, TRUE, FALSE, TRUE, FALSE, TRUE);
+    CKtvPEditCtrl* pEdit = pEditor->GetEditCtrl();
+    pEdit->InsertText(strText, -1, TRUE, FALSE, TRUE, FALSE, TRUE);
+    // The window starts from the text the server gave: nothing the user
+    // would lose on closing it until he changes it (an undo back to it is
+    // unchanged again).
+    pEdit->SetSavePoint();
+    pDoc->SetModifiedFlag(FALSE);
     if (bRun)
         pWindow->OnQueryExecute();
     return pWindow;
