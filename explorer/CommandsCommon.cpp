@@ -132,13 +132,17 @@ CChildFrame* CMainFrame::HandOffToQueryWindow(const CString& strText, const CStr
         return pWindow;
     CKtvPEditCtrl* pEdit = pEditor->GetEditCtrl();
     pEdit->InsertText(strText, -1, TRUE, FALSE, TRUE, FALSE, TRUE);
-    // The window starts from the text the server gave: nothing the user
-    // would lose on closing it until he changes it (an undo back to it is
+    if (bRun) {
+        // The script carries what the user chose for it (the parameter
+        // values, the rows to return): closing the window offers to keep it.
+        pWindow->OnQueryExecute();
+        return pWindow;
+    }
+    // An object's text as the server gave it: nothing the user would lose
+    // on closing the window until he changes it (an undo back to it is
     // unchanged again).
     pEdit->SetSavePoint();
     pDoc->SetModifiedFlag(FALSE);
-    if (bRun)
-        pWindow->OnQueryExecute();
     return pWindow;
 }
 

@@ -326,8 +326,6 @@ TEST_F(DesktopServerChangesTest, RenameProcedureOffersTheNameAndEditScriptsTheNe
                                          "see text: CREATE PROCEDURE [dbo].[usp_OrdersOfCustomer]",
                                          "shot edited.xwd",
                                          "close",
-                                         "see   Save changes to (embedded) - Untitled_2 - (New Query)?",
-                                         "key n",
                                          "end",
                                      }));
     ASSERT_EQ("0\n", run.exit) << Report(run);
