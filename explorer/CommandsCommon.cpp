@@ -133,8 +133,8 @@ CChildFrame* CMainFrame::HandOffToQueryWindow(const CString& strText, const CStr
     CKtvPEditCtrl* pEdit = pEditor->GetEditCtrl();
     pEdit->InsertText(strText, -1, TRUE, FALSE, TRUE, FALSE, TRUE);
     if (bRun) {
-        // The script carries what the user chose for it (the parameter
-        // values, the rows to return): closing the window offers to keep it.
+        // A script that ran may carry what the user typed for it (a
+        // procedure's parameter values): closing the window offers to keep it.
         pWindow->OnQueryExecute();
         return pWindow;
     }
