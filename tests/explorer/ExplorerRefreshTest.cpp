@@ -136,6 +136,7 @@ TEST_P(GoneDatabaseTest, ARefreshTakesADroppedDatabaseOutOfTheTree)
 {
     const GoneCase& c = GetParam();
     RunOnServer("CREATE DATABASE Gone");
+    UndoAfterwards("DROP DATABASE Gone");  // when the test stopped before its own drop
     RunOnServer("CREATE TABLE dbo.Kept (x int NOT NULL PRIMARY KEY)", "Gone");
     RunOnServer("CREATE VIEW dbo.KeptView AS SELECT x FROM dbo.Kept", "Gone");
     RunOnServer("CREATE PROCEDURE dbo.usp_Kept AS SELECT 1", "Gone");
