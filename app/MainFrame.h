@@ -353,6 +353,10 @@ public:
     void ForgetServer();
 
 protected:
+    // Whether the database the node belongs to has gone from the server (a
+    // drop from a query window or another connection). When it has, the
+    // databases are read again, so that its node goes, and the user is told.
+    BOOL TakeOutGoneDatabase(HTREEITEM hItem);
     void OnRefresh();
     void OnDatabaseRefresh();
     void OnTableRefresh();

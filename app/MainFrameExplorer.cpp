@@ -4,6 +4,7 @@
 #include "explorer/ExplorerErrors.h"
 #include "explorer/ObjectTreeNodes.h"
 #include "explorer/ObjectTreePlace.h"
+#include "sqleditor/SqlNames.h"
 #include "ui/frames/KtvPWorkspace.h"
 
 namespace {
@@ -136,6 +137,43 @@ void CMainFrame::ForgetServer()
         tree.DeleteAllItems();
 }
 
+BOOL CMainFrame::TakeOutGoneDatabase(HTREEITEM hItem)
+{
+    CObjectBrowseTreeCtrl& tree = GetObjectTree();
+    HTREEITEM hDatabase = ObjectTreeAncestor(tree, hItem, OBJTREE_DEPTH_DATABASE);
+    if (hDatabase == nullptr || m_SQLServer == nullptr)
+        return FALSE;
+    // A database that is not online shows its status after its name; a name
+    // may hold parentheses itself, so both readings are looked for.
+    const CString text = tree.GetItemText(hDatabase);
+    CString name = text;
+    if (const int nOpen = text.ReverseFind('('); nOpen > 0 && text.Right(1) == ")")
+        name = text.Left(nOpen);
+    BOOL bThere = TRUE;
+    try {
+        const CString query = "select count(*) from master.dbo.sysdatabases where name in (" +
+                              SqlQuoteUnicodeLiteral(name) + "," + SqlQuoteUnicodeLiteral(text) + ")";
+        SQLDMO::_QueryResultsPtr results = m_SQLServer->ExecuteWithResults(_bstr_t(static_cast<LPCTSTR>(query)));
+        bThere = results == nullptr || results->GetRows() < 1 ||
+                 CString(static_cast<LPCTSTR>(results->GetColumnString(1, 1))) != "0";
+    } catch (const _com_error&) {
+        // A server that cannot say leaves the node to the refresh itself,
+        // which reports what fails.
+        return FALSE;
+    }
+    if (bThere)
+        return FALSE;
+    try {
+        FillDatabaseTree();
+    } catch (const _com_error& error) {
+        ShowExplorerComError(error);
+        return TRUE;
+    }
+    AfxMessageBox("The database " + name + " is no longer on the server: it has been taken out of the tree.",
+                  MB_OK | MB_ICONINFORMATION);
+    return TRUE;
+}
+
 void CMainFrame::OnRefresh()
 {
     CObjectBrowseTreeCtrl& tree = GetObjectTree();
@@ -154,6 +192,8 @@ void CMainFrame::OnRefresh()
         }
         return;
     }
+    if (TakeOutGoneDatabase(hItem))
+        return;
     DeleteObjectTreeChildren(tree, hItem);
     tree.InsertItem(OBJTREE_DUMMY_ITEM, OBJTREE_IMG_FOLDER, OBJTREE_IMG_FOLDER, hItem, TVI_LAST);
     tree.OnExpandItem(hItem);
@@ -167,6 +207,8 @@ void CMainFrame::OnDatabaseRefresh()
         return;
     // A database that is not online has no folders: its node text is not a
     // database name the server would know.
+    if (TakeOutGoneDatabase(hItem))
+        return;
     const CString name = tree.GetItemText(hItem);
     if (name.Find('(') >= 0 && name.Right(1) == ")" && tree.GetChildItem(hItem) == nullptr)
         return;
@@ -176,16 +218,25 @@ void CMainFrame::OnDatabaseRefresh()
 
 void CMainFrame::OnTableRefresh()
 {
+    if (TakeOutGoneDatabase(GetObjectTree().GetSelectedItem()))
+        return;
     ExplorerPutBackSubFolders(GetObjectTree(),
                               {"Columns", "Index", "Restriction", "Depend", "Trigger", "Foreign Key"});
 }
 
-void CMainFrame::OnViewRefresh() { ExplorerPutBackSubFolders(GetObjectTree(), {"Columns", "Index", "Depend"}); }
+void CMainFrame::OnViewRefresh()
+{
+    if (TakeOutGoneDatabase(GetObjectTree().GetSelectedItem()))
+        return;
+    ExplorerPutBackSubFolders(GetObjectTree(), {"Columns", "Index", "Depend"});
+}
 
 void CMainFrame::OnProcedureRefresh()
 {
     CObjectBrowseTreeCtrl& tree = GetObjectTree();
     HTREEITEM hItem = tree.GetSelectedItem();
+    if (TakeOutGoneDatabase(hItem))
+        return;
     HTREEITEM hParent = hItem != nullptr ? tree.GetParentItem(hItem) : nullptr;
     if (hParent != nullptr && tree.GetItemText(hParent) == "Procedure")
         ExplorerPutBackSubFolders(tree, {"Parameter", "Depend"});
@@ -193,4 +244,9 @@ void CMainFrame::OnProcedureRefresh()
         ExplorerPutBackSubFolders(tree, {"DLL Name"});
 }
 
-void CMainFrame::OnFunctionRefresh() { ExplorerPutBackSubFolders(GetObjectTree(), {"Parameter", "Depend"}); }
+void CMainFrame::OnFunctionRefresh()
+{
+    if (TakeOutGoneDatabase(GetObjectTree().GetSelectedItem()))
+        return;
+    ExplorerPutBackSubFolders(GetObjectTree(), {"Parameter", "Depend"});
+}

@@ -130,9 +130,19 @@ CChildFrame* CMainFrame::HandOffToQueryWindow(const CString& strText, const CStr
     auto* pEditor = dynamic_cast<CKtvPEditView*>(pTabs->GetActiveView());
     if (pEditor == nullptr || pEditor->GetEditCtrl() == nullptr)
         return pWindow;
-    pEditor->GetEditCtrl()->InsertText(strText, -1, TRUE, FALSE, TRUE, FALSE, TRUE);
-    if (bRun)
+    CKtvPEditCtrl* pEdit = pEditor->GetEditCtrl();
+    pEdit->InsertText(strText, -1, TRUE, FALSE, TRUE, FALSE, TRUE);
+    if (bRun) {
+        // A script that ran may carry what the user typed for it (a
+        // procedure's parameter values): closing the window offers to keep it.
         pWindow->OnQueryExecute();
+        return pWindow;
+    }
+    // An object's text as the server gave it: nothing the user would lose
+    // on closing the window until he changes it (an undo back to it is
+    // unchanged again).
+    pEdit->SetSavePoint();
+    pDoc->SetModifiedFlag(FALSE);
     return pWindow;
 }
 

@@ -102,6 +102,8 @@ void CMainFrame::OnTriggerDrop()
 
 void CMainFrame::OnTriggerRefresh()
 {
+    if (TakeOutGoneDatabase(GetObjectTree().GetSelectedItem()))
+        return;
     RunObjectCommand([this] { TriggerIndexRefill(GetObjectTree()); });
 }
 
@@ -137,5 +139,7 @@ void CMainFrame::OnIndexRebuild()
 
 void CMainFrame::OnIndexRefresh()
 {
+    if (TakeOutGoneDatabase(GetObjectTree().GetSelectedItem()))
+        return;
     RunObjectCommand([this] { TriggerIndexRefill(GetObjectTree()); });
 }

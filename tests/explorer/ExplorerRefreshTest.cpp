@@ -119,6 +119,75 @@ TEST_F(ExplorerRefreshTest, DatabaseRefreshIgnoresTheHidingAndOfflineDatabases)
     EXPECT_TRUE(boxes.empty());
 }
 
+// A database dropped from the side: whichever of its nodes is refreshed, the
+// databases are read again, its node goes with one word naming it, the other
+// databases and their folders stay, and a click where it was shows nothing.
+struct GoneCase {
+    const char* name;
+    std::vector<const char*> path;  // the node refreshed, under the database Gone
+    UINT command;
+};
+
+void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
+
+class GoneDatabaseTest : public ExplorerRefreshTest, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(GoneDatabaseTest, ARefreshTakesADroppedDatabaseOutOfTheTree)
+{
+    const GoneCase& c = GetParam();
+    RunOnServer("CREATE DATABASE Gone");
+    UndoAfterwards("DROP DATABASE Gone");  // when the test stopped before its own drop
+    RunOnServer("CREATE TABLE dbo.Kept (x int NOT NULL PRIMARY KEY)", "Gone");
+    RunOnServer("CREATE VIEW dbo.KeptView AS SELECT x FROM dbo.Kept", "Gone");
+    RunOnServer("CREATE PROCEDURE dbo.usp_Kept AS SELECT 1", "Gone");
+    RunOnServer("CREATE FUNCTION dbo.fn_Kept () RETURNS int AS BEGIN RETURN 1 END", "Gone");
+    frame->FillDatabaseTree();
+    Pump();
+    std::vector<const char*> path = {"Gone"};
+    path.insert(path.end(), c.path.begin(), c.path.end());
+    HTREEITEM hItem = Filled(path);
+    ASSERT_NE(hItem, nullptr);
+    HTREEITEM hGone = Find({"Gone"});
+    Tree().EnsureVisible(hGone);
+    Pump();
+    CRect where;
+    ASSERT_TRUE(Tree().GetItemRect(hGone, where, TRUE));
+    ASSERT_NE(frame->m_DatabaseList.Find("Gone"), nullptr);
+    // The tree's own link read the database last and stands in it; it goes
+    // back to master, as a read of the databases takes it, so that another
+    // connection may drop the database.
+    frame->m_SQLServer->ExecuteWithResults("use master;select 1");
+    RunOnServer("DROP DATABASE Gone");
+
+    RunCommand(hItem, c.command);
+    EXPECT_EQ(Find({"Gone"}), nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{
+                         "The database Gone is no longer on the server: it has been taken out of the tree."});
+    EXPECT_EQ(frame->m_DatabaseList.Find("Gone"), nullptr);
+    EXPECT_EQ(Children({"TarnSample"}), kDatabaseFolders);
+    boxes.clear();
+    Click(Tree().GetSafeHwnd(), where.left + 3, where.CenterPoint().y);
+    Pump();
+    EXPECT_TRUE(boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GoneDatabaseTest,
+    ::testing::Values(GoneCase{"Database", {}, 40004}, GoneCase{"Folder", {"User Table"}, 40008},
+                      GoneCase{"Table", {"User Table", "dbo.Kept"}, 40022},
+                      GoneCase{"View", {"View", "dbo.KeptView"}, 40052},
+                      GoneCase{"Procedure", {"Procedure", "dbo.usp_Kept"}, 40080},
+                      GoneCase{"Function", {"Function", "dbo.fn_Kept"}, 40102}),
+    [](const ::testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.name); });
+
+// A database still on the server keeps its node whatever refreshes it.
+TEST_F(ExplorerRefreshTest, ARefreshKeepsADatabaseStillThere)
+{
+    RunCommand(Find({"TarnSample"}), 40004);
+    EXPECT_EQ(Children({"TarnSample"}), kDatabaseFolders);
+    EXPECT_TRUE(boxes.empty());
+}
+
 // A server that cannot answer: Refresh on the root says why once and keeps
 // the root it could make.
 TEST_F(ExplorerRefreshTest, ServerRefreshShowsAFailureOnce)

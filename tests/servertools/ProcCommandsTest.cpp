@@ -512,6 +512,48 @@ TEST_F(ProcToolsTest, EditScriptsProceduresAndFunctionsIntoANewWindowWithoutRunn
     EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
 }
 
+// A window an Edit command opened holds the object's script as the server
+// has it: closing it asks nothing. Once the user has typed in it, closing
+// asks to save it (answered No here, so it closes).
+TEST_F(ProcToolsTest, AnEditWindowAsksToSaveOnlyWhenItsTextWasChanged)
+{
+    OpenWindow("master");
+    const struct {
+        std::vector<const char*> path;
+        UINT command;
+    } cases[] = {
+        {{kProcDatabase, "Procedure", "dbo.usp_Report"}, 40083},
+        {{kProcDatabase, "Function", "dbo.fn_Twice"}, 40100},
+    };
+    boxAnswer = IDNO;
+    for (const auto& c : cases) {
+        for (const bool typed : {false, true}) {
+            SCOPED_TRACE(std::string(c.path.back()) + (typed ? " typed in" : " as opened"));
+            boxes.clear();
+            RunCommand(Filled(c.path), c.command);
+            CChildFrame* pWindow = ActiveWindow();
+            ASSERT_NE(pWindow, nullptr);
+            CKtvPEditCtrl* pEdit = pWindow->m_pQueryView->GetBatchView()->GetEditCtrl();
+            if (typed) {
+                Click(pEdit->GetSafeHwnd(), 40, 10);
+                TypeKeys("x");
+                Pump();
+            }
+            EXPECT_EQ(pWindow->GetActiveDocument()->IsModified() != FALSE, typed);
+            const int windows = frame->GetQueryWindowCount();
+            pWindow->SendMessage(WM_CLOSE);
+            Pump();
+            EXPECT_EQ(frame->GetQueryWindowCount(), windows - 1);
+            if (typed) {
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_EQ(boxes.front().rfind("Save changes to ", 0), 0u) << boxes.front();
+            } else {
+                EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+            }
+        }
+    }
+}
+
 // A renamed object's node names it, so the next command finds it, and the
 // script the program makes of it creates it under that name: its stored text
 // still names the old one.

@@ -54,6 +54,47 @@ TEST_F(DesktopServerChangesTest, ADatabaseAScriptMadeIsBrowsedAndChosenWithoutAR
     ExpectOnScreen("chosen.xwd");
 }
 
+// The database Zeta is made, listed by a Refresh of the server and opened;
+// then the query window drops it. Refresh on Zeta's node reads the databases
+// again: the node goes, a box names the database, and a click where it was
+// finds nothing to read.
+TEST_F(DesktopServerChangesTest, ADroppedDatabaseLeavesTheTreeOnItsRefresh)
+{
+    const std::string gone = "  The database Zeta is no longer on the server: it has been taken out of the tree.";
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, {"click 640 300"}), PastedText("create database Zeta print 'made'")), {
+        "key F5",
+        "see output in view: made",
+        "rclick 70 125",  // the server's node: Refresh
+        "click 113 138",
+        "click 72 192",  // Zeta, the last database
+        "key Right",
+        "shot zeta.xwd",
+        "click 640 300",
+        "key ctrl+a",
+        "clip drop database Zeta print 'dropped'",
+        "key ctrl+v",
+        "see text: drop database Zeta print 'dropped'",
+        "key F5",
+        "see output in view: dropped",
+        "rclick 72 192",  // Zeta's node: Refresh
+        "shot database-menu.xwd",
+        "click 115 205",
+        "see " + gone,
+        "shot gone.xwd",
+        "key Return",
+        "gone " + gone,
+        "click 72 192",  // where Zeta was
+        "shot after.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (drop database Z...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* shot : {"zeta.xwd", "gone.xwd", "after.xwd"})
+        ExpectOnScreen(shot);
+}
+
 // A session is killed from the Process Monitor while its window runs a long
 // batch: the batch stops there (the select after the wait never shows), the
 // window says its connection was closed, and Session/Connect from that
@@ -285,8 +326,6 @@ TEST_F(DesktopServerChangesTest, RenameProcedureOffersTheNameAndEditScriptsTheNe
                                          "see text: CREATE PROCEDURE [dbo].[usp_OrdersOfCustomer]",
                                          "shot edited.xwd",
                                          "close",
-                                         "see   Save changes to (embedded) - Untitled_2 - (New Query)?",
-                                         "key n",
                                          "end",
                                      }));
     ASSERT_EQ("0\n", run.exit) << Report(run);
