@@ -15,6 +15,7 @@
 #include "platform/comctl/commctrl.h"
 #include "platform/controls/grid/GridAutomation.h"
 #include "session/ChildFrame.h"
+#include "session/VelQryEditModeView.h"
 #include "session/VelQryViews.h"
 #include "ui/commandbars/KtvPMenuBar.h"
 #include "ui/commandbars/KtvPToolBar.h"
@@ -201,11 +202,17 @@ void AppendGridRows(CChildFrame* pWindow, CString& texts)
         return;
     CKtvPTabWnd& tabs = pWindow->m_pResultView->GetTabControl();
     for (int i = 0; i < tabs.GetTabsNum(); ++i) {
-        auto* pView = dynamic_cast<CVelQryResultGridView*>(tabs.GetTabWnd(i));
-        auto* pControl =
-            pView ? dynamic_cast<tw::grid::GridControlObject*>(pView->m_Grid.GetControlUnknown()) : nullptr;
+        // The result grids' rows, and the Edit-Mode grid's under a name of their own.
+        CWnd* pTab = tabs.GetTabWnd(i);
+        auto* pView = dynamic_cast<CVelQryResultGridView*>(pTab);
+        auto* pEdit = dynamic_cast<CVelQryEditModeView*>(pTab);
+        IUnknown* pUnknown = pView != nullptr   ? pView->m_Grid.GetControlUnknown()
+                             : pEdit != nullptr ? pEdit->m_wndGrid.GetControlUnknown()
+                                                : nullptr;
+        auto* pControl = pUnknown ? dynamic_cast<tw::grid::GridControlObject*>(pUnknown) : nullptr;
         if (pControl == nullptr)
             continue;
+        const char* prefix = pEdit != nullptr ? "edit grid: " : "grid: ";
         const tw::grid::GridDataset& dataset = pControl->Model()->Dataset();
         const int nRows = std::min(dataset.RowCount(), kWindowTextsGridRows);
         for (int r = 0; r < nRows; ++r) {
@@ -220,7 +227,7 @@ void AppendGridRows(CChildFrame* pWindow, CString& texts)
                 if (bCut)
                     row += "...";
             }
-            if (!room.Take("grid: " + NulsShown(row) + "\n", texts))
+            if (!room.Take(prefix + NulsShown(row) + "\n", texts))
                 return;
         }
     }

@@ -13,7 +13,7 @@ namespace tw::app {
 
 // The lines, in this order: "main: <title>", one "query window: <title>" per
 // open query window with one "grid: <cells joined by " | ">" per row of its
-// result grids, "connections: <count pane>", then every other shown
+// result grids ("edit grid: " for its Edit-Mode grid's rows), "connections: <count pane>", then every other shown
 // top-level window as "window: <title>" followed by its shown controls'
 // texts, list items and tree nodes ("node: " and the node's labels from the
 // top joined with " > "), each line indented by two blanks, then

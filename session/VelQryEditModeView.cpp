@@ -365,6 +365,8 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
     // The rows shown stay, with their connection, until new ones are read.
     const ADODB::_ConnectionPtr pShownConnection = m_pConnection;
     const CString shownTable = m_strTable;
+    CString failure;
+    BOOL bPlainFailure = FALSE;
     const auto keepRowsShown = [&] {
         CloseConnection();
         m_pConnection = pShownConnection;
@@ -404,8 +406,10 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
                 line.Format("%ld row(s) affected", nAffected);
                 pFrame->TellInOutput(line);
             }
-            AfxMessageBox("The query returned no rows to edit.", MB_OK);
             keepRowsShown();
+            // The status says how this read ended while the box is up.
+            pFrame->ShowEditModeReadEnded(this);
+            AfxMessageBox("The query returned no rows to edit.", MB_OK);
             return TRUE;
         }
         m_wndGrid.SetOptionIndex(30);
@@ -444,18 +448,27 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
         TellIfRowsCut();
         return TRUE;
     } catch (CException* e) {
-        m_bReadLockedOut = TellFailure(EditModeFailureText(e), lockholders::LockedReadText);
+        failure = EditModeFailureText(e);
         e->Delete();
     } catch (const _com_error& error) {
-        m_bReadLockedOut = TellFailure(EditModeComErrorText(error), lockholders::LockedReadText);
+        failure = EditModeComErrorText(error);
     } catch (...) {
-        AfxMessageBox("Errors occurred.", MB_OK);
+        failure = "Errors occurred.";
+        bPlainFailure = TRUE;
     }
+    // Who holds the rows is asked on the new connection, before it goes.
+    const CString locked = bPlainFailure ? CString() : LockedText(lockholders::LockedReadText);
+    m_bReadLockedOut = !locked.IsEmpty();
     // Nothing was opened: the new connection has no rows to serve; the rows
     // shown before, if any, stay with theirs.
     m_bOpenFailed = TRUE;
     waitNoLonger.reset();
     keepRowsShown();
+    // The failure is in the status bar while its box is up, not the success
+    // of the read or batch before it.
+    if (pFrame != nullptr)
+        pFrame->ShowEditModeReadEnded(this);
+    ShowFailure(failure, locked);
     return TRUE;
 }
 
@@ -732,13 +745,6 @@ BOOL CVelQryEditModeView::SaveChanges(const std::vector<HWND>* pWaitFor)
     return TRUE;
 }
 
-BOOL CVelQryEditModeView::TellFailure(const CString& strFailure, LockedWords pLockedText)
-{
-    const CString locked = LockedText(pLockedText);
-    ShowFailure(strFailure, locked);
-    return !locked.IsEmpty();
-}
-
 void CVelQryEditModeView::ShowFailure(const CString& strFailure, const CString& strLocked)
 {
     if (strLocked.IsEmpty())
@@ -849,10 +855,20 @@ void CVelQryEditModeView::OnRefresh()
     try {
         m_wndGrid.GetDataset().GetSettings().CallMethod1111();
     } catch (CException* e) {
-        TellFailure(EditModeFailureText(e), lockholders::LockedReadText);
+        const CString failure = EditModeFailureText(e);
         e->Delete();
+        // A read again refused (a column renamed under the rows) is a failed
+        // read: the status says so while its box is up.
+        const CString locked = LockedText(lockholders::LockedReadText);
+        m_bOpenFailed = TRUE;
+        if (pFrame != nullptr)
+            pFrame->ShowEditModeReadEnded(this);
+        ShowFailure(failure, locked);
         return;
     }
+    m_bOpenFailed = FALSE;
+    if (pFrame != nullptr)
+        pFrame->ShowEditModeReadEnded(this);
     TellIfRowsCut();
 }
 

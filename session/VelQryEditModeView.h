@@ -88,8 +88,9 @@ public:
     // session's lock kept them from being read: Refresh reads them then.
     CString m_strOpenedText;
     BOOL m_bReadLockedOut = FALSE;
-    // The last open failed: the server refused the text or it could not be
-    // run. A statement that ran and returned no rows is no failure.
+    // The last read of the rows failed (their open, or Refresh): the server
+    // refused the text or it could not be run. A statement that ran and
+    // returned no rows is no failure.
     BOOL m_bOpenFailed = FALSE;
 
 protected:
@@ -128,9 +129,6 @@ private:
     CString LockedText(LockedWords pLockedText);
     // Names the holder when the session is the connection of one of the program's query windows.
     void NameHolderWindow(lockholders::LockHolder& holder);
-    // The box of a failed read or save: who holds the table when it was a
-    // lock not had in time, the failure's own text otherwise. TRUE when it was a lock.
-    BOOL TellFailure(const CString& strFailure, LockedWords pLockedText);
     // The box of a failure: the lock's words when there are any, else the failure's own.
     void ShowFailure(const CString& strFailure, const CString& strLocked);
     // Rows the recordset cannot write back: every column read-only, and told in Output.

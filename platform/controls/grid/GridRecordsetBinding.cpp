@@ -42,6 +42,50 @@ std::optional<std::string> ValueText(const _variant_t& value)
     return tw::BstrToUtf8(text.GetBSTR());
 }
 
+std::string DecimalTextAtScale(const DECIMAL& value, int scale)
+{
+    using Magnitude = unsigned __int128;
+    Magnitude magnitude = Magnitude(value.Hi32) << 64 | value.Lo64;
+    int places = value.scale;
+    // Places beyond the column's are rounded half away from zero, as the server stores them.
+    for (; places > scale; --places) {
+        const unsigned last = unsigned(magnitude % 10);
+        magnitude = magnitude / 10 + (last >= 5 ? 1 : 0);
+    }
+    std::string digits;
+    for (; magnitude > 0; magnitude /= 10)
+        digits.insert(digits.begin(), char('0' + unsigned(magnitude % 10)));
+    const bool negative = value.sign == DECIMAL_NEG && !digits.empty();
+    digits.append(size_t(scale - places), '0');
+    if (digits.size() <= size_t(scale))
+        digits.insert(0, size_t(scale) + 1 - digits.size(), '0');
+    if (scale > 0)
+        digits.insert(digits.size() - size_t(scale), ".");
+    return negative ? "-" + digits : digits;
+}
+
+std::optional<std::string> FieldText(ADODB::Field* field)
+{
+    const _variant_t value = field->GetValue();
+    if (value.vt == VT_NULL || value.vt == VT_EMPTY)
+        return std::nullopt;
+    // An exact number shows every place its column keeps, as the results
+    // grid shows it, also one just typed with fewer: "1.50" in a decimal(9,2),
+    // not "1.5"; money with its four.
+    const ADODB::DataTypeEnum type = field->GetType();
+    if (type == ADODB::adCurrency && value.vt != VT_CY) {
+        _variant_t money;
+        if (SUCCEEDED(VariantChangeType(&money, &value, 0, VT_CY)))
+            return ValueText(money);
+    }
+    if (type == ADODB::adDecimal || type == ADODB::adNumeric) {
+        _variant_t exact;
+        if (SUCCEEDED(VariantChangeType(&exact, &value, 0, VT_DECIMAL)))
+            return DecimalTextAtScale(exact.decVal, std::min(int(field->GetNumericScale()), 38));
+    }
+    return ValueText(value);
+}
+
 // "row 3", "rows 1 and 2", "rows 1, 2 and 4": grid rows counted from 1.
 std::string RowList(const std::vector<int>& rows)
 {
@@ -70,7 +114,7 @@ std::string Capitalized(std::string text)
 using gridbinding_detail::Capitalized;
 using gridbinding_detail::ErrorText;
 using gridbinding_detail::RowList;
-using gridbinding_detail::ValueText;
+using gridbinding_detail::FieldText;
 
 GridRecordsetBinding::~GridRecordsetBinding()
 {
@@ -137,7 +181,7 @@ bool GridRecordsetBinding::Load(std::string& error)
             std::vector<std::optional<std::string>> cells;
             size_t textBytes = 0;
             for (long i = 0; i < count; ++i) {
-                cells.push_back(ValueText(fields->GetItem(_variant_t(i))->GetValue()));
+                cells.push_back(FieldText(fields->GetItem(_variant_t(i))));
                 textBytes += cells.back() ? cells.back()->size() : 0;
             }
             // The row's text in the grid, its bookmark, and its values as the recordset keeps them.
@@ -339,7 +383,7 @@ bool GridRecordsetBinding::StoreValue(int row, int field, std::optional<std::str
         untyped_[size_t(row)] = false;
         if (states_[size_t(row)] == RowSaveState::Saved)
             states_[size_t(row)] = RowSaveState::Pending;
-        shown = ValueText(target->GetValue());
+        shown = FieldText(target);
     } catch (const _com_error&) {
         // The value does not fit the field (a letter in a number): the cell keeps its old value.
         try {

@@ -177,5 +177,128 @@ TEST_F(DesktopEditModeRowsTest, AFailedSelectShowsNoGridAndEscTakesBackAnUntouch
     ExpectPaintClean(run);
 }
 
+// Tables opened for editing from the object tree, each in a query window of
+// its own. A decimal and a money value show every place of their column, as
+// read, as typed and after Save and Refresh; the server holds what is shown.
+// A read the server refuses (the table dropped, a column renamed under the
+// rows) says so in the status bar while its box is up, not the success of
+// the read or batch before it.
+TEST_F(DesktopEditModeRowsTest, TablesOpenedFromTheTreeShowTheirPlacesAndTheirFailedReads)
+{
+    const auto status = [](const char* text, int rows, int columns) {
+        return "see query status: " + std::string(text) + " | Results Grid #" + (columns > 0 ? "1 of 1" : "0 of 0") +
+               "; " + std::to_string(rows) + " row(s); " + std::to_string(columns) + " col(s)";
+    };
+    const char* refused = "see   Invalid column name 'price'.";
+    const DesktopRun run = Run(Steps({kLogOn, {
+        "click 640 300",
+        "type use TarnSample create table dbo.Adropped (id int) "
+        "create table dbo.Aprices (id int primary key, price decimal(9,2), fee money) "
+        "insert into Aprices values (1, 1.50, 2) insert into Aprices values (2, 3, 0.5)",
+        "key Escape F5",
+        "some query status: Query batch completed",
+        "click 90 175",  // TarnSample in the object tree
+        "key Right",
+        "key Down Right",  // its User Table folder, open: dbo.Adropped, dbo.Aprices, ...
+        "key Down",
+        "click 640 300",
+        "key ctrl+a",
+        "type drop table dbo.Adropped",
+        "key Escape F5",
+        "some query status: Query batch completed",
+        // The table the tree still lists is gone: its read fails in its new window.
+        "rclick 140 210",  // dbo.Adropped
+        "shot popup.xwd",
+        "click 208 223",  // Return All Rows
+        "see   Invalid object name 'dbo.Adropped'.",
+        status("Query batch completed with errors", 0, 0),
+        "shot dropped.xwd",
+        "key Return",
+        "gone   Invalid object name 'dbo.Adropped'.",
+        status("Query batch completed with errors", 0, 0),
+        // The table beside it, in a third window: its values at their places.
+        "rclick 140 227",  // dbo.Aprices
+        "shot popup2.xwd",
+        "click 208 240",  // Return All Rows
+        "some query window: (embedded) - Untitled_3",
+        "see focus: TwDataGrid",
+        "see edit grid: 1 | 1.50 | 2.0000",
+        "see edit grid: 2 | 3.00 | 0.5000",
+        status("Query batch completed", 2, 3),
+        "shot opened.xwd",
+        kRowsNewRowButton,
+        "type 3",
+        "key Tab",
+        "type 2.5",
+        "key Tab",
+        "type 2.5",
+        "key Return",
+        "see edit grid: 3 | 2.50 | 2.5000",
+        kRowsSaveButton,
+        "see output in view: The changes were saved to the database.",
+        "see edit grid: 3 | 2.50 | 2.5000",
+        status("Query batch completed", 3, 3),
+        kRowsRefreshButton,
+        "see edit grid: 3 | 2.50 | 2.5000",
+        status("Query batch completed", 3, 3),
+        "shot saved.xwd",
+        // The rows of named columns; a column renamed under them: Refresh and
+        // Execute are refused, and the status says so while the box is up.
+        "hover 458 496",  // the Edit-Mode tab under the editor
+        "click 458 496",
+        "click 640 300",
+        "key ctrl+a",
+        "clip select id, price, fee from dbo.Aprices",
+        "key ctrl+v",
+        "see text: select id, price, fee from dbo.Aprices",
+        "key F5",
+        "see focus: TwDataGrid",
+        status("Query batch completed", 3, 3),
+        "click 374 106",  // the first window's tab
+        "click 640 300",
+        "key ctrl+a",
+        "type exec sp_rename 'Aprices.price', 'cost', 'COLUMN'",
+        "key Escape F5",
+        "see output in view: The column was renamed to 'cost'.",
+        "click 866 106",  // the third window's tab
+        "see active: Tarnwick - [(embedded) - Untitled_3 - (New Query)]",
+        kRowsRefreshButton,
+        refused,
+        status("Query batch completed with errors", 3, 3),
+        "shot refused.xwd",
+        "key Return",
+        "gone   Invalid column name 'price'.",
+        status("Query batch completed with errors", 3, 3),
+        "hover 458 496",
+        "click 458 496",
+        "key F5",
+        refused,
+        status("Query batch completed with errors", 3, 3),
+        "key Return",
+        "gone   Invalid column name 'price'.",
+        status("Query batch completed with errors", 3, 3),
+        // What the server holds, as the Batch tab reads it.
+        "click 280 496",  // the Batch tab
+        "click 640 300",
+        "key ctrl+a",
+        "type select id, convert(varchar(20), cost), convert(varchar(20), fee, 2) from dbo.Aprices",
+        "key Escape F5",
+        "see grid: 1 | 1.50 | 2.0000",
+        "see grid: 3 | 2.50 | 2.5000",
+        "shot read.xwd",
+        "close",
+        "see   &No",
+        "key n",
+        "see   Save changes to (embedded) - Untitled_1 - (exec sp_rename ...)?",
+        "key n",
+        "end",
+    }}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ("", DesktopFileText(folder / "errors.txt")) << Report(run);
+    for (const char* shot : {"dropped.xwd", "opened.xwd", "saved.xwd", "refused.xwd", "read.xwd"})
+        ExpectOnScreen(shot);
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -196,6 +196,60 @@ TEST_F(GridRecordsetTest, ABitShowsAndStoresAsOneAndZero)
     EXPECT_EQ(Cell(1, flag), "1");
 }
 
+// A decimal, numeric or money value shows every place of its column's
+// scale, as the results grid shows it: when read, when typed with fewer
+// places, after the save, and read again; the server holds what is shown.
+TEST_F(GridRecordsetTest, ExactNumbersShowTheirColumnsScale)
+{
+    Run("create table " + table + "x (id int, d decimal(9,2), n numeric(9,3), m money)");
+    Run("insert into " + table + "x values (1, 1.50, 1.5, 1.5) insert into " + table +
+        "x values (2, -0.3, 2.25, 7) insert into " + table + "x values (3, NULL, NULL, NULL)");
+    _RecordsetPtr exact("ADODB.Recordset");
+    exact->Open(("select * from " + table + "x order by id").c_str(), _variant_t(static_cast<IDispatch*>(writer)),
+                adOpenKeyset, adLockBatchOptimistic, adCmdText);
+    Call(Object(Get(controlDispatch, 1)), 317);
+    tw::com::InvokeOrRaise(controlDispatch, 55, DISPATCH_PROPERTYPUTREF, {_variant_t(static_cast<IUnknown*>(exact))});
+    Call(Object(Get(controlDispatch, 1)), 332);
+    Pump();
+    struct Case {
+        const char* field;
+        std::string read[2];  // rows 1 and 2 as read
+        std::string typed;    // into row 1
+        std::string shown;    // what the cell and the server then hold
+    };
+    const Case cases[] = {
+        {"d", {"1.50", "-0.30"}, "2.5", "2.50"},
+        {"n", {"1.500", "2.250"}, "2.5", "2.500"},
+        {"m", {"1.5000", "7.0000"}, "2.5", "2.5000"},
+        {"d", {"2.50", "-0.30"}, "4.125", "4.13"},
+    };
+    const auto serverText = [&](const char* field) {
+        _RecordsetPtr rows = adotest::OpenEmbedded()->Execute(
+            ("select convert(varchar(30), " + std::string(field) + ", 2) from " + table + "x where id = 1").c_str(),
+            nullptr, adCmdText);
+        return rows->GetEOF() ? std::string("no row") : std::string(_bstr_t(rows->GetCollect(0L)));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " typed " + c.typed);
+        const int column = Column(c.field);
+        ASSERT_GE(column, 0);
+        EXPECT_EQ(Cell(0, column), c.read[0]);
+        EXPECT_EQ(Cell(1, column), c.read[1]);
+        EXPECT_TRUE(Model().Dataset().IsNull(2, Model().FieldOfColumn(column)));
+        EditWithF2(0, column);
+        Type(c.typed);
+        Key(VK_RETURN);
+        ASSERT_EQ(grid->Editor(), nullptr);
+        EXPECT_EQ(Cell(0, column), c.shown) << "typed";
+        Call(settings, 1113, {0L});
+        EXPECT_EQ(Cell(0, column), c.shown) << "saved";
+        EXPECT_EQ(serverText(c.field), c.shown);
+        Call(settings, 1111);
+        EXPECT_EQ(Cell(0, column), c.shown) << "read again";
+        EXPECT_EQ(Cell(1, column), c.read[1]) << "read again";
+    }
+}
+
 // A text holding a NUL is shown, edited and saved whole: the characters
 // after the NUL are neither hidden in the cell and its editor nor lost when
 // the edited text goes back to the server.
