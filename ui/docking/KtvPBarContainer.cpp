@@ -955,6 +955,22 @@ CKtvPBarContainer* CKtvPBarContainer::AddRecentBar(CKtvPDockingControlBar* pBar)
     // still stands where its floating frame left it, far from this node.
     CRect rectNode;
     GetWindowRect(rectNode, TRUE);
+    // A bar hidden in the other part (a group whose tabs are pinned) stands
+    // where it was when it left; the layout has moved the shown ones since
+    // (the strip that came with the pin grew by a button's icon): across the
+    // split the shown parts give the node's extent, or the node grew by the
+    // difference each time a bar came back.
+    CRect rectShown;
+    GetWindowRect(rectShown, FALSE);
+    if (!rectShown.IsRectEmpty()) {
+        if (IsSliderHorz()) {
+            rectNode.left = rectShown.left;
+            rectNode.right = rectShown.right;
+        } else {
+            rectNode.top = rectShown.top;
+            rectNode.bottom = rectShown.bottom;
+        }
+    }
     SetBar(pBar, bLeft);
     if (pDockSite != nullptr) {
         pDockSite->ScreenToClient(rectNode);

@@ -1234,6 +1234,11 @@ void CKtvPDockManager::RestoreFixedPaneSizes()
         }
         pBar->SetWindowPos(nullptr, rectNow.left, rectNow.top, rectNow.Width(), rectNow.Height(),
                            SWP_NOZORDER | SWP_NOACTIVATE);
+        // The stored size is the one the column is owed now: what a frame too
+        // small cut from the program's own size when it docked the pane at
+        // the start is owed no longer, or the column took it back wherever
+        // the frame had room.
+        pSlider->SetWantedThickness(0);
     }
 }
 

@@ -1340,3 +1340,120 @@ TEST_F(DesktopLayoutKeptTest, AColumnWhoseLastPartIsAPinnedGroupKeepsItsWidthRou
 }
 
 }  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+
+// The right column: Output docked on Snippets' lower half, then the Object
+// group docked on Snippets' lower half, between the two. After a restart,
+// round after round Output and the group pinned by their pins and unpinned
+// from their buttons, then both pinned, the program ended by File > Exit,
+// started again and both unpinned: the column is as wide as docked, and
+// every round and the restart leave every pane and the documents where the
+// first round left them, to the pixel, the column drawn alike. The group's
+// pin widened the strip by a pixel (its button shows an icon) and moved the
+// column over; the group's hidden place stayed where it was, and Output,
+// unpinned beside it, took the column a pixel wider each round.
+TEST_F(DesktopLayoutKeptTest, TwoPanesOfTheRightColumnPinnedAndUnpinnedLeaveItAsItWasRoundAfterRound)
+{
+    // The right column and the strip at the screen's edge.
+    constexpr int kColumnLeft = 1270;
+    constexpr int kColumnTop = 95;
+    constexpr int kColumnBottom = 880;
+    const auto expectColumnAsIn = [this](const char* before, const std::string& after) {
+        const DesktopShot was = DesktopShot::Read(folder / before);
+        const DesktopShot is = DesktopShot::Read(folder / after);
+        for (int y = kColumnTop; y < kColumnBottom; y++) {
+            if (was.Area(kColumnLeft, y, was.width, y + 1) != is.Area(kColumnLeft, y, is.width, y + 1)) {
+                ADD_FAILURE() << "the column differs from " << before << " in " << after << " first at row " << y;
+                return;
+            }
+        }
+    };
+    // Each pane as far from the screen's edge and as wide as docked, and the
+    // documents as large.
+    const auto expectAsWideAsDocked = [this](const char* after) {
+        const std::map<std::string, PanePlace> docked = PanesIn(folder / "docked.txt");
+        const std::map<std::string, PanePlace> back = PanesIn(folder / after);
+        for (const auto& [pane, place] : docked) {
+            const auto found = back.find(pane);
+            ASSERT_NE(back.end(), found) << pane << " in " << after << ": " << Describe(back);
+            EXPECT_EQ(place.left, found->second.left) << pane << " in " << after << ": " << Describe(back);
+            EXPECT_EQ(place.width, found->second.width) << pane << " in " << after << ": " << Describe(back);
+        }
+        EXPECT_EQ(DocumentArea(folder / "docked.txt"), DocumentArea(folder / after)) << "the documents' room";
+    };
+    const std::vector<std::string> pinBoth = Steps(PinnedSteps("Output", "1375 790", "640 300"),
+                                                   PinnedSteps("Object", "1354 496", "640 300"));
+    const std::vector<std::string> unpinBoth = Steps(UnpinnedSteps("Output", "1392 115", "1353 101", "640 300"),
+                                                     UnpinnedSteps("Object", "1390 135", "1353 101", "640 300"));
+    ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookVS", "APPLookOff2003"}) {
+        const std::string name = look ? look : "classic";
+        SCOPED_TRACE(name);
+        HomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        const DesktopRun arranged = Run(Steps({look ? kLogOnAgain : kLogOn,
+                                               {"drag 300 790 500 600 1000 700 1350 700 1350 701",  // Output
+                                                "drag 20 101 300 400 700 400 1200 600 1330 600 1330 601",  // the group
+                                                "click 640 300", "shot docked.xwd", "save docked.txt", "key alt+f",
+                                                "key x", "end"}}));
+        ASSERT_EQ("0\n", arranged.exit) << Report(arranged);
+        {
+            const std::map<std::string, PanePlace> docked = PanesIn(folder / "docked.txt");
+            ASSERT_EQ(1u, docked.count("Object")) << Describe(docked);
+            ASSERT_EQ(1u, docked.count("Output")) << Describe(docked);
+            ASSERT_GT(docked.at("Object").left, 1200) << "the group in the right column: " << Describe(docked);
+            ASSERT_GT(docked.at("Output").left, 1200) << "Output in the column too: " << Describe(docked);
+            ASSERT_GT(docked.at("Output").top, docked.at("Object").top) << "below the group: " << Describe(docked);
+        }
+        ForgetRun();
+        std::vector<std::string> rounds = {kLogOnAgain.begin(), kLogOnAgain.end()};
+        rounds = Steps(rounds, {"click 640 300", "shot restarted.xwd", "save restarted.txt"});
+        for (const std::string round : {"1", "2", "3"}) {
+            rounds = Steps({rounds, pinBoth, unpinBoth});
+            rounds = Steps(rounds, {"shot back" + round + ".xwd", "save back" + round + ".txt"});
+        }
+        rounds = Steps({rounds, pinBoth, {"save pinned.txt", "key alt+f", "key x", "end"}});
+        const DesktopRun cycled = Run(rounds);
+        ASSERT_EQ("0\n", cycled.exit) << Report(cycled);
+        ExpectPaintClean(cycled);
+        fs::copy_file(folder / "pinned.xwd", folder / "pinnedlast.xwd", fs::copy_options::overwrite_existing);
+        {
+            SCOPED_TRACE("docked, before and after a restart");
+            ExpectSameLayout(folder, "docked.txt", "restarted.txt");
+            expectColumnAsIn("docked.xwd", "restarted.xwd");
+        }
+        {
+            SCOPED_TRACE("the first round");
+            expectAsWideAsDocked("back1.txt");
+        }
+        for (const std::string round : {"2", "3"}) {
+            SCOPED_TRACE("round " + round);
+            ExpectSameLayout(folder, "back1.txt", ("back" + round + ".txt").c_str());
+            expectColumnAsIn("back1.xwd", "back" + round + ".xwd");
+        }
+        ForgetRun();
+        const DesktopRun again = Run(Steps({kLogOnAgain,
+                                            {"see auto-hidden pane: Object in", "see auto-hidden pane: Output in",
+                                             "click 640 300", "shot started.xwd", "save started.txt"},
+                                            unpinBoth,
+                                            {"save backlast.txt", "shot backlast.xwd", "close", "end"}}));
+        ASSERT_EQ("0\n", again.exit) << Report(again);
+        ExpectPaintClean(again);
+        {
+            SCOPED_TRACE("pinned, before and after the restart");
+            ExpectSameLayout(folder, "pinned.txt", "started.txt");
+            expectColumnAsIn("pinnedlast.xwd", "started.xwd");
+        }
+        {
+            SCOPED_TRACE("unpinned after the restart");
+            ExpectSameLayout(folder, "back1.txt", "backlast.txt");
+            expectColumnAsIn("back1.xwd", "backlast.xwd");
+        }
+        ForgetRun();
+        KeepShots(folder, "two-pinned-" + name);
+    }
+}
+
+}  // namespace tw::desktoptest

@@ -1285,7 +1285,11 @@ TEST_F(OuterPlaceStateTest, AFloatedPaneDocksBackOnItsSideOfAPaneThatCannotFloat
 // size, and the column unpinned: every pane is where the same round without
 // the restart puts it, which from a frame that had cut the column is where it
 // was before. After the restart the column came back as wide as the cut, and
-// the fixed pane and the documents moved over by the difference.
+// the fixed pane and the documents moved over by the difference. The other
+// way round (pinned in the large frame, unpinned in the small one) the fixed
+// pane took back the room the small frame had cut from it when the program
+// docked it at the start, though its stored size was smaller: the cut was
+// shared between the columns otherwise than without the restart.
 class OwedColumnStateTest : public OuterPlaceStateTest {
 protected:
     struct Case {
@@ -1369,8 +1373,10 @@ TEST_F(OwedColumnStateTest, AColumnPinnedOutsideAPaneThatCannotFloatInAFrameOfAn
     constexpr int kLarge[] = {900, 640};
     std::vector<Case> cases;
     for (const DWORD dwSide : kSides)
-        for (const bool bGroup : {false, true})
+        for (const bool bGroup : {false, true}) {
             cases.push_back({dwSide, bGroup, {kSmall[0], kSmall[1]}, {kLarge[0], kLarge[1]}});
+            cases.push_back({dwSide, bGroup, {kLarge[0], kLarge[1]}, {kSmall[0], kSmall[1]}});
+        }
     for (const Case& c : cases) {
         SCOPED_TRACE("side " + std::to_string(c.dwSide) + (c.bGroup ? ", a group" : ", a pane") + ", pinned " +
                      std::to_string(c.cxyPinned[0]) + " wide, then " + std::to_string(c.cxyAfter[0]));
