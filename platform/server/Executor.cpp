@@ -581,7 +581,7 @@ void Executor::RunDropDatabase(const ParsedStatement& st)
             inUse = inUse || executor_detail::LowerText(used) == executor_detail::LowerText(info.name);
         });
         if (inUse)
-            throw SqlError(3702, 16, "Cannot drop the database '" + info.name + "' because it is currently in use.");
+            throw SqlError(3702, 16, "Cannot drop database \"" + info.name + "\" because it is currently in use.");
         s_.server->RemoveDatabase(info.name);
         SqliteStatement del(s_.db, "DELETE FROM master.tw_databases WHERE name = ?");
         del.Bind(1, info.name).Step();

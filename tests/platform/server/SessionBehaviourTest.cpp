@@ -448,7 +448,10 @@ TEST_F(ServerTest, CreatedDatabasesAreSeenByEverySession)
     ASSERT_FALSE(read.HasError()) << Describe(read);
     EXPECT_EQ(read.resultSets[0].rows[0][0].ToText(), "kept");
     EXPECT_EQ(read.resultSets[1].rows[0][0].ToText(), "Notes");
-    EXPECT_EQ(Run("DROP DATABASE Scratchpad").FirstError()->number, 3702);
+    const auto inUse = Run("DROP DATABASE Scratchpad");
+    ASSERT_TRUE(inUse.HasError());
+    EXPECT_EQ(inUse.FirstError()->number, 3702);
+    EXPECT_EQ(inUse.FirstError()->text, "Cannot drop database \"Scratchpad\" because it is currently in use.");
     BufferedSink leave;
     other->Execute("USE master", leave);
     ASSERT_FALSE(Run("DROP DATABASE Scratchpad").HasError());
