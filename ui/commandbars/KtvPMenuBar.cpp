@@ -269,17 +269,19 @@ void CKtvPMenuBar::AdjustLocations()
             rectClient.bottom += rectInside.bottom - rectInside.top;
         }
         const int nLast = GetCount() - (m_pCustomizeBtn != nullptr ? 1 : 0) - 1;
-        CRect rect(rectClient.right - m_szSystemButton.cx, rectClient.bottom - m_szSystemButton.cy, rectClient.right,
-                   rectClient.bottom);
+        // Within the bar's thickness: the bar does not grow for them.
+        const int cx = bHorz ? m_szSystemButton.cx : std::min<int>(m_szSystemButton.cx, rectClient.Width());
+        const int cy = bHorz ? std::min<int>(m_szSystemButton.cy, rectClient.Height()) : m_szSystemButton.cy;
+        CRect rect(rectClient.right - cx, rectClient.bottom - cy, rectClient.right, rectClient.bottom);
         for (int i = nLast; i > nLast - m_nSystemButtonsNum && i >= 0; i--) {
             CKtvPToolbarButton* pButton = GetButton(i);
             pButton->m_rect = rect;
             pButton->m_bOverflow = FALSE;
             xLeftmost = rect.left;
             if (bHorz)
-                rect.OffsetRect(-(m_szSystemButton.cx + 1), 0);
+                rect.OffsetRect(-(cx + 1), 0);
             else
-                rect.OffsetRect(0, -(m_szSystemButton.cy + 1));
+                rect.OffsetRect(0, -(cy + 1));
         }
     }
 

@@ -1,5 +1,7 @@
 #include "ui/commandbars/KtvPToolbarSystemMenuButton.h"
 
+#include <algorithm>
+
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CMDIChildWnd.h"
 #include "platform/mfc/CMDIFrameWnd.h"
@@ -138,9 +140,18 @@ void CKtvPToolbarMenuButtonsButton::OnDraw(CDC* pDC, const CRect& rect, CKtvPToo
     CKtvPVisualManager::GetInstance()->OnDrawMenuSystemButton(pDC, rect, m_uiSystemCommand, m_nStyle, bHighlight);
 }
 
-CSize CKtvPToolbarMenuButtonsButton::OnCalculateSize(CDC*, const CSize&, BOOL)
+// The menu's caption-button size, no thicker than the row the bar offers:
+// a maximised child's buttons fit the menu's row, so the bar keeps its
+// height and nothing docked below it moves when a child is maximised or the
+// last one closes.
+CSize CKtvPToolbarMenuButtonsButton::OnCalculateSize(CDC*, const CSize& sizeDefault, BOOL bHorz)
 {
-    return CSize(::GetSystemMetrics(SM_CXMENUSIZE), ::GetSystemMetrics(SM_CYMENUSIZE));
+    CSize size(::GetSystemMetrics(SM_CXMENUSIZE), ::GetSystemMetrics(SM_CYMENUSIZE));
+    if (bHorz && sizeDefault.cy > 0)
+        size.cy = std::min(size.cy, sizeDefault.cy);
+    else if (!bHorz && sizeDefault.cx > 0)
+        size.cx = std::min(size.cx, sizeDefault.cx);
+    return size;
 }
 
 BOOL CKtvPToolbarMenuButtonsButton::OnClick(CWnd*, BOOL) { return FALSE; }

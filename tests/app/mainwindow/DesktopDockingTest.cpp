@@ -122,6 +122,34 @@ protected:
         fs::remove_all(folder / "home");
         fs::create_directories(folder / "home");
     }
+
+    // Where the layout a fresh home starts with puts the menu bar and the
+    // panes, as the program's window texts give them once logged on. The
+    // Object pane's group draws its caption above the pane, from 24 rows
+    // over the pane's top (its edge line, then the caption); Output's caption
+    // is the top of its own.
+    struct FreshPlaces {
+        int menuBottom = -1;
+        ShownPlace object, output;
+        // A press 9 rows into the Object pane's caption, or 8 into Output's.
+        std::string OnObjectCaption(int x) const { return std::to_string(x) + " " + std::to_string(object.top - 15); }
+        std::string OnOutputCaption(int x) const { return std::to_string(x) + " " + std::to_string(output.top + 8); }
+    };
+
+    // The places, from a run that logs on and closes; the home is fresh
+    // again after it.
+    void PlacesOfAFreshHome(FreshPlaces& places)
+    {
+        const DesktopRun run = Run(Steps(kLogOn, {"save places.txt", "close", "end"}));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        places.menuBottom = PlaceIn(folder / "places.txt", "menu bar: ").Bottom();
+        places.object = PlaceIn(folder / "places.txt", "pane: Object ");
+        places.output = PlaceIn(folder / "places.txt", "pane: Output ");
+        ASSERT_GT(places.menuBottom, 0) << run.texts;
+        ASSERT_GT(places.object.top, places.menuBottom) << run.texts;
+        ASSERT_GT(places.output.top, places.object.top) << run.texts;
+        StartAfresh();
+    }
 };
 
 // Floated by a double click on its caption and docked back by another, on the
@@ -298,15 +326,15 @@ TEST_F(DesktopDockingTest, APaneFloatedByItsCaptionLiesWhollyOnTheScreen)
 // stays docked and is not dragged away.
 struct SliderGrab {
     const char* name;
-    const char* drag;  // pressed beside the strip, moved 100 pixels away
+    std::string drag;  // pressed beside the strip, moved 100 pixels away
     bool across;       // the strip runs across the screen (the pane's caption top moves), else down (its right end)
     int before, after; // where the docked pane's caption edge was and must be
 };
 
 // The edge of a docked pane's caption (the inactive caption's grey): the
 // Output pane's top, found down its middle, or the Object pane's right end,
-// found along its caption.
-int CaptionEdge(const DesktopShot& shot, bool across)
+// found along its caption's first rows (from `top`), above its buttons.
+int CaptionEdge(const DesktopShot& shot, bool across, int top)
 {
     if (across) {
         for (int y = 700; y < 1000; ++y)
@@ -315,26 +343,34 @@ int CaptionEdge(const DesktopShot& shot, bool across)
         return -1;
     }
     int x = 100;
-    while (x < 600 && shot.CountNear(0x808080, 0, x, 92, x + 1, 95) == 3)  // above its buttons
+    while (x < 600 && shot.CountNear(0x808080, 0, x, top, x + 1, top + 3) == 3)
         ++x;
     return x > 100 ? x - 1 : -1;
 }
 
 TEST_F(DesktopDockingTest, APressBesideASliderOnAPaneDragsTheSlider)
 {
+    FreshPlaces places;
+    PlacesOfAFreshHome(places);
+    if (HasFatalFailure())
+        return;
+    const int outputTop = places.output.top;
+    auto row = [](int x, int y) { return " " + std::to_string(x) + " " + std::to_string(y); };
     const SliderGrab grabs[] = {
-        // The Output caption's top row (905), under its strip (901-904).
-        {"output", "drag 300 906 300 860 300 806", true, 905, 806},
+        // The Output caption's top row, under its strip (the 4 rows above it).
+        {"output", "drag" + row(300, outputTop + 1) + row(300, outputTop - 45) + row(300, outputTop - 99), true,
+         outputTop, outputTop - 99},
         // The Object pane's edge left of its strip (200-203); its caption ends at 199.
         {"object", "drag 198 500 240 500 298 500", false, 199, 297},
     };
+    const int objectCaptionTop = places.object.top - 24;
     for (const SliderGrab& grab : grabs) {
         SCOPED_TRACE(grab.name);
         const DesktopRun run = Run(Steps(kLogOn, {"shot before.xwd", grab.drag, "shot after.xwd", "close", "end"}));
         ASSERT_EQ("0\n", run.exit) << Report(run);
         ExpectShots(folder, {"before.xwd", "after.xwd"});
-        EXPECT_EQ(grab.before, CaptionEdge(DesktopShot::Read(folder / "before.xwd"), grab.across));
-        EXPECT_NEAR(grab.after, CaptionEdge(DesktopShot::Read(folder / "after.xwd"), grab.across), 2)
+        EXPECT_EQ(grab.before, CaptionEdge(DesktopShot::Read(folder / "before.xwd"), grab.across, objectCaptionTop));
+        EXPECT_NEAR(grab.after, CaptionEdge(DesktopShot::Read(folder / "after.xwd"), grab.across, objectCaptionTop), 2)
             << "the pane stays docked and its edge follows the pointer";
         ExpectPaintClean(run);
         fs::copy_file(folder / "after.xwd", folder / (std::string(grab.name) + ".xwd"),
@@ -663,27 +699,33 @@ TEST_F(DesktopDockingTest, ADoubleClickDocksAPaneBackWhereItWasAndTheQueryWindow
 // caption and menu bar.
 struct FloatDrop {
     const char* name;
-    const char* drag;
+    std::string drag;
     // Where the pointer is let go: the floating frame lies around it.
     int x, y;
 };
 
 TEST_F(DesktopDockingTest, APaneFloatsAtItsMadeSizeWhereItIsLetGoBelowTheMenu)
 {
+    FreshPlaces places;
+    PlacesOfAFreshHome(places);
+    if (HasFatalFailure())
+        return;
     const FloatDrop drops[] = {
-        {"caption", "drag 60 101 200 200 500 400 600 400 600 401", 600, 401},
+        {"caption", "drag " + places.OnObjectCaption(60) + " 200 200 500 400 600 400 600 401", 600, 401},
         {"tab", "drag 95 991 95 900 400 600 600 400 600 401", 600, 401},
-        {"caption, let go on the menu", "drag 60 101 200 200 500 100 600 30 600 31", 600, 31},
+        {"caption, let go on the menu", "drag " + places.OnObjectCaption(60) + " 200 200 500 100 600 30 600 31", 600, 31},
     };
+    const int menuBottom = places.menuBottom;
     for (const FloatDrop& drop : drops) {
         SCOPED_TRACE(drop.name);
         const auto [start, floating] = ShotsAroundDrag(drop.drag, "floating.xwd");
         if (HasFailure())
             return;
-        // The title and menu bars (to row 40) as they were.
-        EXPECT_TRUE(start.Area(0, 0, 1280, 41) == floating.Area(0, 0, 1280, 41)) << "nothing over the menu";
+        // The title and menu bars as they were.
+        EXPECT_TRUE(start.Area(0, 0, 1280, menuBottom) == floating.Area(0, 0, 1280, menuBottom))
+            << "nothing over the menu";
         // The frame's caption, the active one, around where it was let go.
-        const int top = std::max(41, drop.y - 100);
+        const int top = std::max(menuBottom, drop.y - 100);
         EXPECT_GT(floating.CountNear(kActiveCaption, 2, drop.x - 60, top, drop.x + 60, drop.y + 100), 1000);
         // The editor well below it as it was: the frame is no taller than it was made.
         EXPECT_TRUE(start.Area(drop.x - 60, drop.y + 300, drop.x + 60, drop.y + 400) ==
@@ -739,9 +781,9 @@ TEST_F(DesktopDockingTest, ClosedPanesComeBackFromTheViewMenu)
 // as they were, without the gaps the large layout would leave.
 TEST_F(DesktopDockingTest, LargeIconsOnAndOffRefitTheToolbarRows)
 {
-    std::vector<std::string> steps = Steps(kLogOn, {"shot start.xwd"});
+    std::vector<std::string> steps = Steps(kLogOn, {"shot start.xwd", "save start.txt"});
     steps = Steps(steps, kToggleLargeIcons);
-    steps = Steps(steps, {"shot large.xwd"});
+    steps = Steps(steps, {"shot large.xwd", "save large.txt"});
     steps = Steps(steps, kToggleLargeIcons);
     steps = Steps(steps, {"shot back.xwd", "close", "end"});
     const DesktopRun run = Run(steps);
@@ -750,9 +792,11 @@ TEST_F(DesktopDockingTest, LargeIconsOnAndOffRefitTheToolbarRows)
     const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
     const DesktopShot large = DesktopShot::Read(folder / "large.xwd");
     const DesktopShot back = DesktopShot::Read(folder / "back.xwd");
-    // The menu bar and the two toolbar rows: the first 92 lines of the screen.
-    auto band = [](const DesktopShot& shot) {
-        return std::vector<uint32_t>(shot.pixels.begin(), shot.pixels.begin() + 92 * 1280);
+    // The menu bar and the two toolbar rows: the screen's lines down to where they end.
+    const int barsBottom = BarsBottom(folder / "start.txt");
+    ASSERT_GT(barsBottom, 0) << run.texts;
+    auto band = [barsBottom](const DesktopShot& shot) {
+        return std::vector<uint32_t>(shot.pixels.begin(), shot.pixels.begin() + barsBottom * 1280);
     };
     EXPECT_NE(band(start), band(large)) << "large buttons";
     EXPECT_EQ(band(start), band(back)) << "the rows as they were";
@@ -767,9 +811,11 @@ TEST_F(DesktopDockingTest, LargeIconsOnAndOffRefitTheToolbarRows)
     EXPECT_GE(paneTop(large) - paneTop(start), 40);
     // In the tall second row the database box (its white face) is level with
     // the Execute button's green arrow, not at the row's top.
+    const ShownPlace secondRow = PlaceIn(folder / "large.txt", "toolbar: Query(execute sql) Toolbar ");
+    ASSERT_GT(secondRow.top, 0) << DesktopFileText(folder / "large.txt");
     auto middleOf = [&](const std::function<bool(uint32_t)>& wanted, int left, int right) {
         int first = -1, last = -1;
-        for (int y = 90; y < 160; ++y)  // below the first row
+        for (int y = secondRow.top + 1; y < secondRow.Bottom(); ++y)  // inside the row's white top edge
             for (int x = left; x < right; ++x)
                 if (wanted(large.pixels[size_t(y) * 1280 + size_t(x)])) {
                     first = first < 0 ? y : first;
@@ -1618,13 +1664,19 @@ TEST_F(DesktopDockingTest, ATabDraggedOutLeavesNoCaptionOfItsOwnInTheGroup)
 // lies where the outline was.
 TEST_F(DesktopDockingTest, TheOutlineOfAFloatOverTheMenuShowsWhereItLands)
 {
-    const auto [start, preview, floating] =
-        ShotsAroundHeldDrag({}, "hold 60 101 200 200 500 100 600 30 600 31", "preview.xwd");
+    FreshPlaces places;
+    PlacesOfAFreshHome(places);
     if (HasFatalFailure())
         return;
-    EXPECT_TRUE(start.Area(0, 0, 1280, 41) == preview.Area(0, 0, 1280, 41)) << "no outline over the menu";
-    const int nOutline = FirstChangedRow(start, preview, 600, 41, 1000);
-    const int nFrame = FirstChangedRow(start, floating, 600, 41, 1000);
+    const auto [start, preview, floating] = ShotsAroundHeldDrag(
+        {}, "hold " + places.OnObjectCaption(60) + " 200 200 500 100 600 30 600 31", "preview.xwd");
+    if (HasFatalFailure())
+        return;
+    const int menuBottom = places.menuBottom;
+    EXPECT_TRUE(start.Area(0, 0, 1280, menuBottom) == preview.Area(0, 0, 1280, menuBottom))
+        << "no outline over the menu";
+    const int nOutline = FirstChangedRow(start, preview, 600, menuBottom, 1000);
+    const int nFrame = FirstChangedRow(start, floating, 600, menuBottom, 1000);
     EXPECT_NE(-1, nOutline) << "an outline shows";
     EXPECT_EQ(nOutline, nFrame) << "the frame's top where the outline's was";
 }
@@ -2253,19 +2305,26 @@ std::pair<int, int> ActiveCaptionCorner(const DesktopShot& shot, int x, int y)
 // wide, the pointer holds the frame's caption far along, not its close button.
 struct CaptionGrab {
     const char* name;
-    const char* drag;  // let go at (600, 401)
+    std::string drag;  // let go at (600, 401)
     int x, y;          // where the caption was held, from its top left; x -1: farther than the frame is wide
 };
 
 TEST_F(DesktopDockingTest, APaneFloatsWithThePointerWhereItHeldTheCaption)
 {
+    FreshPlaces places;
+    PlacesOfAFreshHome(places);
+    if (HasFatalFailure())
+        return;
+    // The Object pane's caption from the screen's left edge, Output's from its own left; each held 8 rows
+    // below the caption's top (past the Object group's edge line above it).
+    const int outputLeft = places.output.left;
     const CaptionGrab grabs[] = {
-        // The Object pane's caption from (0, 93), Output's from (204, 905).
-        {"near the start", "drag 60 101 200 200 500 400 600 400 600 401", 60, 8},
-        {"along", "drag 150 101 250 200 500 400 600 400 600 401", 150, 8},
-        {"over the menu and back", "drag 60 101 100 60 200 30 400 200 600 400 600 401", 60, 8},
-        {"Output", "drag 300 913 300 800 500 600 600 400 600 401", 96, 8},
-        {"Output, far along", "drag 900 913 900 800 700 600 600 400 600 401", -1, 8},
+        {"near the start", "drag " + places.OnObjectCaption(60) + " 200 200 500 400 600 400 600 401", 60, 8},
+        {"along", "drag " + places.OnObjectCaption(150) + " 250 200 500 400 600 400 600 401", 150, 8},
+        {"over the menu and back",
+         "drag " + places.OnObjectCaption(60) + " 100 60 200 30 400 200 600 400 600 401", 60, 8},
+        {"Output", "drag " + places.OnOutputCaption(300) + " 300 800 500 600 600 400 600 401", 300 - outputLeft, 8},
+        {"Output, far along", "drag " + places.OnOutputCaption(900) + " 900 800 700 600 600 400 600 401", -1, 8},
     };
     for (const CaptionGrab& grab : grabs) {
         SCOPED_TRACE(grab.name);

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -755,6 +756,53 @@ inline std::vector<std::string> SaveOverScript(const fs::path& script)
             "see   " + script.filename().string() + " already exists. Do you want to replace it?",
             "key y",
             "gone active: Save As"};
+}
+
+// A window's place on the screen as the window texts give it, at the end of
+// its line ("L,T W x H"); top -1 where no line gave one.
+struct ShownPlace {
+    int left = -1, top = -1, width = -1, height = -1;
+    int Right() const { return left + width; }   // exclusive
+    int Bottom() const { return top + height; }  // exclusive
+};
+
+inline ShownPlace PlaceAtLineEnd(const std::string& line)
+{
+    ShownPlace place;
+    const size_t comma = line.rfind(',');
+    const size_t start = comma == std::string::npos ? std::string::npos : line.rfind(' ', comma);
+    if (start == std::string::npos ||
+        std::sscanf(line.c_str() + start + 1, "%d,%d %d x %d", &place.left, &place.top, &place.width, &place.height) != 4)
+        return {};
+    return place;
+}
+
+// The place on the first line of the saved window texts that begins so
+// ("menu bar: ", "pane: Object ", "toolbar: Standard ").
+inline ShownPlace PlaceIn(const fs::path& texts, const std::string& start)
+{
+    std::istringstream lines(DesktopFileText(texts));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(start, 0) == 0)
+            return PlaceAtLineEnd(line);
+    return {};
+}
+
+// Where the menu bar and the toolbars end, in a layout that docks them all
+// in rows at the top (as a fresh home does): the lowest bottom edge among
+// them; the panes' docks begin there. -1 when the texts name none.
+inline int BarsBottom(const fs::path& texts)
+{
+    int bottom = -1;
+    std::istringstream lines(DesktopFileText(texts));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("menu bar: ", 0) != 0 && line.rfind("toolbar: ", 0) != 0)
+            continue;
+        const ShownPlace place = PlaceAtLineEnd(line);
+        if (place.top >= 0)
+            bottom = std::max(bottom, place.Bottom());
+    }
+    return bottom;
 }
 
 // Where a window drawn over the others sits on the screen: the area where a

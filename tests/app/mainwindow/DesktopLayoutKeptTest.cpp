@@ -669,8 +669,11 @@ TEST_F(DesktopLayoutKeptTest, AColumnFloatedInARestoredWindowDocksBackOutsideSni
             "end",
         }}));
         ASSERT_EQ("0\n", arranged.exit) << Report(arranged);
+        // Output's column at the window's right edge, from the toolbar rows down.
         for (const char* texts : {"restored.txt", "redocked.txt"})
-            EXPECT_NE(std::string::npos, DesktopFileText(folder / texts).find("\npane: Output 901,97 100 x "))
+            EXPECT_NE(std::string::npos, DesktopFileText(folder / texts)
+                                             .find("\npane: Output 901," + std::to_string(BarsBottom(folder / texts)) +
+                                                   " 100 x "))
                 << texts << ": Output outside Snippets in the restored window:\n" << BarsAndPanes(folder / texts);
         ForgetRun();
         const DesktopRun again = Run(Steps({kLogOnAgain, {

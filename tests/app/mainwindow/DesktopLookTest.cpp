@@ -74,6 +74,7 @@ TEST_F(DesktopLookTest, EachLookOfTheOptionsSheetDrawsTheMainWindowInItsColours)
 {
     const DesktopRun first = Run(Steps(kLogOn, {
         "shot studio.xwd",
+        "save studio.txt",
         "key alt+t",
         "see window: ",  // the Tools menu is up
         "key o",
@@ -93,10 +94,11 @@ TEST_F(DesktopLookTest, EachLookOfTheOptionsSheetDrawsTheMainWindowInItsColours)
     const std::string office = ClickAt(left + 184, top + 194);  // "Microsoft Office 2003"
     const std::string ok = ClickAt(left + 453, top + 380);
 
-    auto choose = [&](const std::string& radio, const char* shot) {
+    auto choose = [&](const std::string& radio, const char* shot, const char* texts) {
         ForgetRun();
         const DesktopRun run = Run(Steps(kLogOnAgain, {
             std::string("shot ") + shot,
+            std::string("save ") + texts,
             "key alt+t",
             "see window: ",  // the Tools menu is up
             "key o",
@@ -111,10 +113,10 @@ TEST_F(DesktopLookTest, EachLookOfTheOptionsSheetDrawsTheMainWindowInItsColours)
         }));
         EXPECT_EQ("0\n", run.exit) << Report(run);
     };
-    choose(dotNet, "studio-again.xwd");
-    choose(office, "dotnet.xwd");
+    choose(dotNet, "studio-again.xwd", "studio-again.txt");
+    choose(office, "dotnet.xwd", "dotnet.txt");
     ForgetRun();
-    const DesktopRun last = Run(Steps(kLogOnAgain, {"shot office.xwd", "close", "end"}));
+    const DesktopRun last = Run(Steps(kLogOnAgain, {"shot office.xwd", "save office.txt", "close", "end"}));
     ASSERT_EQ("0\n", last.exit) << Report(last);
 
     const DesktopShot studio = DesktopShot::Read(folder / "studio.xwd");
@@ -124,15 +126,23 @@ TEST_F(DesktopLookTest, EachLookOfTheOptionsSheetDrawsTheMainWindowInItsColours)
         ASSERT_EQ(1280, shot->width);
         EXPECT_EQ(0, shot->Count(kMagenta));
     }
-    // The standard toolbar's background beside its pictures, in each look.
-    auto barAt = [](const DesktopShot& shot) { return shot.pixels[54 * 1280 + 100]; };
-    EXPECT_EQ(kButtonFace, barAt(studio)) << "the classic look's bars are the button face";
-    EXPECT_NE(barAt(studio), barAt(dotnet)) << "the flat look's bars are lighter";
-    EXPECT_NE(barAt(dotnet), barAt(gradient));
+    // The standard toolbar's background beside its pictures, in each look:
+    // 13 rows down the bar, where the texts saved with the shot place it.
+    auto barAt = [&](const DesktopShot& shot, const char* texts) {
+        const ShownPlace standard = PlaceIn(folder / texts, "toolbar: Standard ");
+        EXPECT_GT(standard.top, 0) << texts << ": the Standard toolbar's place";
+        return standard.top > 0 ? shot.pixels[size_t(standard.top + 13) * 1280 + 100] : 0u;
+    };
+    EXPECT_EQ(kButtonFace, barAt(studio, "studio.txt")) << "the classic look's bars are the button face";
+    EXPECT_NE(barAt(studio, "studio.txt"), barAt(dotnet, "dotnet.txt")) << "the flat look's bars are lighter";
+    EXPECT_NE(barAt(dotnet, "dotnet.txt"), barAt(gradient, "office.txt"));
     EXPECT_LT(BlueBarPixels(studio), 20000) << "the classic look's bars are grey";
     EXPECT_GT(BlueBarPixels(gradient), 40000) << "the 2003 look's bars and panes are blue";
-    // On the blue bars no picture sits on a square of the button face.
-    EXPECT_LT(gradient.CountNear(kButtonFace, 0, 0, 42, 960, 92), 40);
+    // On the blue bars no picture sits on a square of the button face: the
+    // toolbar rows, inside their first and last lines.
+    const int barsTop = PlaceIn(folder / "office.txt", "toolbar: Standard ").top;
+    const int barsBottom = BarsBottom(folder / "office.txt");
+    EXPECT_LT(gradient.CountNear(kButtonFace, 0, 0, barsTop + 1, 960, barsBottom - 1), 40);
 }
 
 // Where two screenshots differ within an area: how many pixels, and the box

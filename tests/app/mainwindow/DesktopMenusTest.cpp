@@ -100,7 +100,7 @@ TEST_F(DesktopMenusTest, ALetterInAMenuOfTheFloatingMenuBarRunsItsCommand)
 {
     const DesktopRun run = Run(Steps(Steps(kLogOn, {
         "drag 4 27 50 100 200 300 400 500 500 500",
-        "see menu bar: 268,511 465 x 20",
+        "some menu bar: 268,511 465 x ",  // floating there, as high as its row
         "click 304 518",  // File on the floating bar
         "shot file.xwd",
         "key n",  // New Query Window

@@ -34,20 +34,30 @@ bool MenuShownIn(const DesktopShot& shot)
 // dropped where nothing takes it; it stays while the drag goes on into it.
 TEST_F(DesktopPaneStateTest, AMenuADragOpenedClosesWhenTheDragLeavesOrEnds)
 {
+    // The Edit toolbar where a fresh home's layout puts it, as the program
+    // tells: its description menu button 10 rows down the bar, near its foot
+    // 21 rows down, and the menu below it.
+    const DesktopRun placed = Run(Steps(kLogOn, {"save places.txt", "close", "end"}));
+    ASSERT_EQ("0\n", placed.exit) << Report(placed);
+    const int barTop = PlaceIn(folder / "places.txt", "toolbar: Edit Toolbar ").top;
+    ASSERT_GT(barTop, 0) << placed.texts;
+    FreshHomeInLook(nullptr);
+    auto down = [barTop](int x, int rows) { return std::to_string(x) + " " + std::to_string(barTop + rows) + " "; };
+    const std::string onButton = down(533, 10);
     const std::string fromCommands = "681 440 640 300 560 120 ";
     const DesktopRun run = Run(Steps(Steps(kLogOn, kOpenCustomize), {
-        "hold " + fromCommands + "533 51",
+        "hold " + fromCommands + onButton,
         "shot opened.xwd",
         "key Escape",
         "release",
         "shot escaped.xwd",
         "save escaped.txt",
-        "hold " + fromCommands + "533 51 533 62 600 80",
+        "hold " + fromCommands + onButton + down(533, 21) + down(600, 39),
         "shot inmenu.xwd",
         "hover 640 250",
         "shot left.xwd",
         "release",
-        "drag " + fromCommands + "533 51 640 250",  // dropped on the disabled editor
+        "drag " + fromCommands + onButton + "640 250",  // dropped on the disabled editor
         "shot dropped.xwd",
         "save dropped.txt",
         "click 813 659",  // Close

@@ -580,6 +580,7 @@ TEST_F(DesktopToolsTest, TheObjectSearchPaneShowsFindAndHidesStopAndReset)
         "key h",          // Object Searc&h
         "gone window: ",  // the menu closed on the choice
         "shot search.xwd",
+        "save search.txt",
         "close",
         "end",
     }));
@@ -589,8 +590,11 @@ TEST_F(DesktopToolsTest, TheObjectSearchPaneShowsFindAndHidesStopAndReset)
     const DesktopShot search = DesktopShot::Read(folder / "search.xwd");
     // The row of the form's buttons, at the foot of the form: Find at its
     // right end (its default frame and its name in black), Reset and Stop
-    // left of it, in the order the form lists them.
-    const int top = 470, bottom = 497;
+    // left of it, in the order the form lists them. The pane docks right
+    // below the toolbar rows, the row 377 lines down its form.
+    const int barsBottom = BarsBottom(folder / "search.txt");
+    ASSERT_GT(barsBottom, 0) << run.texts;
+    const int top = barsBottom + 377, bottom = barsBottom + 404;
     const int findLeft = 1091, findRight = 1166;
     EXPECT_GT(search.CountNear(0x000000, 0, findLeft, top, findRight, bottom), 150) << "Find is shown";
     EXPECT_TRUE(search.Area(findLeft, top, findRight, bottom) != before.Area(findLeft, top, findRight, bottom))

@@ -166,18 +166,26 @@ TEST_F(DesktopUserToolbarTest, ACheckBoxClickOnTheToolbarsPageHidesAndShowsItsTo
 {
     const DesktopRun run = Run(Steps(Steps(kLogOn, kOpenCustomize), Steps(kNewToolbarMine, {
         "shot created.xwd",
+        "save created.txt",
         "click 455 515",  // Session Toolbar's box
-        "gone toolbar: Session Toolbar 574,41 143 x 26",
+        "none toolbar: Session Toolbar ",
         "still hidden.xwd",  // a second of still screen outlasts the double-click time: the next click is a click of its own
         "click 455 515",
-        "see toolbar: Session Toolbar 574,41 143 x 26",
+        "some toolbar: Session Toolbar ",
         "shot shown.xwd",
+        "save shown.txt",
         kSheetClose,
         "gone window: Customize",
         "close",
         "end",
     })));
     ASSERT_EQ("0\n", run.exit) << Report(run);
+    // Shown again where it was.
+    const ShownPlace created = PlaceIn(folder / "created.txt", "toolbar: Session Toolbar ");
+    const ShownPlace shown = PlaceIn(folder / "shown.txt", "toolbar: Session Toolbar ");
+    ASSERT_GT(created.top, 0) << DesktopFileText(folder / "created.txt");
+    EXPECT_EQ(std::make_pair(created.left, created.top), std::make_pair(shown.left, shown.top));
+    EXPECT_EQ(std::make_pair(created.width, created.height), std::make_pair(shown.width, shown.height));
     ExpectOnScreen("hidden.xwd");
     ExpectOnScreen("shown.xwd");
     ExpectPaintClean(run);

@@ -666,7 +666,12 @@ TEST_F(MainFrameLogonTest, ClosingAQueryWindowPaintsNoPaneOrBarThatStayedWhereIt
             char szText[64] = {};
             ::GetClassName(hwnd, szClass, sizeof szClass);
             ::GetWindowText(hwnd, szText, sizeof szText);
-            EXPECT_EQ(0, paints.Of(hwnd)) << szClass << " \"" << szText << "\", closed with " << nOpen << " open";
+            // The last one gone, the menu bar loses the child's buttons and the
+            // query commands go grey: those two bars are drawn again, once.
+            const std::string text = szText;
+            const bool bChanged = nOpen == 1 && (text == "Menu Bar" || text == "Query(execute sql) Toolbar");
+            EXPECT_GE(bChanged ? 1 : 0, paints.Of(hwnd))
+                << szClass << " \"" << szText << "\", closed with " << nOpen << " open";
         }
         EXPECT_GE(nStayed, 3) << "closed with " << nOpen << " open";
     }

@@ -224,6 +224,39 @@ TEST_F(MenuBarTest, TheMaximisedChildsButtonsFollowTheChildInFront)
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"menu:File", "menu:Edit", "cmd:Run"}));
 }
 
+// A maximised child's caption buttons fit the bar's row: the bar keeps its
+// height, so nothing docked below it moves, when the child is maximised and
+// when the last child closes; each button lies whole in the bar.
+TEST_F(MenuBarTest, AMaximisedChildsButtonsFitTheBarsRow)
+{
+    auto windowRect = [](CWnd& wnd) {
+        CRect rect;
+        wnd.GetWindowRect(rect);
+        return std::to_string(rect.left) + "," + std::to_string(rect.top) + " " + std::to_string(rect.Width()) +
+               " x " + std::to_string(rect.Height());
+    };
+    const std::string rectBar = windowRect(menuBar);
+    CKtvPMDIChildWnd* pChild = AddChild(WS_OVERLAPPEDWINDOW);
+    pChild->MDIMaximize();
+    Pump();
+    ASSERT_TRUE(menuBar.m_bMaximizeMode);
+    EXPECT_EQ(rectBar, windowRect(menuBar)) << "maximised";
+    CRect rectClient;
+    menuBar.GetClientRect(rectClient);
+    for (int i = 0; i < menuBar.GetCount(); i++) {
+        CKtvPToolbarButton* pButton = menuBar.GetButton(i);
+        if (!pButton->IsKindOf(RUNTIME_CLASS(CKtvPToolbarMenuButtonsButton)))
+            continue;
+        CRect rectWhole;
+        rectWhole.IntersectRect(pButton->m_rect, rectClient);
+        EXPECT_TRUE(pButton->m_rect == rectWhole) << "caption button " << i << " drawn whole";
+    }
+    pChild->MDIDestroy();
+    Pump();
+    EXPECT_FALSE(menuBar.m_bMaximizeMode);
+    EXPECT_EQ(rectBar, windowRect(menuBar)) << "the last child closed";
+}
+
 TEST_F(MenuBarTest, ScreenshotOfAMaximisedChildsButtons)
 {
     ::ShowWindow(parent, SW_HIDE);
