@@ -345,11 +345,12 @@ TEST_F(DesktopEditorTest, TabLeavesTheNicknameAndItsListKeepsTheText)
 }
 
 // How many rows of the Batch editor's first line, below its border, hold the
-// typed text's ink (more than the two pixels of the caret).
+// typed text's ink (more than the two pixels of the caret). The border's last
+// row is 119 under a menu bar of one 19-pixel row.
 int InkRows(const DesktopShot& shot)
 {
     int rows = 0;
-    for (int y = 123; y < kFirstRow[3] + 25; ++y)
+    for (int y = 120; y < kFirstRow[3] + 25; ++y)
         rows += shot.CountNear(0x000000, 90, kFirstRow[0], y, kFirstRow[2], y + 1) > 3;
     return rows;
 }
