@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/MainFrame.h"
 #include "editctrl/KtvPBaseIntelliSenseLB.h"
@@ -213,17 +214,36 @@ void AppendGridRows(CChildFrame* pWindow, CString& texts)
         if (pControl == nullptr)
             continue;
         const char* prefix = pEdit != nullptr ? "edit grid: " : "grid: ";
-        const tw::grid::GridDataset& dataset = pControl->Model()->Dataset();
+        const tw::grid::GridModel& model = *pControl->Model();
+        const tw::grid::GridDataset& dataset = model.Dataset();
+        // The Edit-Mode grid is read by its columns, under their captions:
+        // a column that shows no field of the rows reads NULL, as it does on
+        // the screen. A result grid's columns are its fields.
+        std::vector<int> fields;
+        if (pEdit != nullptr) {
+            std::string captions;
+            for (const int c : model.Columns().VisibleIndexes()) {
+                captions += captions.empty() ? "" : " | ";
+                captions += model.Columns().Item(c)->caption;
+                fields.push_back(model.FieldOfColumn(c));
+            }
+            if (!room.Take(CString(("edit grid columns: " + captions + "\n").c_str()), texts))
+                return;
+        } else {
+            for (int f = 0; f < dataset.FieldCount(); ++f)
+                fields.push_back(f);
+        }
         const int nRows = std::min(dataset.RowCount(), kWindowTextsGridRows);
         for (int r = 0; r < nRows; ++r) {
             std::string row;
-            for (int f = 0; f < dataset.FieldCount(); ++f) {
-                if (f > 0)
+            for (size_t i = 0; i < fields.size(); ++i) {
+                const int f = fields[i];
+                if (i > 0)
                     row += " | ";
                 // As the grid shows it: a null cell reads NULL.
                 bool bCut = false;
-                row += dataset.IsNull(r, f) ? std::string_view("NULL")
-                                            : CutText(dataset.Text(r, f), kWindowTextsPieceBytes, bCut);
+                row += f < 0 || dataset.IsNull(r, f) ? std::string_view("NULL")
+                                                     : CutText(dataset.Text(r, f), kWindowTextsPieceBytes, bCut);
                 if (bCut)
                     row += "...";
             }

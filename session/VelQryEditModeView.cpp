@@ -436,13 +436,7 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
             } catch (const _com_error&) {
             }
         }
-        m_fieldTypes.clear();
-        ADODB::FieldsPtr pFields = pRecordset->GetFields();
-        for (long i = 0; i < pFields->GetCount(); ++i) {
-            ADODB::FieldPtr pField = pFields->GetItem(_variant_t(i));
-            m_fieldTypes[CString(static_cast<const char*>(pField->GetName()))] = EditModeTypeName(pField->GetType());
-        }
-        m_wndGrid.GetColumns().CallMethod332();
+        TakeFieldsOf(pRecordset);
         dataset.SetActive(TRUE);
         KeepReadOnly(pRecordset, lpszText, pFrame);
         TellIfRowsCut();
@@ -515,6 +509,31 @@ CString CVelQryEditModeView::WhyViewIsReadOnly(const CString& strTable, BOOL bEm
         // A server that cannot say leaves the rows as the recordset offers them.
     }
     return {};
+}
+
+BOOL CVelQryEditModeView::TakeFieldsOf(ADODB::_Recordset* pRecordset)
+{
+    m_fieldTypes.clear();
+    std::vector<CString> names;
+    ADODB::FieldsPtr pFields = pRecordset->GetFields();
+    for (long i = 0; i < pFields->GetCount(); ++i) {
+        ADODB::FieldPtr pField = pFields->GetItem(_variant_t(i));
+        names.emplace_back(static_cast<const char*>(pField->GetName()));
+        m_fieldTypes[names.back()] = EditModeTypeName(pField->GetType());
+    }
+    // The rows read again may have other columns than those shown (another
+    // session renamed, dropped or added one): columns kept by the names read
+    // before would show NULL under a name the rows no longer have, and leave
+    // a new one out. They are made again, one for each field, in its order.
+    CdxDBGridColumns columns = m_wndGrid.GetColumns();
+    BOOL bSame = columns.GetCount() == LONG(names.size());
+    for (LONG i = 0; bSame && i < LONG(names.size()); ++i)
+        bSame = columns.GetItem(i).GetFieldName() == names[size_t(i)];
+    if (bSame)
+        return FALSE;
+    columns.DestroyColumns();
+    columns.CallMethod332();
+    return TRUE;
 }
 
 void CVelQryEditModeView::KeepReadOnly(ADODB::_Recordset* pRecordset, LPCTSTR lpszText, CChildFrame* pFrame)
@@ -867,6 +886,19 @@ void CVelQryEditModeView::OnRefresh()
         return;
     }
     m_bOpenFailed = FALSE;
+    // The columns follow the rows as the server returns them now; columns
+    // made again are kept from changes the rows cannot take, as at the open.
+    try {
+        const IUnknownPtr pShown(m_wndGrid.GetRecordset(), false);
+        const ADODB::_RecordsetPtr pRecordset(pShown);
+        if (pRecordset != nullptr && TakeFieldsOf(pRecordset))
+            KeepReadOnly(pRecordset, m_strOpenedText, pFrame);
+    } catch (CException* e) {
+        ShowFailure(EditModeFailureText(e), CString());
+        e->Delete();
+    } catch (const _com_error& error) {
+        ShowFailure(EditModeComErrorText(error), CString());
+    }
     if (pFrame != nullptr)
         pFrame->ShowEditModeReadEnded(this);
     TellIfRowsCut();

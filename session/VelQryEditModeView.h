@@ -133,6 +133,9 @@ private:
     void ShowFailure(const CString& strFailure, const CString& strLocked);
     // Rows the recordset cannot write back: every column read-only, and told in Output.
     void KeepReadOnly(ADODB::_Recordset* pRecordset, LPCTSTR lpszText, CChildFrame* pFrame);
+    // The grid's columns made to show the recordset's fields as it has them
+    // now, and their types kept; TRUE when the columns were made again.
+    BOOL TakeFieldsOf(ADODB::_Recordset* pRecordset);
     void KeepUnwritableColumnsReadOnly(ADODB::_Recordset* pRecordset, LPCTSTR lpszText);
     // The table's columns it fills itself (identity, computed, timestamp), as it names them.
     std::vector<CString> ColumnsTheTableFills(const CString& strTable);

@@ -102,3 +102,10 @@ void CdxDBGrid::SetRecordset(LPUNKNOWN pRecordset)
     static const BYTE params[] = VTS_UNKNOWN;
     InvokeHelper(55, DISPATCH_PROPERTYPUTREF, VT_EMPTY, nullptr, params, pRecordset);
 }
+
+LPUNKNOWN CdxDBGrid::GetRecordset()
+{
+    LPUNKNOWN result = nullptr;
+    InvokeHelper(55, DISPATCH_PROPERTYGET, VT_UNKNOWN, &result, nullptr);
+    return result;
+}

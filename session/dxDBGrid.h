@@ -42,4 +42,6 @@ public:
     void SetProperty46(BOOL bNewValue);
     // An open ADO recordset for the grid to show and edit.
     void SetRecordset(LPUNKNOWN pRecordset);
+    // The recordset the grid shows (a reference the caller releases), or null.
+    LPUNKNOWN GetRecordset();
 };

@@ -82,6 +82,13 @@ void CdxDBGridColumn::SetWidth(LONG nNewValue)
     SetProperty(37, VT_I4, nNewValue);
 }
 
+CString CdxDBGridColumn::GetFieldName()
+{
+    CString result;
+    GetProperty(45, VT_BSTR, &result);
+    return result;
+}
+
 void CdxDBGridColumn::SetFieldName(LPCTSTR lpszNewValue)
 {
     SetProperty(45, VT_BSTR, lpszNewValue);

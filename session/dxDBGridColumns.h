@@ -43,6 +43,7 @@ public:
     void SetProperty25(LONG nNewValue);
     LONG GetWidth();
     void SetWidth(LONG nNewValue);
+    CString GetFieldName();
     void SetFieldName(LPCTSTR lpszNewValue);
     void SetProperty46(LONG nNewValue);
     // A check-box column's third value (a crossed box); empty for two states.

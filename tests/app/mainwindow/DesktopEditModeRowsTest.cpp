@@ -300,5 +300,80 @@ TEST_F(DesktopEditModeRowsTest, TablesOpenedFromTheTreeShowTheirPlacesAndTheirFa
     ExpectPaintClean(run);
 }
 
+// The rows of every column (Select *) and the table's columns changed by
+// another window: Refresh shows a renamed column's values under its new name,
+// Execute on the Edit-Mode tab a column added, and a value typed under the
+// renamed column is saved to it.
+TEST_F(DesktopEditModeRowsTest, RowsReadAgainShowTheColumnsAnotherWindowChanged)
+{
+    const DesktopRun run = Run(Steps({kLogOn, {
+        "click 640 300",
+        "type create table dbo.Arenamed (id int primary key, price int) insert into Arenamed values (1, 10) "
+        "insert into Arenamed values (2, 20)",
+        "key Escape F5",
+        "some query status: Query batch completed",
+        "hover 458 496",  // the Edit-Mode tab under the editor
+        "click 458 496",
+        "clip Select * From dbo.Arenamed",
+        "key ctrl+v",
+        "see text: Select * From dbo.Arenamed",
+        "key F5",
+        "see focus: TwDataGrid",
+        "see edit grid columns: id | price",
+        "see edit grid: 1 | 10",
+        // Another window renames the column.
+        "key ctrl+n",
+        "see query window: (embedded) - Untitled_2 - (New Query)",
+        "click 640 300",
+        "type exec sp_rename 'dbo.Arenamed.price', 'cost', 'COLUMN'",
+        "key Escape F5",
+        "see output in view: The column was renamed to 'cost'.",
+        "key ctrl+F6",  // back to the rows' window
+        "some active: Tarnwick - [(embedded) - Untitled_1",
+        kRowsRefreshButton,
+        "see edit grid columns: id | cost",
+        "see edit grid: 1 | 10",
+        "see edit grid: 2 | 20",
+        "see query status: Query batch completed | Results Grid #1 of 1; 2 row(s); 2 col(s)",
+        "shot renamed.xwd",
+        // A column added, the rows read by Execute on the Edit-Mode tab.
+        "key ctrl+F6",
+        "some active: Tarnwick - [(embedded) - Untitled_2",
+        "click 640 300",
+        "key ctrl+a",
+        "type alter table dbo.Arenamed add note varchar(10)",
+        "key Escape F5",
+        "some query status: Query batch completed",
+        "key ctrl+F6",
+        "some active: Tarnwick - [(embedded) - Untitled_1",
+        "click 700 300",
+        "key F5",
+        "see edit grid columns: id | cost | note",
+        "see edit grid: 1 | 10 | NULL",
+        "see query status: Query batch completed | Results Grid #1 of 1; 2 row(s); 3 col(s)",
+        "click 360 571",  // the first row's cost
+        "key F2",
+        "key ctrl+a",
+        "type 15",
+        "key Return",
+        kRowsSaveButton,
+        "see output in view: The changes were saved to the database.",
+        "see edit grid: 1 | 15 | NULL",
+        "shot added.xwd",
+        "save added.txt",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (create table db...)?",
+        "key n",
+        "see   Save changes to (embedded) - Untitled_2 - (alter table dbo...)?",
+        "key n",
+        "end",
+    }}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ("", DesktopFileText(folder / "errors.txt")) << Report(run);
+    for (const char* shot : {"renamed.xwd", "added.xwd"})
+        ExpectOnScreen(shot);
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -86,6 +86,79 @@ TEST_F(EditModeTest, RefreshDropsUnsavedDeletesAndShowsOtherConnectionsChanges)
     EXPECT_EQ(SeenByAnotherConnection().size(), 3u);
 }
 
+// The grid as the user reads it: the columns' captions, then each row's
+// cells under them (a column showing no field of the rows reads NULL).
+EditRows ShownGrid(tw::grid::GridModel& model)
+{
+    const tw::grid::GridColumns& columns = model.Columns();
+    EditRows shown(1);
+    for (int c = 0; c < columns.Count(); ++c)
+        shown[0].push_back(columns.Item(c)->caption);
+    const tw::grid::GridDataset& dataset = model.Dataset();
+    for (int r = 0; r < dataset.RowCount(); ++r) {
+        std::vector<std::string> row;
+        for (int c = 0; c < columns.Count(); ++c) {
+            const int field = model.FieldOfColumn(c);
+            row.emplace_back(field < 0 || dataset.IsNull(r, field) ? "NULL" : dataset.Text(r, field));
+        }
+        shown.push_back(row);
+    }
+    return shown;
+}
+
+// Another session changes the table's columns under the rows shown: read
+// again (Refresh, or Execute on the Edit-Mode tab), the grid shows what the
+// server returns now under the columns' names now, and a cell typed then is
+// saved to the column it was typed under, nothing else.
+TEST_F(EditModeTest, RowsReadAgainAfterTheTableChangedShowTheColumnsAsTheyAreNow)
+{
+    const struct {
+        const char* name;
+        std::string change;
+        EditRows shown;           // captions, then rows
+        const char* typedUnder;   // the column a cell is typed in afterwards
+        std::string serverNow;    // the table's columns as another connection reads them
+        EditRows savedRows;       // after "5" typed in the first row and saved
+    } cases[] = {
+        {"a column renamed", "exec sp_rename '" + table + ".qty', 'amount', 'COLUMN'",
+         {{"id", "name", "amount"}, {"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}}, "amount",
+         "id, name, amount", {{"1", "a", "5"}, {"2", "b", "20"}, {"3", "c", "30"}}},
+        {"a column dropped", "alter table " + table + " drop column name",
+         {{"id", "qty"}, {"1", "10"}, {"2", "20"}, {"3", "30"}}, "qty", "id, qty", {{"1", "5"}, {"2", "20"}, {"3", "30"}}},
+        {"a column added", "alter table " + table + " add note varchar(10)\nupdate " + table + " set note = 'n' + name",
+         {{"id", "name", "qty", "note"}, {"1", "a", "10", "na"}, {"2", "b", "20", "nb"}, {"3", "c", "30", "nc"}},
+         "note", "id, name, qty, note", {{"1", "a", "10", "5"}, {"2", "b", "20", "nb"}, {"3", "c", "30", "nc"}}},
+        {"a column's type changed", "alter table " + table + " alter column qty varchar(10)",
+         {{"id", "name", "qty"}, {"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}}, "qty", "id, name, qty",
+         {{"1", "a", "5"}, {"2", "b", "20"}, {"3", "c", "30"}}},
+    };
+    for (const bool bRefresh : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (bRefresh ? ", Refresh" : ", Execute"));
+            RunOnServer("if object_id('" + table + "') is not null drop table " + table + "\ncreate table " + table +
+                        " (id int, name varchar(20), qty int)\ninsert into " + table + " values (1, 'a', 10)\n" +
+                        "insert into " + table + " values (2, 'b', 20)\ninsert into " + table + " values (3, 'c', 30)");
+            CVelQryEditModeView* pView = OpenTable();
+            ASSERT_NE(pView, nullptr);
+            ASSERT_EQ(ShownGrid(Model(pView)),
+                      (EditRows{{"id", "name", "qty"}, {"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}}));
+            RunOnServer(c.change);
+            seen.clear();
+            if (bRefresh)
+                Command(pView, CVelQryEditModeView::ID_EDIT_REFRESH);
+            else
+                pView = OpenTable();
+            ASSERT_NE(pView, nullptr);
+            EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+            EXPECT_EQ(ShownGrid(Model(pView)), c.shown);
+            EditCell(pView, 0, c.typedUnder, "5");
+            Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+            EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+            EXPECT_EQ(SeenByAnotherConnection(c.serverNow), c.savedRows);
+        }
+    }
+}
+
 // The status bar counts the rows the grid shows, whichever command changed
 // them: a row appended, typed, saved, read again with another session's row,
 // deleted.
