@@ -414,6 +414,15 @@ BOOL CKtvPControlBar::LoadState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
         reg.Read("RecentDockSite", rectSite);
         m_recentDockInfo.m_dockedLayout.m_sizeSite = CSize(-1, -1);
         m_recentDockInfo.m_sizeStoredSite = rectSite.Size();
+        m_recentDockInfo.m_arrStoredColumnIDs.RemoveAll();
+        m_recentDockInfo.m_arrStoredTabIDs.RemoveAll();
+        // Unreadable, the pane docks back as it does without them.
+        if (!reg.Read("RecentDockColumn", m_recentDockInfo.m_arrStoredColumnIDs)) {
+            m_recentDockInfo.m_arrStoredColumnIDs.RemoveAll();
+        }
+        if (!reg.Read("RecentDockTabs", m_recentDockInfo.m_arrStoredTabIDs)) {
+            m_recentDockInfo.m_arrStoredTabIDs.RemoveAll();
+        }
     }
     reg.Read("RecentFrameAlignment", m_recentDockInfo.m_dwLastAlignment);
     reg.Read("RecentRowIndex", m_recentDockInfo.m_nLastRowIndex);
@@ -472,6 +481,15 @@ BOOL CKtvPControlBar::SaveState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
         bOk = reg.Write("RectRecentDocked", m_recentDockInfo.m_dockedLayout.m_rectBar) && bOk;
         if (bDockingPane) {
             bOk = reg.Write("RecentDockSite", rectSite) && bOk;
+            // A floating pane's docked place among other panes: the handles
+            // and nodes that hold it now do not outlive the program.
+            CDWordArray arrColumn;
+            CDWordArray arrTabs;
+            if (IsFloating()) {
+                static_cast<CKtvPDockingControlBar*>(this)->GetDockedPlaceIDs(arrColumn, arrTabs);
+            }
+            bOk = reg.Write("RecentDockColumn", arrColumn) && bOk;
+            bOk = reg.Write("RecentDockTabs", arrTabs) && bOk;
         }
         bOk = reg.Write("RecentFrameAlignment", m_recentDockInfo.m_dwLastAlignment) && bOk;
         bOk = reg.Write("RecentRowIndex", m_recentDockInfo.m_nLastRowIndex) && bOk;

@@ -1121,6 +1121,12 @@ BOOL CKtvPDockingControlBar::DockToRecentPlace(LPCRECT lpRect, int dockMethod)
     ShowWindow(SW_HIDE);
     ChangeParent(GetDockSiteFrameWnd(), dockMethod);
     SetBarAlignment(m_recentDockInfo.m_dwLastAlignment);
+    // A place a stored layout named goes before the handles the pane got on
+    // its way to that layout's floating frame.
+    if ((m_recentDockInfo.m_arrStoredColumnIDs.GetSize() > 0 || m_recentDockInfo.m_arrStoredTabIDs.GetSize() > 0) &&
+        DockToStoredPlace()) {
+        return TRUE;
+    }
     CKtvPSlider* pSlider = m_recentDockInfo.GetLastDefaultSlider();
     if (pSlider != nullptr && pSlider->GetSafeHwnd() != nullptr) {
         SetDefaultSlider(pSlider->GetSafeHwnd());
@@ -1209,6 +1215,166 @@ BOOL CKtvPDockingControlBar::WasDockedAtOuterEdge(const CRect& rectDocked) const
     default:
         return FALSE;
     }
+}
+
+namespace {
+
+// The id a stored layout names a docked pane or group by: a group without an
+// id of its own goes by its first tab.
+DWORD PlaceID(CWnd* pWnd)
+{
+    if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr) {
+        return 0;
+    }
+    if (auto* pTabbed = DYNAMIC_DOWNCAST(CKtvPBaseTabbedBar, pWnd); pTabbed != nullptr && pTabbed->GetDlgCtrlID() == -1) {
+        return pTabbed->GetTabsNum() > 0 ? PlaceID(pTabbed->FindBarByTabNumber(0, TRUE)) : 0;
+    }
+    const int nID = pWnd->GetDlgCtrlID();
+    return nID > 0 ? (DWORD)nID : 0;
+}
+
+INT_PTR IndexOf(const CDWordArray& arr, DWORD dwID)
+{
+    for (INT_PTR i = 0; i < arr.GetSize(); i++) {
+        if (arr[i] == dwID) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+void CKtvPDockingControlBar::GetDockedPlaceIDs(CDWordArray& arrColumn, CDWordArray& arrTabs) const
+{
+    arrColumn.RemoveAll();
+    arrTabs.RemoveAll();
+    const DWORD dwOwnID = PlaceID(const_cast<CKtvPDockingControlBar*>(this));
+    if (dwOwnID == 0) {
+        return;
+    }
+    // What a stored layout named stays until the pane leaves a docked place again.
+    if (m_recentDockInfo.m_arrStoredColumnIDs.GetSize() > 0 || m_recentDockInfo.m_arrStoredTabIDs.GetSize() > 0) {
+        arrColumn.Append(m_recentDockInfo.m_arrStoredColumnIDs);
+        arrTabs.Append(m_recentDockInfo.m_arrStoredTabIDs);
+        return;
+    }
+    const CKtvPRecentLayoutRecord& record = m_recentDockInfo.GetRecord(TRUE);
+    if (auto* pGroup = DYNAMIC_DOWNCAST(CKtvPBaseTabbedBar, record.GetTabbedBar())) {
+        for (int i = 0; i < pGroup->GetTabsNum(); i++) {
+            CWnd* pTab = pGroup->FindBarByTabNumber(i, TRUE);
+            if (pTab != this) {
+                if (const DWORD dwID = PlaceID(pTab)) {
+                    arrTabs.Add(dwID);
+                }
+            }
+        }
+        if (arrTabs.GetSize() > 0) {
+            const INT_PTR nAt = std::clamp<INT_PTR>(record.m_nTabIndex, 0, arrTabs.GetSize());
+            arrTabs.InsertAt(nAt, dwOwnID);
+            return;
+        }
+    }
+    CKtvPSlider* pSlider = m_recentDockInfo.GetLastDefaultSlider();
+    if (pSlider == nullptr) {
+        return;
+    }
+    CObList lstInColumn;
+    pSlider->GetControlBars(lstInColumn);
+    BOOL bOwnFound = FALSE;
+    for (POSITION pos = record.m_lstSiblingWnds.GetHeadPosition(); pos != nullptr;) {
+        const HWND hWnd = record.m_lstSiblingWnds.GetNext(pos);
+        if (hWnd == GetSafeHwnd()) {
+            arrColumn.Add(dwOwnID);
+            bOwnFound = TRUE;
+            continue;
+        }
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (pWnd != nullptr && lstInColumn.Find(pWnd) != nullptr) {
+            if (const DWORD dwID = PlaceID(pWnd)) {
+                arrColumn.Add(dwID);
+            }
+        }
+    }
+    // A column of its own it gets back without them.
+    if (!bOwnFound || arrColumn.GetSize() < 2) {
+        arrColumn.RemoveAll();
+    }
+}
+
+BOOL CKtvPDockingControlBar::DockToStoredPlace()
+{
+    CKtvPDockManager* pDockManager = GetDockManager();
+    const DWORD dwOwnID = PlaceID(this);
+    if (pDockManager == nullptr || dwOwnID == 0) {
+        return FALSE;
+    }
+    // The pane or group docked now under that id, or none.
+    auto docked = [&](DWORD dwID) -> CKtvPDockingControlBar* {
+        if (dwID == dwOwnID) {
+            return nullptr;
+        }
+        auto* pBar = DYNAMIC_DOWNCAST(CKtvPDockingControlBar, pDockManager->FindBarByID(dwID, TRUE));
+        if (pBar == nullptr || pBar == this) {
+            return nullptr;
+        }
+        if (CKtvPBaseTabbedBar* pTabbed = pBar->GetParentTabbedBar()) {
+            pBar = pTabbed;
+        }
+        const BOOL bDocked = pBar->GetDefaultSlider() != nullptr && pBar->GetParentMiniFrame(TRUE) == nullptr &&
+                             !pBar->IsAutoHideMode() && (pBar->GetStyle() & WS_VISIBLE) != 0;
+        return bDocked ? pBar : nullptr;
+    };
+
+    const CDWordArray& arrTabs = m_recentDockInfo.m_arrStoredTabIDs;
+    const INT_PTR nOwnTab = IndexOf(arrTabs, dwOwnID);
+    for (INT_PTR i = 0; nOwnTab >= 0 && i < arrTabs.GetSize(); i++) {
+        CKtvPDockingControlBar* pBar = arrTabs[i] == dwOwnID ? nullptr : DYNAMIC_DOWNCAST(CKtvPDockingControlBar,
+                                                                           pDockManager->FindBarByID(arrTabs[i], TRUE));
+        CKtvPBaseTabbedBar* pGroup = pBar != nullptr ? pBar->GetParentTabbedBar() : nullptr;
+        if (pGroup == nullptr || docked(arrTabs[i]) != pGroup) {
+            continue;
+        }
+        m_hDefaultSlider = nullptr;
+        ShowWindow(SW_SHOW);
+        if (AttachToTabbedBar(pGroup, KTVP_DM_DBL_CLICK, TRUE) == nullptr) {
+            return FALSE;
+        }
+        ReturnToRecentTab((int)nOwnTab);
+        AdjustDockingLayout(nullptr);
+        return TRUE;
+    }
+
+    const CDWordArray& arrColumn = m_recentDockInfo.m_arrStoredColumnIDs;
+    const INT_PTR nOwn = IndexOf(arrColumn, dwOwnID);
+    if (nOwn < 0) {
+        return FALSE;
+    }
+    // The nearest pane after it takes it before itself, else the nearest
+    // before it after itself: along the column, above or below (left or right
+    // along a row at the top or bottom).
+    CKtvPDockingControlBar* pTarget = nullptr;
+    BOOL bBefore = TRUE;
+    for (INT_PTR i = nOwn + 1; pTarget == nullptr && i < arrColumn.GetSize(); i++) {
+        pTarget = docked(arrColumn[i]);
+    }
+    for (INT_PTR i = nOwn - 1; pTarget == nullptr && i >= 0; i--) {
+        pTarget = docked(arrColumn[i]);
+        bBefore = FALSE;
+    }
+    if (pTarget == nullptr) {
+        return FALSE;
+    }
+    const BOOL bColumn = (pTarget->GetDefaultSlider()->GetCurrentAlignment() & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0;
+    const DWORD dwSide = bColumn ? (bBefore ? CBRS_ALIGN_TOP : CBRS_ALIGN_BOTTOM)
+                                 : (bBefore ? CBRS_ALIGN_LEFT : CBRS_ALIGN_RIGHT);
+    // Back at the size it had there, not at the floating frame's inner size.
+    const CRect rectRecent = RecentDockedRectInSite();
+    if (!rectRecent.IsRectEmpty()) {
+        CWnd::SetWindowPos(nullptr, 0, 0, rectRecent.Width(), rectRecent.Height(),
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return DockNextToBar(pTarget, dwSide, nullptr);
 }
 
 // A tab that comes back to its tabbed bar takes its old place among the tabs,

@@ -198,6 +198,9 @@ protected:
     BOOL IsPinApplicable() const;
     void OnPinButton();
     BOOL DockToRecentPlace(LPCRECT lpRect, int dockMethod);
+    // Back among the tabs or in the column a stored layout named; FALSE when
+    // none of the panes named there is docked now.
+    BOOL DockToStoredPlace();
     void ActivateOwnTab();
     void TakeFloatingFrameSize();
     void KillAutoHideTimers();
@@ -225,6 +228,10 @@ public:
     // A tab that comes back to its tabbed bar takes that place among the
     // tabs, not the end of the row.
     void ReturnToRecentTab(int nTabIndex);
+    // The ids of the panes of the column the pane was last docked in, its own
+    // among them, and of the tabs of the group it was last a tab of, as a
+    // stored layout keeps them for a pane that floats; empty when not known.
+    void GetDockedPlaceIDs(CDWordArray& arrColumn, CDWordArray& arrTabs) const;
 
 protected:
     BOOL m_bEnableAutoHideAll;

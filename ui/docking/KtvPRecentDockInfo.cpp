@@ -157,6 +157,12 @@ void CKtvPRecentDockInfo::StoreLayoutPlace(CKtvPBarContainer* pNode, CKtvPDockin
         }
         m_hLastDefaultSlider = pSlider->GetSafeHwnd();
         m_dwLastAlignment = pSlider->GetCurrentAlignment();
+        // A place left for real, not on the way to a stored layout's frames,
+        // replaces the one the stored layout named.
+        if (!g_bKtvRestoringDockState) {
+            m_arrStoredColumnIDs.RemoveAll();
+            m_arrStoredTabIDs.RemoveAll();
+        }
     } else {
         m_hLastMiniFrame = nullptr;
         m_floatingLayout.Store(nullptr, pOwner, nullptr);

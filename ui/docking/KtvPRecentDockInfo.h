@@ -4,6 +4,7 @@
 // held the bar, so the node survives while the bar may still return to it.
 #pragma once
 
+#include "platform/mfc/CByteArray.h"
 #include "platform/mfc/CList.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CRect.h"
@@ -104,6 +105,13 @@ public:
     // The dock site's client size the stored layout's docked place of a
     // floating bar was left in; (0, 0) not known.
     CSize m_sizeStoredSite;
+    // For a pane a stored layout left floating: the ids of the panes of the
+    // column it was docked in, in order, its own among them, and of the tabs
+    // of the group it was a tab of; empty when not known. The handles and
+    // nodes of the records above do not live past the program's end; these
+    // stand in for them until the pane leaves a docked place again.
+    CDWordArray m_arrStoredColumnIDs;
+    CDWordArray m_arrStoredTabIDs;
 
 private:
     CKtvPRecentDockInfo(const CKtvPRecentDockInfo&) = delete;
