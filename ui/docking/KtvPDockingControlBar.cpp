@@ -1350,18 +1350,36 @@ BOOL CKtvPDockingControlBar::DockToStoredPlace()
     if (nOwn < 0) {
         return FALSE;
     }
-    // The nearest pane after it takes it before itself, else the nearest
-    // before it after itself: along the column, above or below (left or right
-    // along a row at the top or bottom).
-    CKtvPDockingControlBar* pTarget = nullptr;
-    BOOL bBefore = TRUE;
-    for (INT_PTR i = nOwn + 1; pTarget == nullptr && i < arrColumn.GetSize(); i++) {
-        pTarget = docked(arrColumn[i]);
+    // Its neighbours there: the nearest pane after it, which takes it before
+    // itself, and the nearest before it, which takes it after itself (along
+    // the column above or below, along a row at the top or bottom left or
+    // right). The room it left went to the one it was split from, which
+    // covers its old place now: that one gives the room back.
+    CKtvPDockingControlBar* pAfter = nullptr;
+    CKtvPDockingControlBar* pBeforeIt = nullptr;
+    for (INT_PTR i = nOwn + 1; pAfter == nullptr && i < arrColumn.GetSize(); i++) {
+        pAfter = docked(arrColumn[i]);
     }
-    for (INT_PTR i = nOwn - 1; pTarget == nullptr && i >= 0; i--) {
-        pTarget = docked(arrColumn[i]);
-        bBefore = FALSE;
+    for (INT_PTR i = nOwn - 1; pBeforeIt == nullptr && i >= 0; i--) {
+        pBeforeIt = docked(arrColumn[i]);
     }
+    const CRect rectRecent = RecentDockedRectInSite();
+    CFrameWnd* pDockSite = GetDockSiteFrameWnd();
+    auto covered = [&](CKtvPDockingControlBar* pBar) -> long long {
+        if (pBar == nullptr || pDockSite == nullptr) {
+            return -1;
+        }
+        CRect rectBar;
+        pBar->GetWindowRect(rectBar);
+        pDockSite->ScreenToClient(rectBar);
+        CRect rectCommon;
+        if (!rectCommon.IntersectRect(rectBar, rectRecent)) {
+            return 0;
+        }
+        return (long long)rectCommon.Width() * rectCommon.Height();
+    };
+    const BOOL bBefore = pAfter != nullptr && covered(pAfter) >= covered(pBeforeIt);
+    CKtvPDockingControlBar* pTarget = bBefore ? pAfter : pBeforeIt;
     if (pTarget == nullptr) {
         return FALSE;
     }
@@ -1369,7 +1387,6 @@ BOOL CKtvPDockingControlBar::DockToStoredPlace()
     const DWORD dwSide = bColumn ? (bBefore ? CBRS_ALIGN_TOP : CBRS_ALIGN_BOTTOM)
                                  : (bBefore ? CBRS_ALIGN_LEFT : CBRS_ALIGN_RIGHT);
     // Back at the size it had there, not at the floating frame's inner size.
-    const CRect rectRecent = RecentDockedRectInSite();
     if (!rectRecent.IsRectEmpty()) {
         CWnd::SetWindowPos(nullptr, 0, 0, rectRecent.Width(), rectRecent.Height(),
                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

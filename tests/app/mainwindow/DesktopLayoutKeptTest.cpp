@@ -130,6 +130,8 @@ protected:
         const DesktopShot back = DesktopShot::Read(folder / "back.xwd");
         EXPECT_EQ(1400, back.width) << "the whole screen";
         EXPECT_GT(back.Count(kActiveCaption), 20) << "our active window on it";
+        EXPECT_NE(Describe(PanesIn(folder / "started.txt")), Describe(PanesIn(folder / "back.txt")))
+            << "Output docked by the double click";
         ExpectSameLayout(folder, "docked.txt", "back.txt");
         KeepShots(folder, each.name);
     }
@@ -628,6 +630,72 @@ TEST_F(DesktopLayoutKeptTest, AFloatedColumnDocksBackOutsideSnippetsAfterARestar
         EXPECT_GT(back.Count(kActiveCaption), 20) << "our active window on it";
         ExpectSameLayout(folder, "docked.txt", "back.txt");
         KeepShots(folder, look ? look : "classic");
+    }
+}
+
+// The Object group docked below Snippets, then Output docked in that column
+// above Snippets or between it and the group, floated by a double click on
+// its caption and the program ended so: after a restart a double click on
+// the floating caption docks it back at its place in the column, the other
+// panes as they were. It docked as a column of its own at the screen's
+// right edge.
+TEST_F(DesktopLayoutKeptTest, AFloatedPaneDocksBackAtItsPlaceInTheColumnItSharedAfterARestart)
+{
+    ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
+    struct Place {
+        const char* name;
+        const char* dock;      // Output by its caption onto that edge of Snippets
+        const char* caption;   // its caption docked there
+        const char* floating;  // its floating frame's caption, where it floats from there
+        bool bTop;             // the column's first pane
+    };
+    const Place places[] = {
+        {"above", "drag 300 789 600 600 1100 300 1330 150 1330 104 1330 105", "1330 102", "1330 105", true},
+        {"between", "drag 300 789 600 600 1100 300 1330 400 1330 440 1330 441", "1330 392", "1330 395", false},
+    };
+    for (const Place& each : places) {
+        SCOPED_TRACE(each.name);
+        FreshHomeInLook(nullptr);
+        const DesktopRun arranged = Run(Steps({kLogOn, {
+            "drag 20 101 200 300 800 500 1200 600 1330 600 1330 601",  // the Object group, below Snippets
+            each.dock,
+            "click 640 300",
+            "shot docked.xwd",
+            "save docked.txt",
+            std::string("dblclick ") + each.caption,  // it floats where it was
+            "click 640 300",
+            "shot floated.xwd",
+            "save floated.txt",
+            "key alt+f",
+            "key x",
+            "end",
+        }}));
+        ASSERT_EQ("0\n", arranged.exit) << Report(arranged);
+        EXPECT_NE(Describe(PanesIn(folder / "docked.txt")), Describe(PanesIn(folder / "floated.txt")))
+            << "Output floated";
+        const std::map<std::string, PanePlace> docked = PanesIn(folder / "docked.txt");
+        ASSERT_EQ(1u, docked.count("Output")) << Describe(docked);
+        ASSERT_EQ(1u, docked.count("Object")) << Describe(docked);
+        EXPECT_NEAR(docked.at("Object").left, docked.at("Output").left, 4)
+            << "Output in the right column: " << Describe(docked);
+        EXPECT_EQ(each.bTop, docked.at("Output").top < 150) << "Output above Snippets: " << Describe(docked);
+        ForgetRun();
+        const DesktopRun again = Run(Steps({kLogOnAgain, {
+            "click 640 300",
+            "shot started.xwd",
+            "save started.txt",
+            std::string("dblclick ") + each.floating,
+            "click 640 300",
+        }, ShotAndEnd("back")}));
+        ASSERT_EQ("0\n", again.exit) << Report(again);
+        ExpectPaintClean(again);
+        const DesktopShot back = DesktopShot::Read(folder / "back.xwd");
+        EXPECT_EQ(1400, back.width) << "the whole screen";
+        EXPECT_GT(back.Count(kActiveCaption), 20) << "our active window on it";
+        EXPECT_NE(Describe(PanesIn(folder / "started.txt")), Describe(PanesIn(folder / "back.txt")))
+            << "Output docked by the double click";
+        ExpectSameLayout(folder, "docked.txt", "back.txt");
+        KeepShots(folder, each.name);
     }
 }
 
