@@ -1391,7 +1391,28 @@ BOOL CKtvPDockingControlBar::DockToStoredPlace()
         CWnd::SetWindowPos(nullptr, 0, 0, rectRecent.Width(), rectRecent.Height(),
                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    return DockNextToBar(pTarget, dwSide, nullptr);
+    if (!DockNextToBar(pTarget, dwSide, nullptr)) {
+        return FALSE;
+    }
+    // The pane beside it, which took its room, gives it back: the split between
+    // them comes back where it was, not in the middle of that pane.
+    CKtvPSlider* pSlider = GetDefaultSlider();
+    if (!rectRecent.IsRectEmpty() && pSlider != nullptr && pDockSite != nullptr) {
+        BOOL bLeft = FALSE;
+        CKtvPBarContainer* pNode = pSlider->FindContainer(this, bLeft);
+        CRect rectNow;
+        GetWindowRect(rectNow);
+        const int nNow = bColumn ? rectNow.Height() : rectNow.Width();
+        const int nWanted = bColumn ? rectRecent.Height() : rectRecent.Width();
+        if (pNode != nullptr && pNode->m_pSlider != nullptr && nNow != nWanted) {
+            pNode->MoveInnerSlider(bLeft ? nWanted - nNow : nNow - nWanted);
+            AdjustDockingLayout(nullptr);
+        }
+    }
+    // It was hidden on its way here and shown again without a redraw: all of
+    // it is drawn anew at its place, its contents at their new size.
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    return TRUE;
 }
 
 // A tab that comes back to its tabbed bar takes its old place among the tabs,

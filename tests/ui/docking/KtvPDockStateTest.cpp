@@ -1756,7 +1756,8 @@ protected:
     struct Case {
         DWORD dwSide;
         bool bGroup;  // the column: pane 2 and a group of 3, 4 and 5; else panes 2, 3 and 4
-        UINT nFloated;
+        UINT nFloated;  // 0: the group, by its caption
+        bool bMulti = false;  // the panes float in frames that can hold several, as the program's do
     };
 
     static bool Sideways(DWORD dwSide) { return (dwSide & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0; }
@@ -1764,7 +1765,7 @@ protected:
     void ProgramsPanes(const Case& c)
     {
         for (UINT nID = 2; nID <= (c.bGroup ? 5u : 4u); nID++)
-            Pane(nID, c.dwSide);
+            Pane(nID, c.dwSide, c.bMulti);
     }
 
     void Arrange(const Case& c)
@@ -1824,6 +1825,13 @@ protected:
         return text;
     }
 
+    CKtvPDockingControlBar* Floated(const Case& c)
+    {
+        if (c.nFloated != 0)
+            return m_panes[c.nFloated];
+        return m_panes[3]->GetParentTabbedBar();
+    }
+
     // The arrangement before the float and after the double click that docks it back.
     void Round(const Case& c, bool bRestart, std::string& before, std::string& after)
     {
@@ -1832,8 +1840,11 @@ protected:
         if (HasFatalFailure())
             return;
         before = Arrangement(c);
-        TestPane* pPane = m_panes[c.nFloated];
-        if (CKtvPBaseTabbedBar* pTabbed = pPane->GetParentTabbedBar()) {
+        CKtvPDockingControlBar* pPane = Floated(c);
+        ASSERT_NE(nullptr, pPane);
+        if (c.nFloated == 0) {
+            DoubleClickAt(CaptionPoint(pPane));
+        } else if (CKtvPBaseTabbedBar* pTabbed = pPane->GetParentTabbedBar()) {
             CKtvPBaseTabWnd* pTabs = pTabbed->GetUnderlinedWindow();
             CRect rectTab;
             pTabs->GetTabRect(pTabs->GetTabFromHwnd(pPane->GetSafeHwnd()), rectTab);
@@ -1851,7 +1862,8 @@ protected:
             manager->SetDockState();
             frame->SetFocus();
             Pump();
-            pPane = m_panes[c.nFloated];
+            pPane = Floated(c);
+            ASSERT_NE(nullptr, pPane);
             ASSERT_TRUE(pPane->IsFloating()) << "after the restart";
         }
         DoubleClickAt(FrameCaptionPoint(pPane->GetParentMiniFrame()));
@@ -1869,9 +1881,14 @@ TEST_F(DockedPlaceStateTest, AFloatedPaneDocksBackAtItsPlaceInItsColumnOrGroupAf
         for (const bool bGroup : {false, true})
             for (UINT nFloated = bGroup ? 3 : 2; nFloated <= (bGroup ? 5u : 4u); nFloated++)
                 cases.push_back({dwSide, bGroup, nFloated});
+    // The group as a whole, and a pane out of the middle of the column, where
+    // a frame that can hold several panes is made anew by the restart.
+    for (const DWORD dwSide : kSides)
+        for (const Case& c : {Case{dwSide, true, 0, true}, Case{dwSide, false, 3, true}, Case{dwSide, true, 0, false}})
+            cases.push_back(c);
     for (const Case& c : cases) {
         SCOPED_TRACE("side " + std::to_string(c.dwSide) + (c.bGroup ? ", out of the group" : ", out of the column") +
-                     ", pane " + std::to_string(c.nFloated));
+                     ", pane " + std::to_string(c.nFloated) + (c.bMulti ? ", frames for several" : ""));
         std::string before, kept, restarted;
         Round(c, false, before, kept);
         if (HasFatalFailure())
