@@ -423,6 +423,13 @@ BOOL CKtvPControlBar::LoadState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
         if (!reg.Read("RecentDockTabs", m_recentDockInfo.m_arrStoredTabIDs)) {
             m_recentDockInfo.m_arrStoredTabIDs.RemoveAll();
         }
+        // Missing (a layout stored before they were kept) or not one
+        // rectangle for each pane, the column is laid out as it comes.
+        m_recentDockInfo.m_arrStoredColumnRects.RemoveAll();
+        if (!reg.Read("RecentDockColumnRects", m_recentDockInfo.m_arrStoredColumnRects) ||
+            m_recentDockInfo.m_arrStoredColumnRects.GetSize() != 4 * m_recentDockInfo.m_arrStoredColumnIDs.GetSize()) {
+            m_recentDockInfo.m_arrStoredColumnRects.RemoveAll();
+        }
     }
     reg.Read("RecentFrameAlignment", m_recentDockInfo.m_dwLastAlignment);
     reg.Read("RecentRowIndex", m_recentDockInfo.m_nLastRowIndex);
@@ -485,11 +492,13 @@ BOOL CKtvPControlBar::SaveState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
             // and nodes that hold it now do not outlive the program.
             CDWordArray arrColumn;
             CDWordArray arrTabs;
+            CDWordArray arrColumnRects;
             if (IsFloating()) {
-                static_cast<CKtvPDockingControlBar*>(this)->GetDockedPlaceIDs(arrColumn, arrTabs);
+                static_cast<CKtvPDockingControlBar*>(this)->GetDockedPlaceIDs(arrColumn, arrTabs, arrColumnRects);
             }
             bOk = reg.Write("RecentDockColumn", arrColumn) && bOk;
             bOk = reg.Write("RecentDockTabs", arrTabs) && bOk;
+            bOk = reg.Write("RecentDockColumnRects", arrColumnRects) && bOk;
         }
         bOk = reg.Write("RecentFrameAlignment", m_recentDockInfo.m_dwLastAlignment) && bOk;
         bOk = reg.Write("RecentRowIndex", m_recentDockInfo.m_nLastRowIndex) && bOk;

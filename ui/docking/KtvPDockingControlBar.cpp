@@ -1,6 +1,7 @@
 #include "ui/docking/KtvPDockingControlBar.h"
 
 #include <algorithm>
+#include <map>
 
 #include "platform/comctl/commctrl.h"
 #include "platform/mfc/CArchive.h"
@@ -14,6 +15,7 @@
 #include "ui/docking/KtvPAutoHideDockBar.h"
 #include "ui/docking/KtvPAutoHideToolBar.h"
 #include "ui/docking/KtvPBarContainer.h"
+#include "ui/docking/KtvPBarContainerManager.h"
 #include "ui/docking/KtvPBaseTabbedBar.h"
 #include "ui/docking/KtvPCaptionButton.h"
 #include "ui/docking/KtvPDockManager.h"
@@ -1245,10 +1247,12 @@ INT_PTR IndexOf(const CDWordArray& arr, DWORD dwID)
 
 }  // namespace
 
-void CKtvPDockingControlBar::GetDockedPlaceIDs(CDWordArray& arrColumn, CDWordArray& arrTabs) const
+void CKtvPDockingControlBar::GetDockedPlaceIDs(CDWordArray& arrColumn, CDWordArray& arrTabs,
+                                               CDWordArray& arrColumnRects) const
 {
     arrColumn.RemoveAll();
     arrTabs.RemoveAll();
+    arrColumnRects.RemoveAll();
     const DWORD dwOwnID = PlaceID(const_cast<CKtvPDockingControlBar*>(this));
     if (dwOwnID == 0) {
         return;
@@ -1257,6 +1261,7 @@ void CKtvPDockingControlBar::GetDockedPlaceIDs(CDWordArray& arrColumn, CDWordArr
     if (m_recentDockInfo.m_arrStoredColumnIDs.GetSize() > 0 || m_recentDockInfo.m_arrStoredTabIDs.GetSize() > 0) {
         arrColumn.Append(m_recentDockInfo.m_arrStoredColumnIDs);
         arrTabs.Append(m_recentDockInfo.m_arrStoredTabIDs);
+        arrColumnRects.Append(m_recentDockInfo.m_arrStoredColumnRects);
         return;
     }
     const CKtvPRecentLayoutRecord& record = m_recentDockInfo.GetRecord(TRUE);
@@ -1282,10 +1287,20 @@ void CKtvPDockingControlBar::GetDockedPlaceIDs(CDWordArray& arrColumn, CDWordArr
     CObList lstInColumn;
     pSlider->GetControlBars(lstInColumn);
     BOOL bOwnFound = FALSE;
+    // The rectangles go along when there is one for each pane.
+    const BOOL bRects = record.m_lstSiblingRects.GetCount() == record.m_lstSiblingWnds.GetCount();
+    POSITION posRect = bRects ? record.m_lstSiblingRects.GetHeadPosition() : nullptr;
+    auto addRect = [&arrColumnRects](const CRect& rect) {
+        for (const LONG n : {rect.left, rect.top, rect.right, rect.bottom}) {
+            arrColumnRects.Add((DWORD)n);
+        }
+    };
     for (POSITION pos = record.m_lstSiblingWnds.GetHeadPosition(); pos != nullptr;) {
         const HWND hWnd = record.m_lstSiblingWnds.GetNext(pos);
+        const CRect rect = posRect != nullptr ? record.m_lstSiblingRects.GetNext(posRect) : CRect(0, 0, 0, 0);
         if (hWnd == GetSafeHwnd()) {
             arrColumn.Add(dwOwnID);
+            addRect(rect);
             bOwnFound = TRUE;
             continue;
         }
@@ -1293,12 +1308,16 @@ void CKtvPDockingControlBar::GetDockedPlaceIDs(CDWordArray& arrColumn, CDWordArr
         if (pWnd != nullptr && lstInColumn.Find(pWnd) != nullptr) {
             if (const DWORD dwID = PlaceID(pWnd)) {
                 arrColumn.Add(dwID);
+                addRect(rect);
             }
         }
     }
     // A column of its own it gets back without them.
     if (!bOwnFound || arrColumn.GetSize() < 2) {
         arrColumn.RemoveAll();
+    }
+    if (!bRects || arrColumnRects.GetSize() != 4 * arrColumn.GetSize()) {
+        arrColumnRects.RemoveAll();
     }
 }
 
@@ -1409,10 +1428,105 @@ BOOL CKtvPDockingControlBar::DockToStoredPlace()
             AdjustDockingLayout(nullptr);
         }
     }
+    LayOutStoredColumn();
     // It was hidden on its way here and shown again without a redraw: all of
     // it is drawn anew at its place, its contents at their new size.
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     return TRUE;
+}
+
+namespace {
+
+// The rectangle the panes of a part of a node had, all of them together;
+// FALSE when one of them has none.
+BOOL StoredPartRect(CKtvPBarContainer* pNode, CKtvPDockingControlBar* pBar,
+                    const std::map<CKtvPDockingControlBar*, CRect>& stored, CRect& rectPart)
+{
+    if (pNode != nullptr) {
+        return StoredPartRect(pNode->m_pLeftContainer, pNode->m_pBarLeft, stored, rectPart) &&
+               StoredPartRect(pNode->m_pRightContainer, pNode->m_pBarRight, stored, rectPart);
+    }
+    if (pBar == nullptr || (pBar->GetStyle() & WS_VISIBLE) == 0) {
+        return TRUE;
+    }
+    const auto it = stored.find(pBar);
+    if (it == stored.end()) {
+        return FALSE;
+    }
+    if (rectPart.IsRectEmpty()) {
+        rectPart = it->second;
+    } else {
+        rectPart.UnionRect(rectPart, it->second);
+    }
+    return TRUE;
+}
+
+// Each split of the node and of the nodes below it where the stored
+// rectangles had it, its parts sharing the node's extent now as they shared
+// theirs then: a node first, so the nodes below are laid out in their
+// parent's final room.
+void LayOutAsStored(CKtvPBarContainer* pNode, const std::map<CKtvPDockingControlBar*, CRect>& stored)
+{
+    if (pNode == nullptr) {
+        return;
+    }
+    if (pNode->m_pSlider != nullptr && !pNode->IsLeftPartEmpty(TRUE) && !pNode->IsRightPartEmpty(TRUE)) {
+        CRect rectLeft(0, 0, 0, 0);
+        CRect rectRight(0, 0, 0, 0);
+        if (StoredPartRect(pNode->m_pLeftContainer, pNode->m_pBarLeft, stored, rectLeft) &&
+            StoredPartRect(pNode->m_pRightContainer, pNode->m_pBarRight, stored, rectRight) &&
+            !rectLeft.IsRectEmpty() && !rectRight.IsRectEmpty()) {
+            const BOOL bHorz = pNode->IsSliderHorz();
+            auto extent = [bHorz](const CRect& rect) { return bHorz ? rect.Height() : rect.Width(); };
+            CRect rectAll;
+            rectAll.UnionRect(rectLeft, rectRight);
+            CRect rectNow;
+            pNode->GetWindowRect(rectNow);
+            const int nAll = extent(rectAll);
+            if (nAll > 0) {
+                const int nWanted = (int)((long long)extent(rectLeft) * extent(rectNow) / nAll);
+                const int nOffset = nWanted - pNode->PartExtent(TRUE);
+                if (nOffset != 0) {
+                    pNode->MoveInnerSlider(nOffset);
+                }
+            }
+        }
+    }
+    LayOutAsStored(pNode->m_pLeftContainer, stored);
+    LayOutAsStored(pNode->m_pRightContainer, stored);
+}
+
+}  // namespace
+
+void CKtvPDockingControlBar::LayOutStoredColumn()
+{
+    const CDWordArray& arrColumn = m_recentDockInfo.m_arrStoredColumnIDs;
+    const CDWordArray& arrRects = m_recentDockInfo.m_arrStoredColumnRects;
+    CKtvPSlider* pSlider = GetDefaultSlider();
+    CKtvPBarContainerManager* pManager = pSlider != nullptr ? pSlider->GetContainerManager() : nullptr;
+    if (arrColumn.GetSize() < 2 || arrRects.GetSize() != 4 * arrColumn.GetSize() || pManager == nullptr ||
+        pManager->GetRootContainer() == nullptr) {
+        return;
+    }
+    // The column holds the panes it held, each once, and no other: else it
+    // is laid out as it came.
+    CObList lstInColumn;
+    pSlider->GetControlBars(lstInColumn);
+    std::map<CKtvPDockingControlBar*, CRect> stored;
+    for (POSITION pos = lstInColumn.GetHeadPosition(); pos != nullptr;) {
+        auto* pBar = DYNAMIC_DOWNCAST(CKtvPDockingControlBar, lstInColumn.GetNext(pos));
+        const INT_PTR i = pBar != nullptr ? IndexOf(arrColumn, PlaceID(pBar)) : -1;
+        if (i < 0 || stored.count(pBar) != 0) {
+            return;
+        }
+        stored[pBar] = CRect((int)arrRects[4 * i], (int)arrRects[4 * i + 1], (int)arrRects[4 * i + 2],
+                             (int)arrRects[4 * i + 3]);
+    }
+    if ((INT_PTR)stored.size() != arrColumn.GetSize()) {
+        return;
+    }
+    LayOutAsStored(pManager->GetRootContainer(), stored);
+    AdjustDockingLayout(nullptr);
 }
 
 // A tab that comes back to its tabbed bar takes its old place among the tabs,

@@ -38,6 +38,9 @@ public:
     int m_nBarPercent;
     BOOL m_bWasLeftPart;
     CList<HWND, HWND> m_lstSiblingWnds;
+    // Their window rectangles on the screen as they were before the bar left
+    // them, in the same order; empty when not known.
+    CList<CRect, const CRect&> m_lstSiblingRects;
     CKtvPBarContainer* m_pTabbedBarNode;
     // The bar's place among the tabs of that tabbed bar (-1: not known), so it comes back there.
     int m_nTabIndex;
@@ -74,7 +77,8 @@ public:
     CRect& GetLayoutRect(BOOL bDocked) { return GetRecord(bDocked).m_rectBar; }
     int GetLayoutPercent(BOOL bDocked) const { return GetRecord(bDocked).m_nBarPercent; }
     BOOL WasLeftPart(BOOL bDocked) const { return GetRecord(bDocked).m_bWasLeftPart; }
-    void SetSiblingWnds(const CList<HWND, HWND>& lst, BOOL bDocked);
+    void SetSiblingWnds(const CList<HWND, HWND>& lst, BOOL bDocked,
+                        const CList<CRect, const CRect&>* pRects = nullptr);
     CList<HWND, HWND>& GetSiblingWnds(BOOL bDocked) { return GetRecord(bDocked).m_lstSiblingWnds; }
     CKtvPSlider* GetLastDefaultSlider() const;
     // The float rectangle of a real floating frame (or a stored one); until there is one
@@ -112,6 +116,10 @@ public:
     // stand in for them until the pane leaves a docked place again.
     CDWordArray m_arrStoredColumnIDs;
     CDWordArray m_arrStoredTabIDs;
+    // The rectangles the panes of that column had before the pane left it,
+    // four numbers each (left, top, right, bottom), in the order of the ids;
+    // empty when not known (a layout stored without them).
+    CDWordArray m_arrStoredColumnRects;
 
 private:
     CKtvPRecentDockInfo(const CKtvPRecentDockInfo&) = delete;

@@ -659,6 +659,7 @@ TEST_F(DesktopLayoutKeptTest, AFloatedPaneDocksBackAtItsPlaceInTheColumnItShared
     const std::vector<std::string> groupBetween = {"drag 300 789 600 600 1100 300 1330 600 1330 601 1330 602",
                                                    "drag 20 101 200 300 800 500 1200 600 1330 440 1330 441"};
     const Place places[] = {
+        {"bottom", groupBetween, "1330 790", "1330 793", 1, {}, {}},  // Output, its room given to both above it
         {"above", above, "1330 102", "1330 105", 1, {}, {}, true},
         {"between", between, "1330 392", "1330 395", 1, {}, {}},
         {"group", groupBetween, "1330 444", "1250 446", 1, {}, {}},

@@ -1902,4 +1902,77 @@ TEST_F(DockedPlaceStateTest, AFloatedPaneDocksBackAtItsPlaceInItsColumnOrGroupAf
     NewFrame();
 }
 
+// The column: pane 2, pane 4 split off below it, then pane 3 between them.
+// Pane 4 floated gives its room to both the others; docked back after a
+// restart, every pane of the column has the size it had before, as without
+// the restart. A layout stored before the sizes were kept still docks the
+// pane back at its place.
+TEST_F(DockedPlaceStateTest, APaneFloatedOutOfTheEndOfAColumnGivesTheOthersTheirSizesBackAfterARestart)
+{
+    enum class Restart { None, Stored, StoredWithoutSizes };
+    for (const DWORD dwSide : kSides) {
+        for (const Restart restart : {Restart::None, Restart::Stored, Restart::StoredWithoutSizes}) {
+            // A pane's extent along the column.
+            auto extent = [this, dwSide](UINT nID) {
+                const CRect rect = ClientRectOf(m_panes[nID]);
+                return (int)(Sideways(dwSide) ? rect.Height() : rect.Width());
+            };
+            auto sizes = [&extent]() {
+                std::string text;
+                for (UINT nID : {2u, 3u, 4u})
+                    text += std::to_string(nID) + ": " + std::to_string(extent(nID)) + "; ";
+                return text;
+            };
+            SCOPED_TRACE("side " + std::to_string(dwSide) + ", restart " + std::to_string((int)restart));
+            const Case c{dwSide, false, 4, true};
+            const DWORD dwAfter = Sideways(dwSide) ? CBRS_ALIGN_BOTTOM : CBRS_ALIGN_RIGHT;
+            NewFrame();
+            ProgramsPanes(c);
+            m_panes[4]->UndockControlBar(FALSE);
+            ASSERT_TRUE(m_panes[4]->DockNextToBar(m_panes[2], dwAfter, nullptr));
+            Pump();
+            m_panes[3]->UndockControlBar(FALSE);
+            ASSERT_TRUE(m_panes[3]->DockNextToBar(m_panes[2], dwAfter, nullptr));
+            frame->RecalcLayout();
+            Pump();
+            const std::string before = Arrangement(c);
+            const std::string sizesBefore = sizes();
+            const int nTwoBefore = extent(2);
+            DoubleClickAt(CaptionPoint(m_panes[4]));
+            ASSERT_TRUE(m_panes[4]->IsFloating());
+            frame->RecalcLayout();
+            Pump();
+            ASSERT_GT(extent(2), nTwoBefore) << "pane 2 took some of the room";
+            if (restart != Restart::None) {
+                ASSERT_TRUE(manager->SaveState("EndOfColumn", kFrameID));
+                if (restart == Restart::StoredWithoutSizes) {
+                    CKtvPRegistryFactory factory;
+                    CKtvPRegistry& reg = factory.Create(FALSE, FALSE);
+                    CString strKey;
+                    strKey.Format("%sKtvPControlBar-%d",
+                                  (LPCTSTR)KtvGetRegPath(CKtvPControlBar::m_szSection, "EndOfColumn"), 4);
+                    ASSERT_TRUE(reg.Open(strKey));
+                    ASSERT_TRUE(reg.DeleteValue("RecentDockColumnRects"));
+                }
+                NewFrame();
+                ProgramsPanes(c);
+                ASSERT_TRUE(manager->LoadState("EndOfColumn", kFrameID));
+                manager->SetDockState();
+                frame->SetFocus();
+                Pump();
+                ASSERT_TRUE(m_panes[4]->IsFloating()) << "after the restart";
+            }
+            DoubleClickAt(FrameCaptionPoint(m_panes[4]->GetParentMiniFrame()));
+            ASSERT_FALSE(m_panes[4]->IsFloating());
+            frame->RecalcLayout();
+            Pump();
+            EXPECT_EQ(before, Arrangement(c));
+            if (restart != Restart::StoredWithoutSizes) {
+                EXPECT_EQ(sizesBefore, sizes());
+            }
+        }
+    }
+    NewFrame();
+}
+
 }  // namespace
