@@ -742,7 +742,16 @@ BOOL CKtvPBarContainerManager::RemoveControlBarFromContainer(CKtvPBaseControlBar
     if (m_pRootContainer == nullptr) {
         return FALSE;
     }
+    // The rectangles of the bars before the room of the one leaving is shared
+    // out: its way back lays them out so again.
+    m_lstRectsBeforeRemoval.RemoveAll();
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != nullptr;) {
+        CRect rect;
+        static_cast<CWnd*>(m_lstControlBars.GetNext(pos))->GetWindowRect(rect);
+        m_lstRectsBeforeRemoval.AddTail(rect);
+    }
     m_pRootContainer->RemoveControlBar(pBar);
+    m_lstRectsBeforeRemoval.RemoveAll();
     return TRUE;
 }
 
@@ -759,7 +768,7 @@ void CKtvPBarContainerManager::ForgetBar(CKtvPBaseControlBar* pBar)
             lstSiblings.AddTail(static_cast<CWnd*>(m_lstControlBars.GetNext(pos))->GetSafeHwnd());
         }
         const BOOL bDocked = m_pDockSite == nullptr || !m_pDockSite->IsKindOf(RUNTIME_CLASS(CKtvPMiniFrameWnd));
-        pDockingBar->GetRecentDockInfo().SetSiblingWnds(lstSiblings, bDocked);
+        pDockingBar->GetRecentDockInfo().SetSiblingWnds(lstSiblings, bDocked, &m_lstRectsBeforeRemoval);
     }
     m_lstControlBars.RemoveAt(posBar);
 }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/mfc/CList.h"
 #include "platform/mfc/CObList.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CRect.h"
@@ -103,6 +104,9 @@ protected:
     static BOOL IsTablessTabbedBar(const CKtvPBaseControlBar* pBar);
 
     CObList m_lstControlBars;
+    // While a bar leaves the tree: the window rectangles of the bars of the
+    // list as they were before, in its order.
+    CList<CRect, const CRect&> m_lstRectsBeforeRemoval;
     CObList m_lstSliders;
     CKtvPBarContainer* m_pRootContainer;
     CRuntimeClass* m_pContainerRTC;

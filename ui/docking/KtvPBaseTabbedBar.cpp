@@ -492,6 +492,13 @@ BOOL CKtvPBaseTabbedBar::ShowRemainingTabs()
 BOOL CKtvPBaseTabbedBar::Dock(CKtvPBaseControlBar* pDockBar, LPCRECT lpRect, int dockMethod)
 {
     const BOOL bFloating = GetParentMiniFrame(TRUE) != nullptr;
+    // A group a stored layout left floating goes back whole to the place that
+    // layout names: what its tabs recall of their places goes back to the
+    // panes' first places at the start, before the layout was read.
+    if (dockMethod == KTVP_DM_DBL_CLICK && bFloating &&
+        (m_recentDockInfo.m_arrStoredColumnIDs.GetSize() > 0 || m_recentDockInfo.m_arrStoredTabIDs.GetSize() > 0)) {
+        return CKtvPDockingControlBar::Dock(pDockBar, lpRect, KTVP_DM_DBL_CLICK);
+    }
     BOOL bTabsKnowTheirPlace = m_pTabWnd != nullptr;
     if (bFloating && m_pTabWnd != nullptr) {
         for (int i = 0; i < m_pTabWnd->GetTabsNum(); i++) {

@@ -414,6 +414,22 @@ BOOL CKtvPControlBar::LoadState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
         reg.Read("RecentDockSite", rectSite);
         m_recentDockInfo.m_dockedLayout.m_sizeSite = CSize(-1, -1);
         m_recentDockInfo.m_sizeStoredSite = rectSite.Size();
+        m_recentDockInfo.m_arrStoredColumnIDs.RemoveAll();
+        m_recentDockInfo.m_arrStoredTabIDs.RemoveAll();
+        // Unreadable, the pane docks back as it does without them.
+        if (!reg.Read("RecentDockColumn", m_recentDockInfo.m_arrStoredColumnIDs)) {
+            m_recentDockInfo.m_arrStoredColumnIDs.RemoveAll();
+        }
+        if (!reg.Read("RecentDockTabs", m_recentDockInfo.m_arrStoredTabIDs)) {
+            m_recentDockInfo.m_arrStoredTabIDs.RemoveAll();
+        }
+        // Missing (a layout stored before they were kept) or not one
+        // rectangle for each pane, the column is laid out as it comes.
+        m_recentDockInfo.m_arrStoredColumnRects.RemoveAll();
+        if (!reg.Read("RecentDockColumnRects", m_recentDockInfo.m_arrStoredColumnRects) ||
+            m_recentDockInfo.m_arrStoredColumnRects.GetSize() != 4 * m_recentDockInfo.m_arrStoredColumnIDs.GetSize()) {
+            m_recentDockInfo.m_arrStoredColumnRects.RemoveAll();
+        }
     }
     reg.Read("RecentFrameAlignment", m_recentDockInfo.m_dwLastAlignment);
     reg.Read("RecentRowIndex", m_recentDockInfo.m_nLastRowIndex);
@@ -472,6 +488,17 @@ BOOL CKtvPControlBar::SaveState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
         bOk = reg.Write("RectRecentDocked", m_recentDockInfo.m_dockedLayout.m_rectBar) && bOk;
         if (bDockingPane) {
             bOk = reg.Write("RecentDockSite", rectSite) && bOk;
+            // A floating pane's docked place among other panes: the handles
+            // and nodes that hold it now do not outlive the program.
+            CDWordArray arrColumn;
+            CDWordArray arrTabs;
+            CDWordArray arrColumnRects;
+            if (IsFloating()) {
+                static_cast<CKtvPDockingControlBar*>(this)->GetDockedPlaceIDs(arrColumn, arrTabs, arrColumnRects);
+            }
+            bOk = reg.Write("RecentDockColumn", arrColumn) && bOk;
+            bOk = reg.Write("RecentDockTabs", arrTabs) && bOk;
+            bOk = reg.Write("RecentDockColumnRects", arrColumnRects) && bOk;
         }
         bOk = reg.Write("RecentFrameAlignment", m_recentDockInfo.m_dwLastAlignment) && bOk;
         bOk = reg.Write("RecentRowIndex", m_recentDockInfo.m_nLastRowIndex) && bOk;

@@ -854,7 +854,26 @@ BOOL CKtvPDockManager::LoadState(LPCTSTR lpszProfileName, UINT uiID)
         }
     }
     const std::unique_ptr<BYTE[]> data(pData);
-    return LoadLayoutBytes(data.get(), nBytes);
+    if (!LoadLayoutBytes(data.get(), nBytes)) {
+        return FALSE;
+    }
+    // A group the layout left floating is made anew by it, after the bars above
+    // read their state: it reads its own (its place among the docked panes) now.
+    for (POSITION pos = m_lstPendingMiniFrames.GetHeadPosition(); pos != nullptr;) {
+        auto* pFrame = dynamic_cast<CKtvPMultiMiniFrameWnd*>(m_lstPendingMiniFrames.GetNext(pos));
+        if (pFrame == nullptr) {
+            continue;
+        }
+        CObList lstBars;
+        pFrame->GetContainerManager().AddControlBarsToList(&lstBars, nullptr);
+        for (POSITION posBar = lstBars.GetHeadPosition(); posBar != nullptr;) {
+            auto* pGroup = dynamic_cast<CKtvPBaseTabbedBar*>(lstBars.GetNext(posBar));
+            if (pGroup != nullptr && !HasOwnID(pGroup)) {
+                pGroup->LoadState(lpszProfileName, -1, (UINT)-1);
+            }
+        }
+    }
+    return TRUE;
 }
 
 // Reads a stored layout into the pending lists. Whatever goes wrong, the windows

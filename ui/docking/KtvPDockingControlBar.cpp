@@ -1,6 +1,7 @@
 #include "ui/docking/KtvPDockingControlBar.h"
 
 #include <algorithm>
+#include <map>
 
 #include "platform/comctl/commctrl.h"
 #include "platform/mfc/CArchive.h"
@@ -14,6 +15,7 @@
 #include "ui/docking/KtvPAutoHideDockBar.h"
 #include "ui/docking/KtvPAutoHideToolBar.h"
 #include "ui/docking/KtvPBarContainer.h"
+#include "ui/docking/KtvPBarContainerManager.h"
 #include "ui/docking/KtvPBaseTabbedBar.h"
 #include "ui/docking/KtvPCaptionButton.h"
 #include "ui/docking/KtvPDockManager.h"
@@ -1121,6 +1123,12 @@ BOOL CKtvPDockingControlBar::DockToRecentPlace(LPCRECT lpRect, int dockMethod)
     ShowWindow(SW_HIDE);
     ChangeParent(GetDockSiteFrameWnd(), dockMethod);
     SetBarAlignment(m_recentDockInfo.m_dwLastAlignment);
+    // A place a stored layout named goes before the handles the pane got on
+    // its way to that layout's floating frame.
+    if ((m_recentDockInfo.m_arrStoredColumnIDs.GetSize() > 0 || m_recentDockInfo.m_arrStoredTabIDs.GetSize() > 0) &&
+        DockToStoredPlace()) {
+        return TRUE;
+    }
     CKtvPSlider* pSlider = m_recentDockInfo.GetLastDefaultSlider();
     if (pSlider != nullptr && pSlider->GetSafeHwnd() != nullptr) {
         SetDefaultSlider(pSlider->GetSafeHwnd());
@@ -1209,6 +1217,316 @@ BOOL CKtvPDockingControlBar::WasDockedAtOuterEdge(const CRect& rectDocked) const
     default:
         return FALSE;
     }
+}
+
+namespace {
+
+// The id a stored layout names a docked pane or group by: a group without an
+// id of its own goes by its first tab.
+DWORD PlaceID(CWnd* pWnd)
+{
+    if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr) {
+        return 0;
+    }
+    if (auto* pTabbed = DYNAMIC_DOWNCAST(CKtvPBaseTabbedBar, pWnd); pTabbed != nullptr && pTabbed->GetDlgCtrlID() == -1) {
+        return pTabbed->GetTabsNum() > 0 ? PlaceID(pTabbed->FindBarByTabNumber(0, TRUE)) : 0;
+    }
+    const int nID = pWnd->GetDlgCtrlID();
+    return nID > 0 ? (DWORD)nID : 0;
+}
+
+INT_PTR IndexOf(const CDWordArray& arr, DWORD dwID)
+{
+    for (INT_PTR i = 0; i < arr.GetSize(); i++) {
+        if (arr[i] == dwID) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+void CKtvPDockingControlBar::GetDockedPlaceIDs(CDWordArray& arrColumn, CDWordArray& arrTabs,
+                                               CDWordArray& arrColumnRects) const
+{
+    arrColumn.RemoveAll();
+    arrTabs.RemoveAll();
+    arrColumnRects.RemoveAll();
+    const DWORD dwOwnID = PlaceID(const_cast<CKtvPDockingControlBar*>(this));
+    if (dwOwnID == 0) {
+        return;
+    }
+    // What a stored layout named stays until the pane leaves a docked place again.
+    if (m_recentDockInfo.m_arrStoredColumnIDs.GetSize() > 0 || m_recentDockInfo.m_arrStoredTabIDs.GetSize() > 0) {
+        arrColumn.Append(m_recentDockInfo.m_arrStoredColumnIDs);
+        arrTabs.Append(m_recentDockInfo.m_arrStoredTabIDs);
+        arrColumnRects.Append(m_recentDockInfo.m_arrStoredColumnRects);
+        return;
+    }
+    const CKtvPRecentLayoutRecord& record = m_recentDockInfo.GetRecord(TRUE);
+    if (auto* pGroup = DYNAMIC_DOWNCAST(CKtvPBaseTabbedBar, record.GetTabbedBar())) {
+        for (int i = 0; i < pGroup->GetTabsNum(); i++) {
+            CWnd* pTab = pGroup->FindBarByTabNumber(i, TRUE);
+            if (pTab != this) {
+                if (const DWORD dwID = PlaceID(pTab)) {
+                    arrTabs.Add(dwID);
+                }
+            }
+        }
+        if (arrTabs.GetSize() > 0) {
+            const INT_PTR nAt = std::clamp<INT_PTR>(record.m_nTabIndex, 0, arrTabs.GetSize());
+            arrTabs.InsertAt(nAt, dwOwnID);
+            return;
+        }
+    }
+    CKtvPSlider* pSlider = m_recentDockInfo.GetLastDefaultSlider();
+    if (pSlider == nullptr) {
+        return;
+    }
+    CObList lstInColumn;
+    pSlider->GetControlBars(lstInColumn);
+    BOOL bOwnFound = FALSE;
+    // The rectangles go along when there is one for each pane.
+    const BOOL bRects = record.m_lstSiblingRects.GetCount() == record.m_lstSiblingWnds.GetCount();
+    POSITION posRect = bRects ? record.m_lstSiblingRects.GetHeadPosition() : nullptr;
+    auto addRect = [&arrColumnRects](const CRect& rect) {
+        for (const LONG n : {rect.left, rect.top, rect.right, rect.bottom}) {
+            arrColumnRects.Add((DWORD)n);
+        }
+    };
+    for (POSITION pos = record.m_lstSiblingWnds.GetHeadPosition(); pos != nullptr;) {
+        const HWND hWnd = record.m_lstSiblingWnds.GetNext(pos);
+        const CRect rect = posRect != nullptr ? record.m_lstSiblingRects.GetNext(posRect) : CRect(0, 0, 0, 0);
+        if (hWnd == GetSafeHwnd()) {
+            arrColumn.Add(dwOwnID);
+            addRect(rect);
+            bOwnFound = TRUE;
+            continue;
+        }
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (pWnd != nullptr && lstInColumn.Find(pWnd) != nullptr) {
+            if (const DWORD dwID = PlaceID(pWnd)) {
+                arrColumn.Add(dwID);
+                addRect(rect);
+            }
+        }
+    }
+    // A column of its own it gets back without them.
+    if (!bOwnFound || arrColumn.GetSize() < 2) {
+        arrColumn.RemoveAll();
+    }
+    if (!bRects || arrColumnRects.GetSize() != 4 * arrColumn.GetSize()) {
+        arrColumnRects.RemoveAll();
+    }
+}
+
+BOOL CKtvPDockingControlBar::DockToStoredPlace()
+{
+    CKtvPDockManager* pDockManager = GetDockManager();
+    const DWORD dwOwnID = PlaceID(this);
+    if (pDockManager == nullptr || dwOwnID == 0) {
+        return FALSE;
+    }
+    // The pane or group docked now under that id, or none.
+    auto docked = [&](DWORD dwID) -> CKtvPDockingControlBar* {
+        if (dwID == dwOwnID) {
+            return nullptr;
+        }
+        auto* pBar = DYNAMIC_DOWNCAST(CKtvPDockingControlBar, pDockManager->FindBarByID(dwID, TRUE));
+        if (pBar == nullptr || pBar == this) {
+            return nullptr;
+        }
+        if (CKtvPBaseTabbedBar* pTabbed = pBar->GetParentTabbedBar()) {
+            pBar = pTabbed;
+        }
+        const BOOL bDocked = pBar->GetDefaultSlider() != nullptr && pBar->GetParentMiniFrame(TRUE) == nullptr &&
+                             !pBar->IsAutoHideMode() && (pBar->GetStyle() & WS_VISIBLE) != 0;
+        return bDocked ? pBar : nullptr;
+    };
+
+    const CDWordArray& arrTabs = m_recentDockInfo.m_arrStoredTabIDs;
+    const INT_PTR nOwnTab = IndexOf(arrTabs, dwOwnID);
+    for (INT_PTR i = 0; nOwnTab >= 0 && i < arrTabs.GetSize(); i++) {
+        CKtvPDockingControlBar* pBar = arrTabs[i] == dwOwnID ? nullptr : DYNAMIC_DOWNCAST(CKtvPDockingControlBar,
+                                                                           pDockManager->FindBarByID(arrTabs[i], TRUE));
+        CKtvPBaseTabbedBar* pGroup = pBar != nullptr ? pBar->GetParentTabbedBar() : nullptr;
+        if (pGroup == nullptr || docked(arrTabs[i]) != pGroup) {
+            continue;
+        }
+        m_hDefaultSlider = nullptr;
+        ShowWindow(SW_SHOW);
+        if (AttachToTabbedBar(pGroup, KTVP_DM_DBL_CLICK, TRUE) == nullptr) {
+            return FALSE;
+        }
+        ReturnToRecentTab((int)nOwnTab);
+        AdjustDockingLayout(nullptr);
+        return TRUE;
+    }
+
+    const CDWordArray& arrColumn = m_recentDockInfo.m_arrStoredColumnIDs;
+    const INT_PTR nOwn = IndexOf(arrColumn, dwOwnID);
+    if (nOwn < 0) {
+        return FALSE;
+    }
+    // Its neighbours there: the nearest pane after it, which takes it before
+    // itself, and the nearest before it, which takes it after itself (along
+    // the column above or below, along a row at the top or bottom left or
+    // right). The room it left went to the one it was split from, which
+    // covers its old place now: that one gives the room back.
+    CKtvPDockingControlBar* pAfter = nullptr;
+    CKtvPDockingControlBar* pBeforeIt = nullptr;
+    for (INT_PTR i = nOwn + 1; pAfter == nullptr && i < arrColumn.GetSize(); i++) {
+        pAfter = docked(arrColumn[i]);
+    }
+    for (INT_PTR i = nOwn - 1; pBeforeIt == nullptr && i >= 0; i--) {
+        pBeforeIt = docked(arrColumn[i]);
+    }
+    const CRect rectRecent = RecentDockedRectInSite();
+    CFrameWnd* pDockSite = GetDockSiteFrameWnd();
+    auto covered = [&](CKtvPDockingControlBar* pBar) -> long long {
+        if (pBar == nullptr || pDockSite == nullptr) {
+            return -1;
+        }
+        CRect rectBar;
+        pBar->GetWindowRect(rectBar);
+        pDockSite->ScreenToClient(rectBar);
+        CRect rectCommon;
+        if (!rectCommon.IntersectRect(rectBar, rectRecent)) {
+            return 0;
+        }
+        return (long long)rectCommon.Width() * rectCommon.Height();
+    };
+    const BOOL bBefore = pAfter != nullptr && covered(pAfter) >= covered(pBeforeIt);
+    CKtvPDockingControlBar* pTarget = bBefore ? pAfter : pBeforeIt;
+    if (pTarget == nullptr) {
+        return FALSE;
+    }
+    const BOOL bColumn = (pTarget->GetDefaultSlider()->GetCurrentAlignment() & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0;
+    const DWORD dwSide = bColumn ? (bBefore ? CBRS_ALIGN_TOP : CBRS_ALIGN_BOTTOM)
+                                 : (bBefore ? CBRS_ALIGN_LEFT : CBRS_ALIGN_RIGHT);
+    // Back at the size it had there, not at the floating frame's inner size.
+    if (!rectRecent.IsRectEmpty()) {
+        CWnd::SetWindowPos(nullptr, 0, 0, rectRecent.Width(), rectRecent.Height(),
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (!DockNextToBar(pTarget, dwSide, nullptr)) {
+        return FALSE;
+    }
+    // The pane beside it, which took its room, gives it back: the split between
+    // them comes back where it was, not in the middle of that pane.
+    CKtvPSlider* pSlider = GetDefaultSlider();
+    if (!rectRecent.IsRectEmpty() && pSlider != nullptr && pDockSite != nullptr) {
+        BOOL bLeft = FALSE;
+        CKtvPBarContainer* pNode = pSlider->FindContainer(this, bLeft);
+        CRect rectNow;
+        GetWindowRect(rectNow);
+        const int nNow = bColumn ? rectNow.Height() : rectNow.Width();
+        const int nWanted = bColumn ? rectRecent.Height() : rectRecent.Width();
+        if (pNode != nullptr && pNode->m_pSlider != nullptr && nNow != nWanted) {
+            pNode->MoveInnerSlider(bLeft ? nWanted - nNow : nNow - nWanted);
+            AdjustDockingLayout(nullptr);
+        }
+    }
+    LayOutStoredColumn();
+    // It was hidden on its way here and shown again without a redraw: all of
+    // it is drawn anew at its place, its contents at their new size.
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    return TRUE;
+}
+
+namespace {
+
+// The rectangle the panes of a part of a node had, all of them together;
+// FALSE when one of them has none.
+BOOL StoredPartRect(CKtvPBarContainer* pNode, CKtvPDockingControlBar* pBar,
+                    const std::map<CKtvPDockingControlBar*, CRect>& stored, CRect& rectPart)
+{
+    if (pNode != nullptr) {
+        return StoredPartRect(pNode->m_pLeftContainer, pNode->m_pBarLeft, stored, rectPart) &&
+               StoredPartRect(pNode->m_pRightContainer, pNode->m_pBarRight, stored, rectPart);
+    }
+    if (pBar == nullptr || (pBar->GetStyle() & WS_VISIBLE) == 0) {
+        return TRUE;
+    }
+    const auto it = stored.find(pBar);
+    if (it == stored.end()) {
+        return FALSE;
+    }
+    if (rectPart.IsRectEmpty()) {
+        rectPart = it->second;
+    } else {
+        rectPart.UnionRect(rectPart, it->second);
+    }
+    return TRUE;
+}
+
+// Each split of the node and of the nodes below it where the stored
+// rectangles had it, its parts sharing the node's extent now as they shared
+// theirs then: a node first, so the nodes below are laid out in their
+// parent's final room.
+void LayOutAsStored(CKtvPBarContainer* pNode, const std::map<CKtvPDockingControlBar*, CRect>& stored)
+{
+    if (pNode == nullptr) {
+        return;
+    }
+    if (pNode->m_pSlider != nullptr && !pNode->IsLeftPartEmpty(TRUE) && !pNode->IsRightPartEmpty(TRUE)) {
+        CRect rectLeft(0, 0, 0, 0);
+        CRect rectRight(0, 0, 0, 0);
+        if (StoredPartRect(pNode->m_pLeftContainer, pNode->m_pBarLeft, stored, rectLeft) &&
+            StoredPartRect(pNode->m_pRightContainer, pNode->m_pBarRight, stored, rectRight) &&
+            !rectLeft.IsRectEmpty() && !rectRight.IsRectEmpty()) {
+            const BOOL bHorz = pNode->IsSliderHorz();
+            auto extent = [bHorz](const CRect& rect) { return bHorz ? rect.Height() : rect.Width(); };
+            CRect rectAll;
+            rectAll.UnionRect(rectLeft, rectRight);
+            CRect rectNow;
+            pNode->GetWindowRect(rectNow);
+            const int nAll = extent(rectAll);
+            if (nAll > 0) {
+                const int nWanted = (int)((long long)extent(rectLeft) * extent(rectNow) / nAll);
+                const int nOffset = nWanted - pNode->PartExtent(TRUE);
+                if (nOffset != 0) {
+                    pNode->MoveInnerSlider(nOffset);
+                }
+            }
+        }
+    }
+    LayOutAsStored(pNode->m_pLeftContainer, stored);
+    LayOutAsStored(pNode->m_pRightContainer, stored);
+}
+
+}  // namespace
+
+void CKtvPDockingControlBar::LayOutStoredColumn()
+{
+    const CDWordArray& arrColumn = m_recentDockInfo.m_arrStoredColumnIDs;
+    const CDWordArray& arrRects = m_recentDockInfo.m_arrStoredColumnRects;
+    CKtvPSlider* pSlider = GetDefaultSlider();
+    CKtvPBarContainerManager* pManager = pSlider != nullptr ? pSlider->GetContainerManager() : nullptr;
+    if (arrColumn.GetSize() < 2 || arrRects.GetSize() != 4 * arrColumn.GetSize() || pManager == nullptr ||
+        pManager->GetRootContainer() == nullptr) {
+        return;
+    }
+    // The column holds the panes it held, each once, and no other: else it
+    // is laid out as it came.
+    CObList lstInColumn;
+    pSlider->GetControlBars(lstInColumn);
+    std::map<CKtvPDockingControlBar*, CRect> stored;
+    for (POSITION pos = lstInColumn.GetHeadPosition(); pos != nullptr;) {
+        auto* pBar = DYNAMIC_DOWNCAST(CKtvPDockingControlBar, lstInColumn.GetNext(pos));
+        const INT_PTR i = pBar != nullptr ? IndexOf(arrColumn, PlaceID(pBar)) : -1;
+        if (i < 0 || stored.count(pBar) != 0) {
+            return;
+        }
+        stored[pBar] = CRect((int)arrRects[4 * i], (int)arrRects[4 * i + 1], (int)arrRects[4 * i + 2],
+                             (int)arrRects[4 * i + 3]);
+    }
+    if ((INT_PTR)stored.size() != arrColumn.GetSize()) {
+        return;
+    }
+    LayOutAsStored(pManager->GetRootContainer(), stored);
+    AdjustDockingLayout(nullptr);
 }
 
 // A tab that comes back to its tabbed bar takes its old place among the tabs,

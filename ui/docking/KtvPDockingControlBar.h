@@ -198,6 +198,12 @@ protected:
     BOOL IsPinApplicable() const;
     void OnPinButton();
     BOOL DockToRecentPlace(LPCRECT lpRect, int dockMethod);
+    // Back among the tabs or in the column a stored layout named; FALSE when
+    // none of the panes named there is docked now.
+    BOOL DockToStoredPlace();
+    // The panes of the column it docked back in at the sizes they had before
+    // it left, when the column holds the panes it held then.
+    void LayOutStoredColumn();
     void ActivateOwnTab();
     void TakeFloatingFrameSize();
     void KillAutoHideTimers();
@@ -225,6 +231,13 @@ public:
     // A tab that comes back to its tabbed bar takes that place among the
     // tabs, not the end of the row.
     void ReturnToRecentTab(int nTabIndex);
+    // The ids of the panes of the column the pane was last docked in, its own
+    // among them, and of the tabs of the group it was last a tab of, as a
+    // stored layout keeps them for a pane that floats; empty when not known.
+    // arrColumnRects: the rectangles those panes of the column had before the
+    // pane left it, four numbers each, in the order of the ids; empty when
+    // not known.
+    void GetDockedPlaceIDs(CDWordArray& arrColumn, CDWordArray& arrTabs, CDWordArray& arrColumnRects) const;
 
 protected:
     BOOL m_bEnableAutoHideAll;

@@ -97,6 +97,10 @@ void CKtvPRecentLayoutRecord::Assign(const CKtvPRecentLayoutRecord& src)
     for (POSITION pos = src.m_lstSiblingWnds.GetHeadPosition(); pos != nullptr;) {
         m_lstSiblingWnds.AddTail(src.m_lstSiblingWnds.GetNext(pos));
     }
+    m_lstSiblingRects.RemoveAll();
+    for (POSITION pos = src.m_lstSiblingRects.GetHeadPosition(); pos != nullptr;) {
+        m_lstSiblingRects.AddTail(src.m_lstSiblingRects.GetNext(pos));
+    }
 }
 
 CKtvPRecentDockInfo::CKtvPRecentDockInfo(CKtvPControlBar* pOwnerBar)
@@ -157,6 +161,13 @@ void CKtvPRecentDockInfo::StoreLayoutPlace(CKtvPBarContainer* pNode, CKtvPDockin
         }
         m_hLastDefaultSlider = pSlider->GetSafeHwnd();
         m_dwLastAlignment = pSlider->GetCurrentAlignment();
+        // A place left for real, not on the way to a stored layout's frames,
+        // replaces the one the stored layout named.
+        if (!g_bKtvRestoringDockState) {
+            m_arrStoredColumnIDs.RemoveAll();
+            m_arrStoredTabIDs.RemoveAll();
+            m_arrStoredColumnRects.RemoveAll();
+        }
     } else {
         m_hLastMiniFrame = nullptr;
         m_floatingLayout.Store(nullptr, pOwner, nullptr);
@@ -215,12 +226,20 @@ CRect CKtvPRecentDockInfo::GetDragFloatRect() const
     return m_rectLastFloat.IsRectEmpty() ? GetFloatRect() : m_rectLastFloat;
 }
 
-void CKtvPRecentDockInfo::SetSiblingWnds(const CList<HWND, HWND>& lst, BOOL bDocked)
+void CKtvPRecentDockInfo::SetSiblingWnds(const CList<HWND, HWND>& lst, BOOL bDocked,
+                                         const CList<CRect, const CRect&>* pRects)
 {
     CList<HWND, HWND>& own = GetSiblingWnds(bDocked);
     own.RemoveAll();
     for (POSITION pos = lst.GetHeadPosition(); pos != nullptr;) {
         own.AddTail(lst.GetNext(pos));
+    }
+    CList<CRect, const CRect&>& rects = GetRecord(bDocked).m_lstSiblingRects;
+    rects.RemoveAll();
+    if (pRects != nullptr && pRects->GetCount() == lst.GetCount()) {
+        for (POSITION pos = pRects->GetHeadPosition(); pos != nullptr;) {
+            rects.AddTail(pRects->GetNext(pos));
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // held the bar, so the node survives while the bar may still return to it.
 #pragma once
 
+#include "platform/mfc/CByteArray.h"
 #include "platform/mfc/CList.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CRect.h"
@@ -37,6 +38,9 @@ public:
     int m_nBarPercent;
     BOOL m_bWasLeftPart;
     CList<HWND, HWND> m_lstSiblingWnds;
+    // Their window rectangles on the screen as they were before the bar left
+    // them, in the same order; empty when not known.
+    CList<CRect, const CRect&> m_lstSiblingRects;
     CKtvPBarContainer* m_pTabbedBarNode;
     // The bar's place among the tabs of that tabbed bar (-1: not known), so it comes back there.
     int m_nTabIndex;
@@ -73,7 +77,8 @@ public:
     CRect& GetLayoutRect(BOOL bDocked) { return GetRecord(bDocked).m_rectBar; }
     int GetLayoutPercent(BOOL bDocked) const { return GetRecord(bDocked).m_nBarPercent; }
     BOOL WasLeftPart(BOOL bDocked) const { return GetRecord(bDocked).m_bWasLeftPart; }
-    void SetSiblingWnds(const CList<HWND, HWND>& lst, BOOL bDocked);
+    void SetSiblingWnds(const CList<HWND, HWND>& lst, BOOL bDocked,
+                        const CList<CRect, const CRect&>* pRects = nullptr);
     CList<HWND, HWND>& GetSiblingWnds(BOOL bDocked) { return GetRecord(bDocked).m_lstSiblingWnds; }
     CKtvPSlider* GetLastDefaultSlider() const;
     // The float rectangle of a real floating frame (or a stored one); until there is one
@@ -104,6 +109,17 @@ public:
     // The dock site's client size the stored layout's docked place of a
     // floating bar was left in; (0, 0) not known.
     CSize m_sizeStoredSite;
+    // For a pane a stored layout left floating: the ids of the panes of the
+    // column it was docked in, in order, its own among them, and of the tabs
+    // of the group it was a tab of; empty when not known. The handles and
+    // nodes of the records above do not live past the program's end; these
+    // stand in for them until the pane leaves a docked place again.
+    CDWordArray m_arrStoredColumnIDs;
+    CDWordArray m_arrStoredTabIDs;
+    // The rectangles the panes of that column had before the pane left it,
+    // four numbers each (left, top, right, bottom), in the order of the ids;
+    // empty when not known (a layout stored without them).
+    CDWordArray m_arrStoredColumnRects;
 
 private:
     CKtvPRecentDockInfo(const CKtvPRecentDockInfo&) = delete;

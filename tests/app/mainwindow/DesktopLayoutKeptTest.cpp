@@ -631,6 +631,110 @@ TEST_F(DesktopLayoutKeptTest, AFloatedColumnDocksBackOutsideSnippetsAfterARestar
     }
 }
 
+// In the right column beside Snippets, the Object group and Output: one of
+// them floated by a double click on its caption (a tab of the group by its
+// tab), the program ended so and started once or twice: a double click on
+// the floating caption docks it back at its place in the column, or among
+// the group's tabs at its tab's place, the other panes and the documents as
+// they were. A group docked at the screen's left edge, and a pane was drawn
+// blank, its contents at their floating size. With the group closed
+// meanwhile, Output docks back below Snippets, in view.
+TEST_F(DesktopLayoutKeptTest, AFloatedPaneDocksBackAtItsPlaceInTheColumnItSharedAfterARestart)
+{
+    ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
+    struct Place {
+        const char* name;
+        std::vector<std::string> arrange;
+        const char* caption;   // what floats: its caption docked there, or its tab
+        const char* floating;  // its floating frame's caption, where it floats from there
+        int restarts;
+        std::vector<std::string> meanwhile;  // after the last start, before the double click
+        std::vector<std::string> then;       // after it
+        bool bOutputTop = false;             // Output the column's first pane
+    };
+    const char* const objectBelow = "drag 20 101 200 300 800 500 1200 600 1330 600 1330 601";
+    const std::vector<std::string> above = {objectBelow, "drag 300 789 600 600 1100 300 1330 150 1330 104 1330 105"};
+    const std::vector<std::string> between = {objectBelow, "drag 300 789 600 600 1100 300 1330 400 1330 440 1330 441"};
+    // Output below Snippets, then the group between them.
+    const std::vector<std::string> groupBetween = {"drag 300 789 600 600 1100 300 1330 600 1330 601 1330 602",
+                                                   "drag 20 101 200 300 800 500 1200 600 1330 440 1330 441"};
+    const Place places[] = {
+        {"bottom", groupBetween, "1330 790", "1330 793", 1, {}, {}},  // Output, its room given to both above it
+        {"above", above, "1330 102", "1330 105", 1, {}, {}, true},
+        {"between", between, "1330 392", "1330 395", 1, {}, {}},
+        {"group", groupBetween, "1330 444", "1250 446", 1, {}, {}},
+        {"tab", between, "1370 867", "1250 521", 1, {}, {"click 1327 867"}},  // then the Object tab in front
+        {"twice", between, "1330 392", "1330 395", 2, {}, {}},
+        {"alone", between, "1330 392", "1330 395", 1,
+         {"key alt+v", "see window: ", "key j", "none pane: Object", "key alt+v", "see window: ", "key d",
+          "none pane: Depot"}, {}},  // the group closed
+    };
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookVS", "APPLookOff2003"})
+        for (const Place& each : places) {
+            const std::string name = std::string(look ? look : "classic") + "-" + each.name;
+            SCOPED_TRACE(name);
+            HomeInLook(look);
+            if (HasFatalFailure())
+                return;
+            const DesktopRun arranged = Run(Steps({look ? kLogOnAgain : kLogOn, each.arrange, {
+                "click 640 300",
+                "shot docked.xwd",
+                "save docked.txt",
+                std::string("dblclick ") + each.caption,  // it floats where it was
+                "click 640 300",
+                "shot floated.xwd",
+                "save floated.txt",
+                "key alt+f",
+                "key x",
+                "end",
+            }}));
+            ASSERT_EQ("0\n", arranged.exit) << Report(arranged);
+            EXPECT_NE(Describe(PanesIn(folder / "docked.txt")), Describe(PanesIn(folder / "floated.txt")))
+                << "it floated";
+            const std::map<std::string, PanePlace> docked = PanesIn(folder / "docked.txt");
+            ASSERT_EQ(1u, docked.count("Output")) << Describe(docked);
+            ASSERT_EQ(1u, docked.count("Object")) << Describe(docked);
+            EXPECT_NEAR(docked.at("Object").left, docked.at("Output").left, 4)
+                << "Output in the right column: " << Describe(docked);
+            EXPECT_EQ(each.bOutputTop, docked.at("Output").top < 150) << "Output above Snippets: " << Describe(docked);
+            for (int i = 1; i < each.restarts; i++) {
+                ForgetRun();
+                const DesktopRun between = Run(Steps({kLogOnAgain, {"click 640 300", "key alt+f", "key x", "end"}}));
+                ASSERT_EQ("0\n", between.exit) << Report(between);
+            }
+            ForgetRun();
+            const DesktopRun again = Run(Steps({kLogOnAgain, {
+                "click 640 300",
+                "shot started.xwd",
+                "save started.txt",
+            }, each.meanwhile, {
+                "click 640 300",
+                "save before.txt",
+                std::string("dblclick ") + each.floating,
+            }, each.then, {"click 640 300"}, ShotAndEnd("back")}));
+            ASSERT_EQ("0\n", again.exit) << Report(again);
+            ExpectPaintClean(again);
+            KeepShots(folder, name);
+            const DesktopShot back = DesktopShot::Read(folder / "back.xwd");
+            EXPECT_EQ(1400, back.width) << "the whole screen";
+            EXPECT_GT(back.Count(kActiveCaption), 20) << "our active window on it";
+            EXPECT_NE(Describe(PanesIn(folder / "before.txt")), Describe(PanesIn(folder / "back.txt")))
+                << "docked by the double click";
+            if (each.meanwhile.empty()) {
+                ExpectSameLayout(folder, "docked.txt", "back.txt");
+                continue;
+            }
+            const std::map<std::string, PanePlace> alone = PanesIn(folder / "back.txt");
+            ASSERT_EQ(1u, alone.count("Output")) << Describe(alone);
+            EXPECT_EQ(0u, alone.count("Object")) << Describe(alone);
+            const PanePlace output = alone.at("Output");
+            EXPECT_EQ(docked.at("Output").left, output.left) << "in the right column: " << Describe(alone);
+            EXPECT_EQ(1400, output.left + output.width) << Describe(alone);
+            EXPECT_GT(output.top, 150) << "below Snippets: " << Describe(alone);
+            EXPECT_LE(output.top + output.height, 900) << Describe(alone);
+        }
+}
+
 // Output docked by its caption at the screen's right edge, a column of its
 // own outside Snippets; the main window restored and made about 1000 x 700
 // by its corner, Output dragged away and docked again at that window's right

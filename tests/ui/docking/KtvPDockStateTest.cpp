@@ -1748,3 +1748,237 @@ TEST_F(PinnedInAColumnStateTest, APartPinnedInAColumnOfThreeLeavesEveryPartInPla
 }
 
 }  // namespace
+
+namespace {
+
+// A pane floated out of a column it shared, or a tab out of a group of tabs,
+// by a double click on its caption or its tab; the layout perhaps saved and
+// read into a new frame that docks the panes as the program does at a start;
+// then a double click on the floating caption: the pane is back in its
+// column at its place there, or among the group's tabs at its place, as the
+// same round without the restart puts it.
+class DockedPlaceStateTest : public DockStateTest {
+protected:
+    struct Case {
+        DWORD dwSide;
+        bool bGroup;  // the column: pane 2 and a group of 3, 4 and 5; else panes 2, 3 and 4
+        UINT nFloated;  // 0: the group, by its caption
+        bool bMulti = false;  // the panes float in frames that can hold several, as the program's do
+    };
+
+    static bool Sideways(DWORD dwSide) { return (dwSide & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0; }
+
+    void ProgramsPanes(const Case& c)
+    {
+        for (UINT nID = 2; nID <= (c.bGroup ? 5u : 4u); nID++)
+            Pane(nID, c.dwSide, c.bMulti);
+    }
+
+    void Arrange(const Case& c)
+    {
+        ProgramsPanes(c);
+        const DWORD dwAfter = Sideways(c.dwSide) ? CBRS_ALIGN_BOTTOM : CBRS_ALIGN_RIGHT;
+        m_panes[3]->UndockControlBar(FALSE);
+        ASSERT_TRUE(m_panes[3]->DockNextToBar(m_panes[2], dwAfter, nullptr));
+        Pump();
+        if (c.bGroup) {
+            for (UINT nID : {4u, 5u}) {
+                m_panes[nID]->UndockControlBar(FALSE);
+                ASSERT_NE(nullptr, m_panes[nID]->AttachToTabbedBar(m_panes[3], KTVP_DM_MOUSE, TRUE));
+            }
+        } else {
+            m_panes[4]->UndockControlBar(FALSE);
+            ASSERT_TRUE(m_panes[4]->DockNextToBar(m_panes[3], dwAfter, nullptr));
+        }
+        frame->RecalcLayout();
+        Pump();
+    }
+
+    // The columns at the side, each by its extent across the side, with the
+    // panes in it in order along the side; a group as its tabs in order.
+    std::string Arrangement(const Case& c)
+    {
+        std::map<std::pair<int, int>, std::map<int, std::string>> columns;
+        for (const auto& [nID, pPane] : m_panes) {
+            if (pPane->IsFloating() || pPane->IsAutoHideMode()) {
+                columns[{-1, -1}][(int)nID] = std::to_string(nID) + " floats";
+                continue;
+            }
+            CKtvPDockingControlBar* pPlaced = pPane;
+            std::string name = std::to_string(nID);
+            if (CKtvPBaseTabbedBar* pTabbed = pPane->GetParentTabbedBar()) {
+                pPlaced = pTabbed;
+                name = "[";
+                for (int i = 0; i < pTabbed->GetTabsNum(); i++) {
+                    auto* pTab = dynamic_cast<CKtvPDockingControlBar*>(pTabbed->FindBarByTabNumber(i, TRUE));
+                    name += (i > 0 ? " " : "") + (pTab != nullptr ? std::to_string(pTab->GetDlgCtrlID()) : "?");
+                }
+                name += "]";
+            }
+            const CRect rect = ClientRectOf(pPlaced);
+            const std::pair<int, int> across =
+                Sideways(c.dwSide) ? std::make_pair((int)rect.left, (int)rect.right)
+                                   : std::make_pair((int)rect.top, (int)rect.bottom);
+            columns[across][Sideways(c.dwSide) ? rect.top : rect.left] = name;
+        }
+        std::string text;
+        for (const auto& [across, panes] : columns) {
+            text += "(" + std::to_string(across.first) + "," + std::to_string(across.second) + "):";
+            for (const auto& [along, name] : panes)
+                text += " " + name;
+            text += "; ";
+        }
+        return text;
+    }
+
+    CKtvPDockingControlBar* Floated(const Case& c)
+    {
+        if (c.nFloated != 0)
+            return m_panes[c.nFloated];
+        return m_panes[3]->GetParentTabbedBar();
+    }
+
+    // The arrangement before the float and after the double click that docks it back.
+    void Round(const Case& c, bool bRestart, std::string& before, std::string& after)
+    {
+        NewFrame();
+        Arrange(c);
+        if (HasFatalFailure())
+            return;
+        before = Arrangement(c);
+        CKtvPDockingControlBar* pPane = Floated(c);
+        ASSERT_NE(nullptr, pPane);
+        if (c.nFloated == 0) {
+            DoubleClickAt(CaptionPoint(pPane));
+        } else if (CKtvPBaseTabbedBar* pTabbed = pPane->GetParentTabbedBar()) {
+            CKtvPBaseTabWnd* pTabs = pTabbed->GetUnderlinedWindow();
+            CRect rectTab;
+            pTabs->GetTabRect(pTabs->GetTabFromHwnd(pPane->GetSafeHwnd()), rectTab);
+            pTabs->ClientToScreen(rectTab);
+            DoubleClickAt(rectTab.CenterPoint());
+        } else {
+            DoubleClickAt(CaptionPoint(pPane));
+        }
+        ASSERT_TRUE(pPane->IsFloating());
+        if (bRestart) {
+            ASSERT_TRUE(manager->SaveState("DockedPlace", kFrameID));
+            NewFrame();
+            ProgramsPanes(c);
+            ASSERT_TRUE(manager->LoadState("DockedPlace", kFrameID));
+            manager->SetDockState();
+            frame->SetFocus();
+            Pump();
+            pPane = Floated(c);
+            ASSERT_NE(nullptr, pPane);
+            ASSERT_TRUE(pPane->IsFloating()) << "after the restart";
+        }
+        DoubleClickAt(FrameCaptionPoint(pPane->GetParentMiniFrame()));
+        ASSERT_FALSE(pPane->IsFloating());
+        frame->RecalcLayout();
+        Pump();
+        after = Arrangement(c);
+    }
+};
+
+TEST_F(DockedPlaceStateTest, AFloatedPaneDocksBackAtItsPlaceInItsColumnOrGroupAfterARestart)
+{
+    std::vector<Case> cases;
+    for (const DWORD dwSide : kSides)
+        for (const bool bGroup : {false, true})
+            for (UINT nFloated = bGroup ? 3 : 2; nFloated <= (bGroup ? 5u : 4u); nFloated++)
+                cases.push_back({dwSide, bGroup, nFloated});
+    // The group as a whole, and a pane out of the middle of the column, where
+    // a frame that can hold several panes is made anew by the restart.
+    for (const DWORD dwSide : kSides)
+        for (const Case& c : {Case{dwSide, true, 0, true}, Case{dwSide, false, 3, true}, Case{dwSide, true, 0, false}})
+            cases.push_back(c);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("side " + std::to_string(c.dwSide) + (c.bGroup ? ", out of the group" : ", out of the column") +
+                     ", pane " + std::to_string(c.nFloated) + (c.bMulti ? ", frames for several" : ""));
+        std::string before, kept, restarted;
+        Round(c, false, before, kept);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(before, kept) << "without a restart";
+        Round(c, true, before, restarted);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(before, restarted) << "after a restart";
+    }
+    NewFrame();
+}
+
+// The column: pane 2, pane 4 split off below it, then pane 3 between them.
+// Pane 4 floated gives its room to both the others; docked back after a
+// restart, every pane of the column has the size it had before, as without
+// the restart. A layout stored before the sizes were kept still docks the
+// pane back at its place.
+TEST_F(DockedPlaceStateTest, APaneFloatedOutOfTheEndOfAColumnGivesTheOthersTheirSizesBackAfterARestart)
+{
+    enum class Restart { None, Stored, StoredWithoutSizes };
+    for (const DWORD dwSide : kSides) {
+        for (const Restart restart : {Restart::None, Restart::Stored, Restart::StoredWithoutSizes}) {
+            // A pane's extent along the column.
+            auto extent = [this, dwSide](UINT nID) {
+                const CRect rect = ClientRectOf(m_panes[nID]);
+                return (int)(Sideways(dwSide) ? rect.Height() : rect.Width());
+            };
+            auto sizes = [&extent]() {
+                std::string text;
+                for (UINT nID : {2u, 3u, 4u})
+                    text += std::to_string(nID) + ": " + std::to_string(extent(nID)) + "; ";
+                return text;
+            };
+            SCOPED_TRACE("side " + std::to_string(dwSide) + ", restart " + std::to_string((int)restart));
+            const Case c{dwSide, false, 4, true};
+            const DWORD dwAfter = Sideways(dwSide) ? CBRS_ALIGN_BOTTOM : CBRS_ALIGN_RIGHT;
+            NewFrame();
+            ProgramsPanes(c);
+            m_panes[4]->UndockControlBar(FALSE);
+            ASSERT_TRUE(m_panes[4]->DockNextToBar(m_panes[2], dwAfter, nullptr));
+            Pump();
+            m_panes[3]->UndockControlBar(FALSE);
+            ASSERT_TRUE(m_panes[3]->DockNextToBar(m_panes[2], dwAfter, nullptr));
+            frame->RecalcLayout();
+            Pump();
+            const std::string before = Arrangement(c);
+            const std::string sizesBefore = sizes();
+            const int nTwoBefore = extent(2);
+            DoubleClickAt(CaptionPoint(m_panes[4]));
+            ASSERT_TRUE(m_panes[4]->IsFloating());
+            frame->RecalcLayout();
+            Pump();
+            ASSERT_GT(extent(2), nTwoBefore) << "pane 2 took some of the room";
+            if (restart != Restart::None) {
+                ASSERT_TRUE(manager->SaveState("EndOfColumn", kFrameID));
+                if (restart == Restart::StoredWithoutSizes) {
+                    CKtvPRegistryFactory factory;
+                    CKtvPRegistry& reg = factory.Create(FALSE, FALSE);
+                    CString strKey;
+                    strKey.Format("%sKtvPControlBar-%d",
+                                  (LPCTSTR)KtvGetRegPath(CKtvPControlBar::m_szSection, "EndOfColumn"), 4);
+                    ASSERT_TRUE(reg.Open(strKey));
+                    ASSERT_TRUE(reg.DeleteValue("RecentDockColumnRects"));
+                }
+                NewFrame();
+                ProgramsPanes(c);
+                ASSERT_TRUE(manager->LoadState("EndOfColumn", kFrameID));
+                manager->SetDockState();
+                frame->SetFocus();
+                Pump();
+                ASSERT_TRUE(m_panes[4]->IsFloating()) << "after the restart";
+            }
+            DoubleClickAt(FrameCaptionPoint(m_panes[4]->GetParentMiniFrame()));
+            ASSERT_FALSE(m_panes[4]->IsFloating());
+            frame->RecalcLayout();
+            Pump();
+            EXPECT_EQ(before, Arrangement(c));
+            if (restart != Restart::StoredWithoutSizes) {
+                EXPECT_EQ(sizesBefore, sizes());
+            }
+        }
+    }
+    NewFrame();
+}
+
+}  // namespace
