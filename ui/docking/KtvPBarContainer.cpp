@@ -957,19 +957,24 @@ CKtvPBarContainer* CKtvPBarContainer::AddRecentBar(CKtvPDockingControlBar* pBar)
     GetWindowRect(rectNode, TRUE);
     // A bar hidden in the other part (a group whose tabs are pinned) stands
     // where it was when it left; the layout has moved the shown ones since
-    // (the strip that came with the pin grew by a button's icon): across the
-    // split the shown parts give the node's extent, or the node grew by the
-    // difference each time a bar came back.
-    CRect rectShown;
-    GetWindowRect(rectShown, FALSE);
-    if (!rectShown.IsRectEmpty()) {
-        if (IsSliderHorz()) {
+    // (the strip that came with the pin moved the column, or grew by a
+    // button's icon). Across a split a part shares its node's extent, so the
+    // nearest node up the tree with a part shown gives this node's extent
+    // there, or the column grew by the difference each time a bar came back.
+    for (const CKtvPBarContainer* pNode = this; pNode != nullptr; pNode = pNode->m_pParentContainer) {
+        CRect rectShown;
+        pNode->GetWindowRect(rectShown, FALSE);
+        if (rectShown.IsRectEmpty()) {
+            continue;
+        }
+        if (pNode->IsSliderHorz()) {
             rectNode.left = rectShown.left;
             rectNode.right = rectShown.right;
         } else {
             rectNode.top = rectShown.top;
             rectNode.bottom = rectShown.bottom;
         }
+        break;
     }
     SetBar(pBar, bLeft);
     if (pDockSite != nullptr) {
@@ -1006,9 +1011,10 @@ CKtvPBarContainer* CKtvPBarContainer::AddRecentBar(CKtvPDockingControlBar* pBar)
             m_pSlider->ShowWindow(SW_HIDE);
         }
         CRect rectPlaced = rectNode.IsRectEmpty() ? rectWanted : rectNode;
-        // The node's other part is hidden (its panes pinned): across the row
-        // the bar takes its own size, not the hidden part's.
-        if (!rectNode.IsRectEmpty() && m_pSlider != nullptr && SplitsAcrossRow()) {
+        // The node's other part is hidden (its panes pinned): along the split
+        // the bar takes its own size, not the hidden part's, which the node
+        // would otherwise keep as its share when the other part comes back.
+        if (!rectNode.IsRectEmpty() && m_pSlider != nullptr) {
             const BOOL bHorz = IsSliderHorz();
             (bHorz ? rectPlaced.bottom : rectPlaced.right) =
                 (bHorz ? rectPlaced.top : rectPlaced.left) + Extent(rectWanted, bHorz);

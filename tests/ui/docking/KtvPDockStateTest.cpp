@@ -20,6 +20,9 @@
 #include "ui/docking/KtvPDockManager.h"
 #include "ui/docking/KtvPMultiMiniFrameWnd.h"
 #include "ui/frames/KtvPRegistry.h"
+#include "ui/frames/KtvPVisualManager.h"
+#include "ui/frames/KtvPVisualManager2003.h"
+#include "ui/frames/KtvPVisualManagerXP.h"
 #include "ui/frames/KtvPRegistryFactory.h"
 #include "ui/frames/KtvRegPath.h"
 
@@ -1979,6 +1982,97 @@ TEST_F(DockedPlaceStateTest, APaneFloatedOutOfTheEndOfAColumnGivesTheOthersTheir
         }
     }
     NewFrame();
+}
+
+}  // namespace
+
+namespace {
+
+// A column at a side of three parts: pane 1, a group of panes 2 and 3, and
+// pane 4, each docked beyond the last. The group pinned, then pane 4, then
+// pane 4 unpinned and the group, round after round, in each look: every
+// part is back where it was and as large. The strip that came with the
+// group's pin moved the column while the hidden group kept its old place;
+// pane 4 came back there, making the column thicker by the strip each round
+// and taking the group's length along the row instead of its own.
+class PinnedBesideAHiddenGroupTest : public PinnedColumnsStateTest {
+protected:
+    void TearDown() override
+    {
+        PinnedColumnsStateTest::TearDown();
+        CKtvPVisualManager::SetDefaultManager(RUNTIME_CLASS(CKtvPVisualManager));
+        CKtvPVisualManager::m_pRTIDefault = nullptr;
+        delete CKtvPVisualManager::m_pVisManager;
+        CKtvPVisualManager::m_pVisManager = nullptr;
+        globalData.UpdateSysColors();
+    }
+
+    void Arrange(DWORD dwSide)
+    {
+        NewFrame(640, 480);
+        const DWORD dwAlong = (dwSide & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0 ? CBRS_ALIGN_BOTTOM : CBRS_ALIGN_RIGHT;
+        for (UINT nID : {1u, 2u, 3u, 4u})
+            Pane(nID, dwSide);
+        m_panes[2]->UndockControlBar(FALSE);
+        ASSERT_TRUE(m_panes[2]->DockNextToBar(m_panes[1], dwAlong, nullptr));
+        m_panes[3]->UndockControlBar(FALSE);
+        ASSERT_NE(nullptr, m_panes[3]->AttachToTabbedBar(m_panes[2], KTVP_DM_MOUSE, FALSE));
+        m_panes[4]->UndockControlBar(FALSE);
+        ASSERT_NE(nullptr, m_panes[2]->GetParentTabbedBar());
+        ASSERT_TRUE(m_panes[4]->DockNextToBar(m_panes[2]->GetParentTabbedBar(), dwAlong, nullptr));
+        Pump();
+        frame->SetFocus();
+        Pump();
+    }
+
+    std::vector<std::string> Places()
+    {
+        std::vector<std::string> places;
+        for (UINT nID : {1u, 2u, 4u}) {
+            CWnd* pPart = m_panes[nID];
+            if (CKtvPBaseTabbedBar* pGroup = m_panes[nID]->GetParentTabbedBar())
+                pPart = pGroup;
+            places.push_back(tw::test::RectText(ClientRectOf(pPart)));
+        }
+        places.push_back(tw::test::RectText(manager->GetClientAreaBounds()));
+        return places;
+    }
+};
+
+TEST_F(PinnedBesideAHiddenGroupTest, APaneUnpinnedBesideAPinnedGroupLeavesTheColumnAsItWasRoundAfterRound)
+{
+    const struct {
+        const char* name;
+        CRuntimeClass* pLook;
+    } looks[] = {
+        {"Classic", RUNTIME_CLASS(CKtvPVisualManager)},
+        {"Flat", RUNTIME_CLASS(CKtvPVisualManagerXP)},
+        {"Gradient", RUNTIME_CLASS(CKtvPVisualManager2003)},
+    };
+    for (const auto& look : looks)
+        for (const DWORD dwSide : kSides)
+            for (const int nRounds : {1, 2, 3}) {
+                SCOPED_TRACE(std::string(look.name) + ", side " + std::to_string(dwSide) + ", " +
+                             std::to_string(nRounds) + " rounds");
+                CKtvPVisualManager::SetDefaultManager(look.pLook);
+                Arrange(dwSide);
+                if (HasFatalFailure())
+                    return;
+                const std::vector<std::string> before = Places();
+                for (int nRound = 0; nRound < nRounds; nRound++) {
+                    Pin(m_panes[2]->GetParentTabbedBar());
+                    ASSERT_TRUE(m_panes[2]->IsAutoHideMode());
+                    Pin(m_panes[4]);
+                    ASSERT_TRUE(m_panes[4]->IsAutoHideMode());
+                    Unpin(m_panes[4]);
+                    if (HasFatalFailure())
+                        return;
+                    Unpin(m_panes[2]);
+                    if (HasFatalFailure())
+                        return;
+                }
+                EXPECT_EQ(before, Places());
+            }
 }
 
 }  // namespace
