@@ -246,7 +246,13 @@ std::string TextCatalogObject<Interface>::CreateText()
 {
     // A script makes the object under its name now, not the one it was created under.
     const ObjectFacts& facts = this->Attached();
-    return NameCreateHeader(StoredText(), facts.owner, facts.name) + "\r\nGO\r\n";
+    // The kept text is the batch as sent, up to its GO line, so it ends in the
+    // line breaks (and blanks) the writer left before GO. They are dropped here,
+    // as the script puts one line break before its own GO: a script run and
+    // scripted again reads the same, round after round.
+    std::string text = NameCreateHeader(StoredText(), facts.owner, facts.name);
+    text.erase(text.find_last_not_of(" \t\r\n") + 1);
+    return text + "\r\nGO\r\n";
 }
 
 template <class Interface>

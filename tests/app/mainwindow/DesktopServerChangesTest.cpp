@@ -1,6 +1,8 @@
 // The object tree and the server tools after the user has changed the server,
 // in the real program on an X desktop: a database made by a script is browsed
 // and chosen without a restart, and a session killed in mid-batch stops.
+#include <sstream>
+
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
@@ -333,6 +335,46 @@ TEST_F(DesktopServerChangesTest, RenameProcedureOffersTheNameAndEditScriptsTheNe
     ExpectOnScreen("offered.xwd");
     ExpectOnScreen("renamed.xwd");
     ExpectOnScreen("edited.xwd");
+}
+
+// The script Edit opens, turned into an ALTER and run, then Edit again: the
+// window reads the same each round, no blank line gathering before its GO.
+TEST_F(DesktopServerChangesTest, AProcedureEditedAndRunReadsTheSameWhenEditedAgain)
+{
+    const std::vector<std::string> editAndSave = {
+        "rclick 140 261",  // dbo.usp_CustomerOrders
+        "click 190 296",   // Edit
+        "see text: CREATE PROCEDURE dbo.usp_CustomerOrders",
+    };
+    const std::vector<std::string> alterAndRun = {
+        "key ctrl+Home Delete Delete Delete Delete Delete Delete",
+        "type ALTER",
+        "key Escape",  // a completion list the typing opened
+        "see text: ALTER PROCEDURE dbo.usp_CustomerOrders",
+        "key F5",
+        "see output in view: The command(s) completed successfully.",
+        "key ctrl+F4",
+        "see   &No",
+        "key n",
+        "gone   &No",
+    };
+    const DesktopRun run = Run(Steps({kLogOn, kOpenProcedures, editAndSave, {"save round1.txt"}, alterAndRun,
+                                      editAndSave, {"save round2.txt"}, alterAndRun, editAndSave,
+                                      {"save round3.txt", "shot round3.xwd", "close", "end"}}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    auto editorText = [&](const char* file) {
+        std::istringstream lines(DesktopFileText(folder / file));
+        std::string text;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("text: ", 0) == 0 || line == "text:")
+                text += line + "\n";
+        return text;
+    };
+    const std::string first = editorText("round1.txt");
+    EXPECT_NE(std::string::npos, first.find("text: GO\n")) << first;
+    EXPECT_EQ(editorText("round2.txt"), first);
+    EXPECT_EQ(editorText("round3.txt"), first);
+    ExpectOnScreen("round3.xwd");
 }
 
 // Tools > Customize with a table designer open: the Toolbars page lists the

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/platform/dmo/DmoTestSupport.h"
 
@@ -205,6 +207,57 @@ TEST_F(DmoScripts, ADropAndCreateScriptRunsTwice)
     EXPECT_EQ(database->GetViews()->GetCount(), 1);
     const std::string dropOnly = Text(database->GetViews()->Item(1L)->Script(SQLDMOScript_Drops));
     EXPECT_EQ(dropOnly.find("create view"), std::string::npos);
+}
+
+// An object's script read back, run, and scripted again reads the same each
+// round: the text as written, one line break and GO. The server keeps the batch
+// as sent, the line break before GO included.
+TEST_F(DmoScripts, AScriptRunAndScriptedAgainReadsTheSame)
+{
+    struct Case {
+        const char* kind;
+        const char* name;
+        std::vector<const char*> lines;
+    };
+    const std::vector<Case> cases = {
+        {"procedure", "Round P", {"create procedure [Round P] @p int as", "select * from [O'Brien Lines]",
+                                  "where parent = @p"}},
+        {"view", "Round V", {"create view [Round V] as", "select line, qty", "from [O'Brien Lines]"}},
+        {"function", "Round F", {"create function [Round F] (@v int) returns int as", "begin",
+                                 "    return @v + 1", "end"}},
+        {"trigger", "Round T", {"create trigger [Round T] on [Par]]ent] for insert as",
+                                "if exists (select * from inserted where id < 0) rollback transaction"}},
+    };
+    _TablePtr parent = database->GetTables()->Item("Par]ent");
+    auto scriptOf = [&](const Case& c) -> std::string {
+        const std::string kind = c.kind;
+        if (kind == "procedure")
+            return Text(_StoredProcedurePtr(database->GetStoredProcedures()->Item(c.name))->Script());
+        if (kind == "view")
+            return Text(_ViewPtr(database->GetViews()->Item(c.name))->Script());
+        if (kind == "function")
+            return Text(_UserDefinedFunctionPtr(database->GetUserDefinedFunctions()->Item(c.name))->Script());
+        return Text(_TriggerPtr(parent->GetTriggers()->Item(c.name))->Script());
+    };
+    for (const Case& c : cases) {
+        for (const std::string eol : {"\r\n", "\n"}) {
+            SCOPED_TRACE(std::string(c.kind) + (eol == "\n" ? " LF" : " CRLF"));
+            std::string written;
+            for (const char* line : c.lines)
+                written += (written.empty() ? "" : eol) + line;
+            // The user's batch: the lines written, each ended, up to GO.
+            database->ExecuteImmediate((written + eol).c_str());
+            for (int round = 1; round <= 3; ++round) {
+                SCOPED_TRACE("round " + std::to_string(round));
+                const std::string script = scriptOf(c);
+                ASSERT_EQ(script, written + "\r\nGO\r\n");
+                // Run again as the query window sends it: all before the GO line.
+                database->ExecuteImmediate(("drop " + std::string(c.kind) + " [" + c.name + "]").c_str());
+                database->ExecuteImmediate(script.substr(0, script.size() - std::string("GO\r\n").size()).c_str());
+            }
+            database->ExecuteImmediate(("drop " + std::string(c.kind) + " [" + c.name + "]").c_str());
+        }
+    }
 }
 
 // A view over a column renamed since is still listed and scripted with the
