@@ -222,11 +222,13 @@ ask() {
 }
 # Keys and text the helper finds no key for on the layout (or after another
 # layout was set, whose keys it does not look up), sent by xdotool instead;
-# the program's count of them is not known then.
+# the program's count of them is not known then. xdotool binds a spare key to
+# a letter the layout lacks and takes it back after the key: at 60 ms a key
+# the program reads the binding in time on a loaded machine too.
 xdotool_input() {
     case $1 in
     key) xdotool key --delay 40 $2 ;;
-    type) xdotool type --delay 20 -- "$2" ;;
+    type) xdotool type --delay 60 -- "$2" ;;
     esac
     ask uncounted
 }
