@@ -1295,6 +1295,30 @@ TEST_F(DesktopLayoutKeptTest, AGroupFloatedAndDockedBesideOutputComesBackAtItsSi
 
 namespace tw::desktoptest {
 
+// Output docked on Snippets' lower half, then the Object group docked on
+// Snippets' lower half, between the two.
+const std::vector<std::string> kOutputThenGroupOnSnippets = {
+    "drag 300 790 500 600 1000 700 1350 700 1350 701",
+    "drag 20 101 300 400 700 400 1200 600 1330 600 1330 601",
+};
+
+// The rows top..bottom between left and right (the screen's right edge for
+// -1) alike in two shots of the run's folder; the first row that differs is
+// told.
+void ExpectRowsAlike(const fs::path& folder, const std::string& before, const std::string& after, int left, int top,
+                     int right, int bottom)
+{
+    const DesktopShot was = DesktopShot::Read(folder / before);
+    const DesktopShot is = DesktopShot::Read(folder / after);
+    for (int y = top; y < bottom; y++) {
+        if (was.Area(left, y, right < 0 ? was.width : right, y + 1) !=
+            is.Area(left, y, right < 0 ? is.width : right, y + 1)) {
+            ADD_FAILURE() << "the column differs from " << before << " in " << after << " first at row " << y;
+            return;
+        }
+    }
+}
+
 // The right column: Output docked on Snippets' lower half, then the Object
 // group docked on Snippets' lower half, between the two. The group pinned
 // by its pin, the program ended by File > Exit and started again, the group
@@ -1310,14 +1334,7 @@ TEST_F(DesktopLayoutKeptTest, AGroupPinnedInTheMiddleOfAColumnLeavesItAsItWasRou
     constexpr int kColumnRight = 1385;
     constexpr int kColumnBottom = 880;
     const auto expectColumnAsIn = [this](const char* before, const std::string& after) {
-        const DesktopShot was = DesktopShot::Read(folder / before);
-        const DesktopShot is = DesktopShot::Read(folder / after);
-        for (int y = kColumnTop; y < kColumnBottom; y++) {
-            if (was.Area(kColumnLeft, y, kColumnRight, y + 1) != is.Area(kColumnLeft, y, kColumnRight, y + 1)) {
-                ADD_FAILURE() << "the column differs from " << before << " in " << after << " first at row " << y;
-                return;
-            }
-        }
+        ExpectRowsAlike(folder, before, after, kColumnLeft, kColumnTop, kColumnRight, kColumnBottom);
     };
     ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
     for (const char* look : {static_cast<const char*>(nullptr), "APPLookVS", "APPLookOff2003"}) {
@@ -1327,9 +1344,8 @@ TEST_F(DesktopLayoutKeptTest, AGroupPinnedInTheMiddleOfAColumnLeavesItAsItWasRou
         if (HasFatalFailure())
             return;
         const DesktopRun arranged = Run(Steps({look ? kLogOnAgain : kLogOn,
-                                               {"drag 300 790 500 600 1000 700 1350 700 1350 701",  // Output
-                                                "drag 20 101 300 400 700 400 1200 600 1330 600 1330 601",  // the group
-                                                "click 640 300", "shot docked.xwd", "save docked.txt"},
+                                               kOutputThenGroupOnSnippets,
+                                               {"click 640 300", "shot docked.xwd", "save docked.txt"},
                                                PinnedSteps("Object", "1375 444", "640 300"),
                                                {"save pinned1.txt", "key alt+f", "key x", "end"}}));
         ASSERT_EQ("0\n", arranged.exit) << Report(arranged);
@@ -1467,14 +1483,7 @@ TEST_F(DesktopLayoutKeptTest, TwoPanesOfTheRightColumnPinnedAndUnpinnedLeaveItAs
     constexpr int kColumnTop = 95;
     constexpr int kColumnBottom = 880;
     const auto expectColumnAsIn = [this](const char* before, const std::string& after) {
-        const DesktopShot was = DesktopShot::Read(folder / before);
-        const DesktopShot is = DesktopShot::Read(folder / after);
-        for (int y = kColumnTop; y < kColumnBottom; y++) {
-            if (was.Area(kColumnLeft, y, was.width, y + 1) != is.Area(kColumnLeft, y, is.width, y + 1)) {
-                ADD_FAILURE() << "the column differs from " << before << " in " << after << " first at row " << y;
-                return;
-            }
-        }
+        ExpectRowsAlike(folder, before, after, kColumnLeft, kColumnTop, -1, kColumnBottom);
     };
     // Each pane as far from the screen's edge and as wide as docked, and the
     // documents as large.
@@ -1501,9 +1510,8 @@ TEST_F(DesktopLayoutKeptTest, TwoPanesOfTheRightColumnPinnedAndUnpinnedLeaveItAs
         if (HasFatalFailure())
             return;
         const DesktopRun arranged = Run(Steps({look ? kLogOnAgain : kLogOn,
-                                               {"drag 300 790 500 600 1000 700 1350 700 1350 701",  // Output
-                                                "drag 20 101 300 400 700 400 1200 600 1330 600 1330 601",  // the group
-                                                "click 640 300", "shot docked.xwd", "save docked.txt", "key alt+f",
+                                               kOutputThenGroupOnSnippets,
+                                               {"click 640 300", "shot docked.xwd", "save docked.txt", "key alt+f",
                                                 "key x", "end"}}));
         ASSERT_EQ("0\n", arranged.exit) << Report(arranged);
         {
