@@ -352,11 +352,16 @@ public:
     // connected any more until the next logon fills it again.
     void ForgetServer();
 
-protected:
+public:
     // Whether the database the node belongs to has gone from the server (a
     // drop from a query window or another connection). When it has, the
     // databases are read again, so that its node goes, and the user is told.
+    // Every road that opens a database of the tree asks this first: its
+    // node opened, one of its folders filled, a command of the tree's menus.
     BOOL TakeOutGoneDatabase(HTREEITEM hItem);
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+protected:
     void OnRefresh();
     void OnDatabaseRefresh();
     void OnTableRefresh();

@@ -17,6 +17,11 @@ CString ExplorerRecordText(ADODB::_Recordset* pRecordset, LPCTSTR lpszField)
     return static_cast<LPCTSTR>(_bstr_t(value));
 }
 
+// The ids of the object tree's context menus (menu 146 past its Edit and
+// ViewWin popups); no other menu, bar or key uses them.
+constexpr UINT kExplorerFirstNodeCommand = 40001;
+constexpr UINT kExplorerLastNodeCommand = 40128;
+
 BOOL ExplorerIsSystemDatabase(const CString& name)
 {
     return name == "master" || name == "model" || name == "msdb" || name == "tempdb";
@@ -174,6 +179,18 @@ BOOL CMainFrame::TakeOutGoneDatabase(HTREEITEM hItem)
     return TRUE;
 }
 
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // The commands of the object tree's menus act on the selected node; one
+    // on a database the server no longer has takes the node out instead of
+    // failing on the name, or of opening a window in a database not there.
+    if (nCode == CN_COMMAND && pHandlerInfo == nullptr && nID >= kExplorerFirstNodeCommand &&
+        nID <= kExplorerLastNodeCommand && GetObjectTree().GetSafeHwnd() != nullptr &&
+        TakeOutGoneDatabase(GetObjectTree().GetSelectedItem()))
+        return TRUE;
+    return CKtvPMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 void CMainFrame::OnRefresh()
 {
     CObjectBrowseTreeCtrl& tree = GetObjectTree();
@@ -192,8 +209,6 @@ void CMainFrame::OnRefresh()
         }
         return;
     }
-    if (TakeOutGoneDatabase(hItem))
-        return;
     DeleteObjectTreeChildren(tree, hItem);
     tree.InsertItem(OBJTREE_DUMMY_ITEM, OBJTREE_IMG_FOLDER, OBJTREE_IMG_FOLDER, hItem, TVI_LAST);
     tree.OnExpandItem(hItem);
@@ -207,8 +222,6 @@ void CMainFrame::OnDatabaseRefresh()
         return;
     // A database that is not online has no folders: its node text is not a
     // database name the server would know.
-    if (TakeOutGoneDatabase(hItem))
-        return;
     const CString name = tree.GetItemText(hItem);
     if (name.Find('(') >= 0 && name.Right(1) == ")" && tree.GetChildItem(hItem) == nullptr)
         return;
@@ -218,16 +231,12 @@ void CMainFrame::OnDatabaseRefresh()
 
 void CMainFrame::OnTableRefresh()
 {
-    if (TakeOutGoneDatabase(GetObjectTree().GetSelectedItem()))
-        return;
     ExplorerPutBackSubFolders(GetObjectTree(),
                               {"Columns", "Index", "Restriction", "Depend", "Trigger", "Foreign Key"});
 }
 
 void CMainFrame::OnViewRefresh()
 {
-    if (TakeOutGoneDatabase(GetObjectTree().GetSelectedItem()))
-        return;
     ExplorerPutBackSubFolders(GetObjectTree(), {"Columns", "Index", "Depend"});
 }
 
@@ -235,8 +244,6 @@ void CMainFrame::OnProcedureRefresh()
 {
     CObjectBrowseTreeCtrl& tree = GetObjectTree();
     HTREEITEM hItem = tree.GetSelectedItem();
-    if (TakeOutGoneDatabase(hItem))
-        return;
     HTREEITEM hParent = hItem != nullptr ? tree.GetParentItem(hItem) : nullptr;
     if (hParent != nullptr && tree.GetItemText(hParent) == "Procedure")
         ExplorerPutBackSubFolders(tree, {"Parameter", "Depend"});
@@ -246,7 +253,5 @@ void CMainFrame::OnProcedureRefresh()
 
 void CMainFrame::OnFunctionRefresh()
 {
-    if (TakeOutGoneDatabase(GetObjectTree().GetSelectedItem()))
-        return;
     ExplorerPutBackSubFolders(GetObjectTree(), {"Parameter", "Depend"});
 }

@@ -102,8 +102,6 @@ void CMainFrame::OnTriggerDrop()
 
 void CMainFrame::OnTriggerRefresh()
 {
-    if (TakeOutGoneDatabase(GetObjectTree().GetSelectedItem()))
-        return;
     RunObjectCommand([this] { TriggerIndexRefill(GetObjectTree()); });
 }
 
@@ -139,7 +137,5 @@ void CMainFrame::OnIndexRebuild()
 
 void CMainFrame::OnIndexRefresh()
 {
-    if (TakeOutGoneDatabase(GetObjectTree().GetSelectedItem()))
-        return;
     RunObjectCommand([this] { TriggerIndexRefill(GetObjectTree()); });
 }

@@ -77,10 +77,10 @@ void CObjectBrowseTreeCtrl::ShowTableChange(const CString& strDatabase, const CS
     place.Restore(*this);
 }
 
-void CObjectBrowseTreeCtrl::OnExpandItem(HTREEITEM hItem)
+BOOL CObjectBrowseTreeCtrl::OnExpandItem(HTREEITEM hItem)
 {
     if (hItem == nullptr)
-        return;
+        return TRUE;
     HTREEITEM hRoot = GetRootItem();
     HTREEITEM hParent = GetParentItem(hItem);
     HTREEITEM hGrand = hParent != nullptr ? GetParentItem(hParent) : nullptr;
@@ -97,37 +97,35 @@ void CObjectBrowseTreeCtrl::OnExpandItem(HTREEITEM hItem)
             strGrand = GetItemText(hGrand);
     }
 
-    if (hGrand != nullptr && hGrand == hRoot && ObjectTreeIsFolderName(strText)) {
-        ExpandNode(strText, 0, hItem);
-        return;
-    }
+    if (hGrand != nullptr && hGrand == hRoot && ObjectTreeIsFolderName(strText))
+        return ExpandNode(strText, 0, hItem) >= 0;
     if (hFourth == nullptr || hFourth != hRoot)
-        return;
+        return TRUE;
     if (strGrand == "User Table" || strGrand == "System Table" || strGrand == "View") {
         for (const ObjectTreeSubFolderKind& sub : kTableSubFolderKinds) {
             if (strText != sub.text)
                 continue;
             const int nFlag = CString(sub.kind) == "Index1" && strGrand == "View" ? 1 : 0;
-            ExpandNode(sub.kind, nFlag, hItem);
-            return;
+            return ExpandNode(sub.kind, nFlag, hItem) >= 0;
         }
-        return;
+        return TRUE;
     }
     if (strGrand == "Procedure" || strGrand == "Extend Procedure") {
         if (strText == "Parameter")
-            ExpandNode("Parameter", 1, hItem);
-        else if (strText == "Depend")
-            ExpandNode("Depend", 1, hItem);
-        else if (strText == "DLL Name")
-            ExpandNode("DLL", 1, hItem);
-        return;
+            return ExpandNode("Parameter", 1, hItem) >= 0;
+        if (strText == "Depend")
+            return ExpandNode("Depend", 1, hItem) >= 0;
+        if (strText == "DLL Name")
+            return ExpandNode("DLL", 1, hItem) >= 0;
+        return TRUE;
     }
     if (strGrand == "Function") {
         if (strText == "Parameter")
-            ExpandNode("Parameter", 0, hItem);
-        else if (strText == "Depend")
-            ExpandNode("Depend", 0, hItem);
+            return ExpandNode("Parameter", 0, hItem) >= 0;
+        if (strText == "Depend")
+            return ExpandNode("Depend", 0, hItem) >= 0;
     }
+    return TRUE;
 }
 
 BOOL CObjectBrowseTreeCtrl::ChooseContextMenu(HTREEITEM hItem, int& nPopup, int nRemove[], int& nRemoveCount) const
@@ -218,8 +216,10 @@ void CObjectBrowseTreeCtrl::OnLButtonDown(UINT nFlags, CPoint point)
 {
     UINT nHit = 0;
     HTREEITEM hItem = HitTest(point, &nHit);
-    if (hItem != nullptr && (nHit & (TVHT_ONITEM | TVHT_ONITEMBUTTON | TVHT_ONITEMINDENT | TVHT_ONITEMRIGHT)) != 0)
-        OnExpandItem(hItem);
+    // A node whose database has gone is out of the tree: the press was on it.
+    if (hItem != nullptr && (nHit & (TVHT_ONITEM | TVHT_ONITEMBUTTON | TVHT_ONITEMINDENT | TVHT_ONITEMRIGHT)) != 0 &&
+        !OnExpandItem(hItem))
+        return;
     const HTREEITEM hBefore = GetSelectedItem();
     CTreeCtrl::OnLButtonDown(nFlags, point);
     // An active extended property editor follows the newly selected node.
@@ -242,7 +242,8 @@ void CObjectBrowseTreeCtrl::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CObjectBrowseTreeCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
-    OnExpandItem(GetSelectedItem());
+    if (!OnExpandItem(GetSelectedItem()))
+        return;
     CTreeCtrl::OnLButtonDblClk(nFlags, point);
 }
 
@@ -299,9 +300,20 @@ BOOL CObjectBrowseTreeCtrl::OnItemExpanding(NMHDR* pHeader, LRESULT* pResult)
 {
     // Opened from the keyboard (or by a click the button handled first), the
     // node is filled before it opens, so its placeholder never shows.
+    // A node under a database the server no longer has does not open: the
+    // databases are read again and it goes.
     auto* pInfo = reinterpret_cast<NMTREEVIEW*>(pHeader);
     *pResult = 0;
-    if ((pInfo->action & TVE_ACTIONMASK) == TVE_EXPAND && ObjectTreeIsUnfilled(*this, pInfo->itemNew.hItem))
-        OnExpandItem(pInfo->itemNew.hItem);
-    return FALSE;
+    HTREEITEM hItem = pInfo->itemNew.hItem;
+    if ((pInfo->action & TVE_ACTIONMASK) != TVE_EXPAND)
+        return FALSE;
+    BOOL bThere = TRUE;
+    if (ObjectTreeIsUnfilled(*this, hItem))
+        bThere = OnExpandItem(hItem);
+    else if (auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        bThere = !pFrame->TakeOutGoneDatabase(hItem);
+    if (bThere)
+        return FALSE;
+    *pResult = TRUE;
+    return TRUE;
 }

@@ -20,10 +20,13 @@ public:
     // Catalogue answers are copied here to be walked; empty when it could not be made.
     ADODB::_RecordsetPtr m_pCatalogRecordset;
 
-    // Classifies the node and fills it when it is an unfilled folder or sub-folder.
-    void OnExpandItem(HTREEITEM hItem);
+    // Classifies the node and fills it when it is an unfilled folder or
+    // sub-folder. FALSE when its database has gone from the server: the
+    // databases were read again and the node is no more.
+    BOOL OnExpandItem(HTREEITEM hItem);
     // Fills the node by kind ("User Table", "Columns", "Index1", ...) when it
-    // still has its placeholder; a COM error is shown once and what was read stays.
+    // still has its placeholder; a COM error is shown once and what was read
+    // stays. -1 when the node's database had gone and the node went with it.
     int ExpandNode(LPCTSTR lpszKind, int nFlag, HTREEITEM hItem);
     // A table of the database made, renamed or given another owner elsewhere
     // (strOld "owner.name" as it was, empty for a new table): the database's

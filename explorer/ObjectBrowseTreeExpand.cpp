@@ -148,6 +148,8 @@ int CObjectBrowseTreeCtrl::ExpandNode(LPCTSTR lpszKind, int nFlag, HTREEITEM hIt
     }
     if (hPlaceholder == nullptr)
         return 0;
+    if (pFrame->TakeOutGoneDatabase(hItem))
+        return -1;
     DeleteItem(hPlaceholder);
 
     const CString strKind = lpszKind;

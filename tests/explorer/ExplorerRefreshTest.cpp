@@ -130,45 +130,75 @@ struct GoneCase {
 
 void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
 
-class GoneDatabaseTest : public ExplorerRefreshTest, public ::testing::WithParamInterface<GoneCase> {};
+// The database Gone with an object of each kind, dropped from the side once
+// the node on the path under it is filled, as the user left it.
+class DroppedDatabaseTest : public ExplorerRefreshTest {
+protected:
+    // The node on the path under Gone, or null; `where` is Gone's label. The
+    // node on the path `shown` under Gone, when given, is opened to before the drop.
+    HTREEITEM MakeFillAndDrop(const std::vector<const char*>& under, const std::vector<const char*>& shown = {})
+    {
+        RunOnServer("CREATE DATABASE Gone");
+        UndoAfterwards("DROP DATABASE Gone");  // when the test stopped before its own drop
+        RunOnServer("CREATE TABLE dbo.Kept (x int NOT NULL CONSTRAINT PK_Kept PRIMARY KEY)", "Gone");
+        RunOnServer("CREATE VIEW dbo.KeptView AS SELECT x FROM dbo.Kept", "Gone");
+        RunOnServer("CREATE PROCEDURE dbo.usp_Kept AS SELECT 1", "Gone");
+        RunOnServer("CREATE FUNCTION dbo.fn_Kept () RETURNS int AS BEGIN RETURN 1 END", "Gone");
+        frame->FillDatabaseTree();
+        Pump();
+        std::vector<const char*> path = {"Gone"};
+        path.insert(path.end(), under.begin(), under.end());
+        HTREEITEM hItem = Filled(path);
+        if (hItem == nullptr)
+            return nullptr;
+        if (!shown.empty()) {
+            std::vector<const char*> shownPath = {"Gone"};
+            shownPath.insert(shownPath.end(), shown.begin(), shown.end());
+            HTREEITEM hShown = FindTreePath(Tree(), shownPath);
+            if (hShown == nullptr)
+                return nullptr;
+            Tree().EnsureVisible(hShown);
+        }
+        HTREEITEM hGone = Find({"Gone"});
+        Tree().EnsureVisible(hGone);
+        Pump();
+        if (!Tree().GetItemRect(hGone, where, TRUE) || frame->m_DatabaseList.Find("Gone") == nullptr)
+            return nullptr;
+        // The tree's own link read the database last and stands in it; it goes
+        // back to master, as a read of the databases takes it, so that another
+        // connection may drop the database.
+        frame->m_SQLServer->ExecuteWithResults("use master;select 1");
+        RunOnServer("DROP DATABASE Gone");
+        return hItem;
+    }
+
+    // Gone's node has left the tree with one word naming it; the other
+    // databases and their folders stay, and a click where it was shows nothing.
+    void ExpectTakenOut()
+    {
+        EXPECT_EQ(Find({"Gone"}), nullptr);
+        EXPECT_EQ(boxes, std::vector<std::string>{
+                             "The database Gone is no longer on the server: it has been taken out of the tree."});
+        EXPECT_EQ(frame->m_DatabaseList.Find("Gone"), nullptr);
+        EXPECT_EQ(Children({"TarnSample"}), kDatabaseFolders);
+        boxes.clear();
+        Click(Tree().GetSafeHwnd(), where.left + 3, where.CenterPoint().y);
+        Pump();
+        EXPECT_TRUE(boxes.empty());
+    }
+
+    CRect where;
+};
+
+class GoneDatabaseTest : public DroppedDatabaseTest, public ::testing::WithParamInterface<GoneCase> {};
 
 TEST_P(GoneDatabaseTest, ARefreshTakesADroppedDatabaseOutOfTheTree)
 {
     const GoneCase& c = GetParam();
-    RunOnServer("CREATE DATABASE Gone");
-    UndoAfterwards("DROP DATABASE Gone");  // when the test stopped before its own drop
-    RunOnServer("CREATE TABLE dbo.Kept (x int NOT NULL PRIMARY KEY)", "Gone");
-    RunOnServer("CREATE VIEW dbo.KeptView AS SELECT x FROM dbo.Kept", "Gone");
-    RunOnServer("CREATE PROCEDURE dbo.usp_Kept AS SELECT 1", "Gone");
-    RunOnServer("CREATE FUNCTION dbo.fn_Kept () RETURNS int AS BEGIN RETURN 1 END", "Gone");
-    frame->FillDatabaseTree();
-    Pump();
-    std::vector<const char*> path = {"Gone"};
-    path.insert(path.end(), c.path.begin(), c.path.end());
-    HTREEITEM hItem = Filled(path);
+    HTREEITEM hItem = MakeFillAndDrop(c.path);
     ASSERT_NE(hItem, nullptr);
-    HTREEITEM hGone = Find({"Gone"});
-    Tree().EnsureVisible(hGone);
-    Pump();
-    CRect where;
-    ASSERT_TRUE(Tree().GetItemRect(hGone, where, TRUE));
-    ASSERT_NE(frame->m_DatabaseList.Find("Gone"), nullptr);
-    // The tree's own link read the database last and stands in it; it goes
-    // back to master, as a read of the databases takes it, so that another
-    // connection may drop the database.
-    frame->m_SQLServer->ExecuteWithResults("use master;select 1");
-    RunOnServer("DROP DATABASE Gone");
-
     RunCommand(hItem, c.command);
-    EXPECT_EQ(Find({"Gone"}), nullptr);
-    EXPECT_EQ(boxes, std::vector<std::string>{
-                         "The database Gone is no longer on the server: it has been taken out of the tree."});
-    EXPECT_EQ(frame->m_DatabaseList.Find("Gone"), nullptr);
-    EXPECT_EQ(Children({"TarnSample"}), kDatabaseFolders);
-    boxes.clear();
-    Click(Tree().GetSafeHwnd(), where.left + 3, where.CenterPoint().y);
-    Pump();
-    EXPECT_TRUE(boxes.empty());
+    ExpectTakenOut();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,6 +209,80 @@ INSTANTIATE_TEST_SUITE_P(
                       GoneCase{"Procedure", {"Procedure", "dbo.usp_Kept"}, 40080},
                       GoneCase{"Function", {"Function", "dbo.fn_Kept"}, 40102}),
     [](const ::testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.name); });
+
+// Every other road into a database dropped from the side does what its
+// Refresh does: the node opened (its button, the key, a double click), one of
+// its folders or sub-folders opened, a command of a node's menu.
+enum class GoneRoad { Button, RightKey, DoubleClick, LabelClick, Command };
+
+struct GoneRoadCase {
+    const char* name;
+    std::vector<const char*> path;  // the node taken, under the database Gone
+    GoneRoad road;
+    UINT command;  // for GoneRoad::Command
+};
+
+void PrintTo(const GoneRoadCase& c, std::ostream* os) { *os << c.name; }
+
+class GoneDatabaseRoadTest : public DroppedDatabaseTest, public ::testing::WithParamInterface<GoneRoadCase> {};
+
+TEST_P(GoneDatabaseRoadTest, OpeningADroppedDatabaseTakesItOutOfTheTree)
+{
+    const GoneRoadCase& c = GetParam();
+    // The node's parent stands open, so that the node itself shows.
+    std::vector<const char*> parent(c.path.begin(), c.path.end());
+    if (!parent.empty())
+        parent.pop_back();
+    ASSERT_NE(MakeFillAndDrop(parent, c.path), nullptr);
+    std::vector<const char*> path = {"Gone"};
+    path.insert(path.end(), c.path.begin(), c.path.end());
+    HTREEITEM hItem = FindTreePath(Tree(), path);
+    ASSERT_NE(hItem, nullptr);
+    CRect label;
+    ASSERT_TRUE(Tree().GetItemRect(hItem, label, TRUE));
+    const int y = label.CenterPoint().y;
+    switch (c.road) {
+    case GoneRoad::Button:
+        // The button sits one indent to the left of the label's picture.
+        Click(Tree().GetSafeHwnd(), label.left - 16 - Tree().GetIndent() / 2, y);
+        break;
+    case GoneRoad::RightKey:
+        ClickNode(hItem);
+        ASSERT_TRUE(boxes.empty());
+        Tree().SetFocus();
+        Pump();
+        Key(VK_RIGHT);
+        break;
+    case GoneRoad::DoubleClick:
+        DoubleClick(Tree().GetSafeHwnd(), label.left + 3, y);
+        break;
+    case GoneRoad::LabelClick:
+        ClickNode(hItem);
+        break;
+    case GoneRoad::Command:
+        RunCommand(hItem, c.command);
+        break;
+    }
+    Pump();
+    ExpectTakenOut();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GoneDatabaseRoadTest,
+    ::testing::Values(GoneRoadCase{"DatabaseButton", {}, GoneRoad::Button, 0},
+                      GoneRoadCase{"DatabaseRightKey", {}, GoneRoad::RightKey, 0},
+                      GoneRoadCase{"DatabaseDoubleClick", {}, GoneRoad::DoubleClick, 0},
+                      GoneRoadCase{"FolderClick", {"User Table"}, GoneRoad::LabelClick, 0},
+                      GoneRoadCase{"FolderButton", {"View"}, GoneRoad::Button, 0},
+                      GoneRoadCase{"SubFolderClick", {"User Table", "dbo.Kept", "Columns"}, GoneRoad::LabelClick, 0},
+                      GoneRoadCase{"TableReturnAllRows", {"User Table", "dbo.Kept"}, GoneRoad::Command, 40023},
+                      GoneRoadCase{"TableDesign", {"User Table", "dbo.Kept"}, GoneRoad::Command, 40020},
+                      GoneRoadCase{"ViewReturnAllRows", {"View", "dbo.KeptView"}, GoneRoad::Command, 40053},
+                      GoneRoadCase{"ProcedureEdit", {"Procedure", "dbo.usp_Kept"}, GoneRoad::Command, 40083},
+                      GoneRoadCase{"FunctionEdit", {"Function", "dbo.fn_Kept"}, GoneRoad::Command, 40100},
+                      GoneRoadCase{"IndexEdit", {"User Table", "dbo.Kept", "Index", "PK_Kept"}, GoneRoad::Command,
+                                   40071}),
+    [](const ::testing::TestParamInfo<GoneRoadCase>& info) { return std::string(info.param.name); });
 
 // A database still on the server keeps its node whatever refreshes it.
 TEST_F(ExplorerRefreshTest, ARefreshKeepsADatabaseStillThere)

@@ -97,6 +97,46 @@ TEST_F(DesktopServerChangesTest, ADroppedDatabaseLeavesTheTreeOnItsRefresh)
         ExpectOnScreen(shot);
 }
 
+// The database Yota is made and listed by a Refresh of the server, then the
+// query window drops it. Opening Yota's node from the keyboard does what its
+// Refresh does: the node goes and a box names the database, instead of an
+// error about a name not found and a node left standing.
+TEST_F(DesktopServerChangesTest, ADroppedDatabaseLeavesTheTreeWhenItIsOpened)
+{
+    const std::string gone = "  The database Yota is no longer on the server: it has been taken out of the tree.";
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, {"click 640 300"}), PastedText("create database Yota print 'made'")), {
+        "key F5",
+        "see output in view: made",
+        "rclick 70 125",  // the server's node: Refresh
+        "click 113 138",
+        "click 72 192",  // Yota, the last database
+        "shot yota.xwd",
+        "click 640 300",
+        "key ctrl+a",
+        "clip drop database Yota print 'dropped'",
+        "key ctrl+v",
+        "see text: drop database Yota print 'dropped'",
+        "key F5",
+        "see output in view: dropped",
+        "click 72 192",  // Yota's node, then opened from the keyboard
+        "key Right",
+        "see " + gone,
+        "shot gone.xwd",
+        "key Return",
+        "gone " + gone,
+        "see focus: SysTreeView32",
+        "shot after.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (drop database Y...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find("was not found")) << Report(run);
+    for (const char* shot : {"yota.xwd", "gone.xwd", "after.xwd"})
+        ExpectOnScreen(shot);
+}
+
 // A session is killed from the Process Monitor while its window runs a long
 // batch: the batch stops there (the select after the wait never shows), the
 // window says its connection was closed, and Session/Connect from that
