@@ -154,6 +154,25 @@ void TdRebind(std::vector<CString>& lines, const TdColumnRow& row, const char* f
         lines.push_back(CString("EXEC ") + bind + " " + SqlQuoteLiteral(after) + ", " + SqlQuoteLiteral(column) + ";");
 }
 
+// A description that changed, kept as the column's extended property:
+// added, changed or dropped.
+void TdDescribe(std::vector<CString>& lines, const TdColumnRow& row, const CString& owner, const CString& table,
+                const CString& column)
+{
+    const CString before = row.IsNew() ? CString() : row.Text("", "Description");
+    const CString after = row.Text("New", "Description");
+    if (before == after)
+        return;
+    const CString place = "'user', " + SqlQuoteLiteral(owner.IsEmpty() ? CString("dbo") : owner) + ", 'table', " +
+                          SqlQuoteLiteral(table) + ", 'column', " + SqlQuoteLiteral(column);
+    if (after.IsEmpty()) {
+        lines.push_back("EXEC sp_dropextendedproperty 'MS_Description', " + place + ";");
+        return;
+    }
+    lines.push_back(CString(before.IsEmpty() ? "EXEC sp_addextendedproperty" : "EXEC sp_updateextendedproperty") +
+                    " 'MS_Description', " + SqlQuoteUnicodeLiteral(after) + ", " + place + ";");
+}
+
 // The rows a query on the designer's database answers, each as its texts.
 std::vector<std::vector<CString>> TdRowsOf(SQLDMO::_DatabasePtr database, const CString& query)
 {
@@ -615,6 +634,7 @@ CString CTableDesignColumn::BuildChangeScript()
     std::vector<CString> changes;
     std::vector<CString> adds;
     std::vector<CString> keptKey;
+    std::vector<CString> describes;
     TdHeldColumns held(TdDatabaseOf(this), table);
     if (CTableView* pView = GetTableView())
         if (CTableDesignForeign* pKeys = TdKeysPage(pView))
@@ -643,6 +663,7 @@ CString CTableDesignColumn::BuildChangeScript()
                 adds.push_back("Alter table " + table + " add " + SqlQuoteName(edited) + " " + TdTypeClause(row, "New"));
                 TdRebind(adds, row, "Default", "sp_bindefault", "sp_unbindefault", columnPath(edited));
                 TdRebind(adds, row, "Rule", "sp_bindrule", "sp_unbindrule", columnPath(edited));
+                TdDescribe(describes, row, owner, tableName, edited);
                 continue;
             }
             if (edited != row.Server())
@@ -658,6 +679,7 @@ CString CTableDesignColumn::BuildChangeScript()
                                   (row.Flag("New", "IsRowGuid") ? " add" : " drop") + " rowguidcol;");
             TdRebind(changes, row, "Default", "sp_bindefault", "sp_unbindefault", columnPath(edited));
             TdRebind(changes, row, "Rule", "sp_bindrule", "sp_unbindrule", columnPath(edited));
+            TdDescribe(describes, row, owner, tableName, edited);
         }
     }
     // A deleted column of the key changes the key too.
@@ -685,6 +707,8 @@ CString CTableDesignColumn::BuildChangeScript()
     }
     const std::vector<CString> makes = held.Makes();
     lines.insert(lines.end(), makes.begin(), makes.end());
+    // The columns as the script leaves them, each under its new name.
+    lines.insert(lines.end(), describes.begin(), describes.end());
     CString script;
     for (const CString& line : lines)
         script += line + "\r\n";
@@ -714,6 +738,7 @@ CString CTableDesignColumn::BuildCreateScript(const CString& strName)
                 key += (key.IsEmpty() ? "" : ", ") + SqlQuoteName(edited);
             TdRebind(bindings, row, "Default", "sp_bindefault", "sp_unbindefault", columnPath(edited));
             TdRebind(bindings, row, "Rule", "sp_bindrule", "sp_unbindrule", columnPath(edited));
+            TdDescribe(bindings, row, row.Text("New", "Owner"), strName, edited);
         }
     }
     if (columns.IsEmpty())

@@ -26,6 +26,7 @@ BEGIN_MESSAGE_MAP(CTableDesignColPropertyView, CTableDesignPaneView)
     ON_CBN_SELENDOK(IDC_TW_TD_DEFAULT, OnDefaultChosen)
     ON_CBN_SELENDOK(IDC_TW_TD_RULE, OnRuleChosen)
     ON_CBN_SELENDOK(IDC_TW_TD_ROWGUID, OnRowGuidChosen)
+    ON_EN_CHANGE(IDC_TW_TD_DESCRIPTION, OnDescriptionChanged)
     ON_COMMAND(ID_TW_TD_ADD, OnAdd)
     ON_COMMAND(ID_TW_TD_DELETE, OnDelete)
     ON_COMMAND(ID_TW_TD_SAVE, OnSaveChanges)
@@ -143,9 +144,10 @@ void CTableDesignColPropertyView::OnInitialUpdate()
                                                   &m_wndScale, &m_wndIdentity})
         box->EnableWindow(FALSE);
     TdSelect(m_wndIdentity, "No");
-    // Description, formula and collation show their values only; the owner
-    // is the table's, so the column's Owner list shows it without a choice.
-    for (CEdit* edit : {&m_wndDescription, &m_wndFormula, &m_wndCollation})
+    // Formula and collation show their values only (a collation is chosen
+    // with the box's button); the owner is the table's, so the column's Owner
+    // list shows it without a choice.
+    for (CEdit* edit : {&m_wndFormula, &m_wndCollation})
         edit->SetReadOnly(TRUE);
     if (m_pMainFrame != nullptr) {
         try {
@@ -272,7 +274,10 @@ void CTableDesignColPropertyView::ShowColumn(const CString& strName)
                                                       &m_wndRowGuid, &m_wndDescription, &m_wndOwner, &m_wndFormula})
             box->EnableWindow(FALSE);
     }
+    // The boxes take the column's values: nothing the user typed.
+    m_bFilling = TRUE;
     UpdateData(FALSE);
+    m_bFilling = FALSE;
 }
 
 void CTableDesignColPropertyView::ShowRecord(ADODB::_RecordsetPtr set)
@@ -443,6 +448,18 @@ void CTableDesignColPropertyView::OnRowGuidChosen()
         return;
     }
     PutShown("NewIsRowGuid", _variant_t((short)(text == "Yes" ? -1 : 0)));
+}
+
+void CTableDesignColPropertyView::OnDescriptionChanged()
+{
+    // Each key typed goes to the column set at once: Save, another column
+    // shown and the question on closing all find it there.
+    if (!m_bReady || m_bFilling)
+        return;
+    CString text;
+    m_wndDescription.GetWindowText(text);
+    if (PutShown("NewDescription", _variant_t((LPCTSTR)text)))
+        m_strDescription = text;
 }
 
 void CTableDesignColPropertyView::OnCollationButton()

@@ -227,6 +227,7 @@ protected:
     void OnDefaultChosen();
     void OnRuleChosen();
     void OnRowGuidChosen();
+    void OnDescriptionChanged();
     void OnCollationButton();
     void OnNumberDone();
     void OnReload() {}

@@ -26,7 +26,8 @@ struct DescriptionEdit {
 
 void PrintTo(const DescriptionEdit& c, std::ostream* os) { *os << c.name; }
 
-class TableDesignDescription : public TableDesignEditTest, public ::testing::WithParamInterface<DescriptionEdit> {
+// The designer on dbo.TdDescribed, a table the test makes and drops.
+class TableDesignDescribedTable : public TableDesignEditTest {
 protected:
     void TearDown() override
     {
@@ -34,6 +35,10 @@ protected:
             Run("if object_id('dbo.TdDescribed') is not null drop table dbo.TdDescribed");
         TableDesignEditTest::TearDown();
     }
+};
+
+class TableDesignDescription : public TableDesignDescribedTable, public ::testing::WithParamInterface<DescriptionEdit> {
+protected:
 
     // The table's description as another connection sees it; "(none)" for none.
     std::string ServerDescription()
@@ -128,6 +133,109 @@ const DescriptionEdit kDescriptionEdits[] = {
 
 INSTANTIATE_TEST_SUITE_P(Edits, TableDesignDescription, ::testing::ValuesIn(kDescriptionEdits),
                          [](const ::testing::TestParamInfo<DescriptionEdit>& info) { return std::string(info.param.name); });
+
+// A column's description typed into the Columns page's Description box:
+// the box takes the keys, Save scripts the change with the columns' and runs
+// it, and the designer opened again shows it.
+struct ColumnDescriptionEdit {
+    const char* name;
+    const char* before;  // the id column's description first, nullptr for none
+    const char* typed;   // what replaces the box's text
+    const char* script;  // the statement the SQL Text page shows for it
+    const char* after;   // the description afterwards, nullptr for none
+};
+
+void PrintTo(const ColumnDescriptionEdit& c, std::ostream* os) { *os << c.name; }
+
+class TableDesignColumnDescription : public TableDesignDescribedTable,
+                                     public ::testing::WithParamInterface<ColumnDescriptionEdit> {
+protected:
+    // The id column's description as another connection sees it; "(none)" for none.
+    std::string ServerColumnDescription()
+    {
+        ServerColumns("dbo.TdDescribed");
+        SQLDMO::_DatabasePtr db = other->GetDatabases()->Item("TarnSample");
+        SQLDMO::_QueryResultsPtr rows = db->ExecuteWithResults(
+            "select cast(value as nvarchar(4000)) from ::fn_listextendedproperty('MS_Description', 'user', 'dbo', "
+            "'table', 'TdDescribed', 'column', 'id')");
+        if (rows->GetRows() < 1)
+            return "(none)";
+        return static_cast<const char*>(rows->GetColumnString(1, 1));
+    }
+
+    CTableDesignColPropertyView* Properties()
+    {
+        return dynamic_cast<CTableDesignColPropertyView*>(page->m_pDetailView);
+    }
+
+    static std::string BoxText(CWnd& box)
+    {
+        CString text;
+        box.GetWindowText(text);
+        return static_cast<LPCTSTR>(text);
+    }
+};
+
+TEST_P(TableDesignColumnDescription, TheBoxTakesTheKeysAndSaveKeepsTheDescription)
+{
+    const ColumnDescriptionEdit& c = GetParam();
+    Run("if object_id('dbo.TdDescribed') is not null drop table dbo.TdDescribed");
+    Run("create table dbo.TdDescribed (id int not null, label varchar(20) null)");
+    if (c.before != nullptr)
+        Run(std::string("exec sp_addextendedproperty 'MS_Description', '") + c.before +
+            "', 'user', 'dbo', 'table', 'TdDescribed', 'column', 'id'");
+    OpenOn("dbo.TdDescribed");
+    view->GetParentFrame()->MoveWindow(0, 0, 760, 560);
+    Pump();
+    CTableDesignColPropertyView* props = Properties();
+    ASSERT_NE(props, nullptr);
+    ASSERT_EQ(std::string(props->m_strShown), "id");
+    CEdit& box = props->m_wndDescription;
+    EXPECT_EQ(BoxText(box), c.before != nullptr ? c.before : "");
+    EXPECT_TRUE(box.IsWindowEnabled());
+    EXPECT_EQ(box.GetStyle() & ES_READONLY, 0u);
+    Click(box.GetSafeHwnd(), 5, 5);
+    Pump();
+    ASSERT_EQ(::GetFocus(), box.GetSafeHwnd());
+    box.SendMessage(EM_SETSEL, 0, -1);
+    if (std::string(c.typed).empty())
+        Key(VK_DELETE);
+    TypeKeys(c.typed);
+    Pump();
+    EXPECT_EQ(BoxText(box), c.typed);
+    EXPECT_EQ(ServerColumnDescription(), c.before != nullptr ? c.before : "(none)");
+
+    SaveRefusedShowsTheScript(page, "dbo.TdDescribed", {c.script});
+    EXPECT_EQ(ServerColumnDescription(), c.before != nullptr ? c.before : "(none)");
+    SaveAccepted(page, "dbo.TdDescribed");
+    EXPECT_EQ(ServerColumnDescription(), c.after != nullptr ? c.after : "(none)");
+
+    // Opened again, the designer reads it from the server.
+    boxes.clear();
+    OpenOn("dbo.TdDescribed");
+    props = Properties();
+    ASSERT_NE(props, nullptr);
+    ASSERT_EQ(std::string(props->m_strShown), "id");
+    EXPECT_EQ(BoxText(props->m_wndDescription), c.after != nullptr ? c.after : "");
+}
+
+const ColumnDescriptionEdit kColumnDescriptionEdits[] = {
+    {"Added", nullptr, "Row key",
+     "EXEC sp_addextendedproperty 'MS_Description', N'Row key', 'user', 'dbo', 'table', 'TdDescribed', 'column', "
+     "'id';",
+     "Row key"},
+    {"Changed", "Old words", "New 'quoted' words",
+     "EXEC sp_updateextendedproperty 'MS_Description', N'New ''quoted'' words', 'user', 'dbo', 'table', "
+     "'TdDescribed', 'column', 'id';",
+     "New 'quoted' words"},
+    {"Removed", "Old words", "",
+     "EXEC sp_dropextendedproperty 'MS_Description', 'user', 'dbo', 'table', 'TdDescribed', 'column', 'id';",
+     nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, TableDesignColumnDescription, ::testing::ValuesIn(kColumnDescriptionEdits),
+    [](const ::testing::TestParamInfo<ColumnDescriptionEdit>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tw::test

@@ -58,6 +58,38 @@ TEST_F(DesktopDesignerGrantTest, ADescriptionTypedIsSaved)
     ASSERT_EQ("0\n", run.exit) << Report(run);
 }
 
+// A column's description typed into the Columns page's Description box (the
+// first column's, shown when the designer opens), saved by File/Save's key;
+// the program started again shows it in the designer opened again.
+TEST_F(DesktopDesignerGrantTest, AColumnsDescriptionTypedIsSavedAndShownAfterARestart)
+{
+    std::vector<std::string> steps = Steps(Steps(kLogOn, kDesignCustomers), {
+        "see document in front: Table Designer - dbo.Customers",
+        "click 371 559",  // CustomerID's description
+        "see focus: Edit",
+        "type Row key",
+        "see text: Row key",
+        "shot typed.xwd",
+        "key ctrl+s",
+    });
+    steps = Steps(Steps(steps, SaveAnsweredYes("dbo.Customers")), {"shot saved.xwd", "close", "end"});
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    // Started again on the same home.
+    for (const char* name : {"steps.txt", "exit.txt", "texts.txt", "display.txt", "paint.txt"})
+        fs::remove(folder / name);
+    const DesktopRun again = Run(Steps(Steps(kLogOnAgain, kDesignCustomers), {
+        "see document in front: Table Designer - dbo.Customers",
+        "see text: Row key",
+        "shot reopened.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    for (const char* shot : {"typed.xwd", "saved.xwd", "reopened.xwd"})
+        ExpectOnScreen(shot);
+}
+
 // guest chosen on the Permissions page, its SELECT on one column of
 // dbo.Customers ticked below and saved from the toolbar; the catalogue then
 // has the grant on that column alone.
