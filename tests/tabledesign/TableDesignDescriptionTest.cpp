@@ -139,9 +139,10 @@ INSTANTIATE_TEST_SUITE_P(Edits, TableDesignDescription, ::testing::ValuesIn(kDes
 // it, and the designer opened again shows it.
 struct ColumnDescriptionEdit {
     const char* name;
-    const char* before;  // the id column's description first, nullptr for none
+    const char* column;  // id or label, or extra: a new int column added first
+    const char* before;  // the column's description first, nullptr for none
     const char* typed;   // what replaces the box's text
-    const char* script;  // the statement the SQL Text page shows for it
+    Strings script;      // the lines the SQL Text page shows for it
     const char* after;   // the description afterwards, nullptr for none
 };
 
@@ -150,14 +151,14 @@ void PrintTo(const ColumnDescriptionEdit& c, std::ostream* os) { *os << c.name; 
 class TableDesignColumnDescription : public TableDesignDescribedTable,
                                      public ::testing::WithParamInterface<ColumnDescriptionEdit> {
 protected:
-    // The id column's description as another connection sees it; "(none)" for none.
-    std::string ServerColumnDescription()
+    // The column's description as another connection sees it; "(none)" for none.
+    std::string ServerColumnDescription(const std::string& column)
     {
         ServerColumns("dbo.TdDescribed");
         SQLDMO::_DatabasePtr db = other->GetDatabases()->Item("TarnSample");
         SQLDMO::_QueryResultsPtr rows = db->ExecuteWithResults(
-            "select cast(value as nvarchar(4000)) from ::fn_listextendedproperty('MS_Description', 'user', 'dbo', "
-            "'table', 'TdDescribed', 'column', 'id')");
+            ("select cast(value as nvarchar(4000)) from ::fn_listextendedproperty('MS_Description', 'user', 'dbo', "
+             "'table', 'TdDescribed', 'column', '" + column + "')").c_str());
         if (rows->GetRows() < 1)
             return "(none)";
         return static_cast<const char*>(rows->GetColumnString(1, 1));
@@ -183,13 +184,18 @@ TEST_P(TableDesignColumnDescription, TheBoxTakesTheKeysAndSaveKeepsTheDescriptio
     Run("create table dbo.TdDescribed (id int not null, label varchar(20) null)");
     if (c.before != nullptr)
         Run(std::string("exec sp_addextendedproperty 'MS_Description', '") + c.before +
-            "', 'user', 'dbo', 'table', 'TdDescribed', 'column', 'id'");
+            "', 'user', 'dbo', 'table', 'TdDescribed', 'column', '" + c.column + "'");
     OpenOn("dbo.TdDescribed");
     view->GetParentFrame()->MoveWindow(0, 0, 760, 560);
     Pump();
     CTableDesignColPropertyView* props = Properties();
     ASSERT_NE(props, nullptr);
-    ASSERT_EQ(std::string(props->m_strShown), "id");
+    const std::string column = c.column;
+    if (column == "extra")
+        AddRow("extra", "int", "");
+    gridWindow->FocusRow(RowOf(column));
+    Pump();
+    ASSERT_EQ(std::string(props->m_strShown), column);
     CEdit& box = props->m_wndDescription;
     EXPECT_EQ(BoxText(box), c.before != nullptr ? c.before : "");
     EXPECT_TRUE(box.IsWindowEnabled());
@@ -203,34 +209,42 @@ TEST_P(TableDesignColumnDescription, TheBoxTakesTheKeysAndSaveKeepsTheDescriptio
     TypeKeys(c.typed);
     Pump();
     EXPECT_EQ(BoxText(box), c.typed);
-    EXPECT_EQ(ServerColumnDescription(), c.before != nullptr ? c.before : "(none)");
+    const std::string loaded = c.before != nullptr ? c.before : "(none)";
+    EXPECT_EQ(ServerColumnDescription(column), loaded);
 
-    SaveRefusedShowsTheScript(page, "dbo.TdDescribed", {c.script});
-    EXPECT_EQ(ServerColumnDescription(), c.before != nullptr ? c.before : "(none)");
+    SaveRefusedShowsTheScript(page, "dbo.TdDescribed", c.script);
+    EXPECT_EQ(ServerColumnDescription(column), loaded);
     SaveAccepted(page, "dbo.TdDescribed");
-    EXPECT_EQ(ServerColumnDescription(), c.after != nullptr ? c.after : "(none)");
+    EXPECT_EQ(ServerColumnDescription(column), c.after != nullptr ? c.after : "(none)");
 
     // Opened again, the designer reads it from the server.
     boxes.clear();
     OpenOn("dbo.TdDescribed");
     props = Properties();
     ASSERT_NE(props, nullptr);
-    ASSERT_EQ(std::string(props->m_strShown), "id");
+    gridWindow->FocusRow(RowOf(column));
+    Pump();
+    ASSERT_EQ(std::string(props->m_strShown), column);
     EXPECT_EQ(BoxText(props->m_wndDescription), c.after != nullptr ? c.after : "");
 }
 
 const ColumnDescriptionEdit kColumnDescriptionEdits[] = {
-    {"Added", nullptr, "Row key",
-     "EXEC sp_addextendedproperty 'MS_Description', N'Row key', 'user', 'dbo', 'table', 'TdDescribed', 'column', "
-     "'id';",
+    {"Added", "id", nullptr, "Row key",
+     {"EXEC sp_addextendedproperty 'MS_Description', N'Row key', 'user', 'dbo', 'table', 'TdDescribed', 'column', "
+      "'id';"},
      "Row key"},
-    {"Changed", "Old words", "New 'quoted' words",
-     "EXEC sp_updateextendedproperty 'MS_Description', N'New ''quoted'' words', 'user', 'dbo', 'table', "
-     "'TdDescribed', 'column', 'id';",
+    {"Changed", "label", "Old words", "New 'quoted' words",
+     {"EXEC sp_updateextendedproperty 'MS_Description', N'New ''quoted'' words', 'user', 'dbo', 'table', "
+      "'TdDescribed', 'column', 'label';"},
      "New 'quoted' words"},
-    {"Removed", "Old words", "",
-     "EXEC sp_dropextendedproperty 'MS_Description', 'user', 'dbo', 'table', 'TdDescribed', 'column', 'id';",
+    {"Removed", "id", "Old words", "",
+     {"EXEC sp_dropextendedproperty 'MS_Description', 'user', 'dbo', 'table', 'TdDescribed', 'column', 'id';"},
      nullptr},
+    {"OfANewColumn", "extra", nullptr, "Made here",
+     {"Alter table dbo.TdDescribed add extra int null;",
+      "EXEC sp_addextendedproperty 'MS_Description', N'Made here', 'user', 'dbo', 'table', 'TdDescribed', 'column', "
+      "'extra';"},
+     "Made here"},
 };
 
 INSTANTIATE_TEST_SUITE_P(

@@ -80,6 +80,8 @@ TEST_F(DesktopDesignerGrantTest, AColumnsDescriptionTypedIsSavedAndShownAfterARe
         fs::remove(folder / name);
     const DesktopRun again = Run(Steps(Steps(kLogOnAgain, kDesignCustomers), {
         "see document in front: Table Designer - dbo.Customers",
+        "click 371 559",  // CustomerID's description, as the server keeps it
+        "see focus: Edit",
         "see text: Row key",
         "shot reopened.xwd",
         "close",
