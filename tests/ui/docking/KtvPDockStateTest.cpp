@@ -1761,8 +1761,9 @@ namespace {
 // then a double click on the floating caption: the pane is back in its
 // column at its place there, or among the group's tabs at its place, as the
 // same round without the restart puts it. Pinned and unpinned before it
-// floated, it docked back at the other end of its column after a restart:
-// its place there was stored counted from the other end.
+// floated, it docked back at an end of its column after a restart: the
+// unpin, or a restart while it was pinned, had put it at an end of the
+// column's list of panes, which its stored place was named by.
 class DockedPlaceStateTest : public DockStateTest {
 protected:
     struct Case {
