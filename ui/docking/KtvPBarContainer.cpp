@@ -676,6 +676,22 @@ void CKtvPBarContainer::GetPinnedBars(CObList& lst) const
     }
 }
 
+void CKtvPBarContainer::GetPartsInOrder(CObList& lst) const
+{
+    for (BOOL bLeft : {TRUE, FALSE}) {
+        CKtvPDockingControlBar* pBar = bLeft ? m_pBarLeft : m_pBarRight;
+        if (pBar == nullptr) {
+            pBar = PinnedBarOf(bLeft);
+        }
+        if (pBar != nullptr && lst.Find(pBar) == nullptr) {
+            lst.AddTail(pBar);
+        }
+        if (const CKtvPBarContainer* pNode = bLeft ? m_pLeftContainer : m_pRightContainer) {
+            pNode->GetPartsInOrder(lst);
+        }
+    }
+}
+
 void CKtvPBarContainer::Move(int x, int y)
 {
     const CRect rectLeft = PartRect(TRUE);

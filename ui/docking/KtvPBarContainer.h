@@ -47,6 +47,10 @@ public:
     CKtvPDockingControlBar* PinnedBarOf(BOOL bLeft) const;
     // Every pane pinned away from a part of this node or of a node below it.
     void GetPinnedBars(CObList& lst) const;
+    // The bars of the parts of this node and of the nodes below it in the
+    // order they stand in (left or top first), a pane pinned away from a
+    // part in that part's place.
+    void GetPartsInOrder(CObList& lst) const;
 
     // --- non-virtual operations ----------------------------------------------------------------
     // The left part's extent in nRoom (the slider left out), nWanted as far as

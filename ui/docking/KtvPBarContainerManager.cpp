@@ -95,8 +95,32 @@ void CKtvPBarContainerManager::Serialize(CArchive& ar)
                 lstStored.AddTail(pBar);
             }
         }
-        // A pane pinned away is stored where it comes back to.
-        m_pRootContainer->GetPinnedBars(lstStored);
+        // A pane pinned away is stored where it comes back to: before the
+        // part that follows its place in the layout. Stored last, it came
+        // back last in the list after a restart, and a place taken among the
+        // others then named the column out of order.
+        CObList lstPinned;
+        m_pRootContainer->GetPinnedBars(lstPinned);
+        CObList lstInOrder;
+        m_pRootContainer->GetPartsInOrder(lstInOrder);
+        for (POSITION pos = lstPinned.GetHeadPosition(); pos != nullptr;) {
+            CObject* pPinned = lstPinned.GetNext(pos);
+            if (lstStored.Find(pPinned) != nullptr) {
+                continue;
+            }
+            POSITION posBefore = nullptr;
+            for (POSITION posNext = lstInOrder.Find(pPinned); posNext != nullptr && posBefore == nullptr;) {
+                lstInOrder.GetNext(posNext);
+                if (posNext != nullptr) {
+                    posBefore = lstStored.Find(lstInOrder.GetAt(posNext));
+                }
+            }
+            if (posBefore != nullptr) {
+                lstStored.InsertBefore(posBefore, pPinned);
+            } else {
+                lstStored.AddTail(pPinned);
+            }
+        }
         ar << (int)lstStored.GetCount();
         for (POSITION pos = lstStored.GetHeadPosition(); pos != nullptr;) {
             auto* pBar = static_cast<CKtvPBaseControlBar*>(lstStored.GetNext(pos));
@@ -755,14 +779,18 @@ BOOL CKtvPBarContainerManager::RemoveControlBarFromContainer(CKtvPBaseControlBar
     return TRUE;
 }
 
-// The bar leaves the list, its siblings remembered for its way back.
+// The bar leaves the list, its siblings remembered for its way back. The
+// strip's slider of a pinned bar is no place among siblings: the bar leaves
+// it on its way back to the column it was pinned from, whose order it keeps,
+// or it would come back first in the column and be stored so.
 void CKtvPBarContainerManager::ForgetBar(CKtvPBaseControlBar* pBar)
 {
     POSITION posBar = m_lstControlBars.Find(pBar);
     if (posBar == nullptr) {
         return;
     }
-    if (CKtvPDockingControlBar* pDockingBar = AsDockingBar(pBar)) {
+    const BOOL bPinnedAway = m_pDefaultSlider != nullptr && m_pDefaultSlider->IsAutoHideMode();
+    if (CKtvPDockingControlBar* pDockingBar = AsDockingBar(pBar); pDockingBar != nullptr && !bPinnedAway) {
         CList<HWND, HWND> lstSiblings;
         for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != nullptr;) {
             lstSiblings.AddTail(static_cast<CWnd*>(m_lstControlBars.GetNext(pos))->GetSafeHwnd());

@@ -638,7 +638,8 @@ TEST_F(DesktopLayoutKeptTest, AFloatedColumnDocksBackOutsideSnippetsAfterARestar
 // the group's tabs at its tab's place, the other panes and the documents as
 // they were. A group docked at the screen's left edge, and a pane was drawn
 // blank, its contents at their floating size. With the group closed
-// meanwhile, Output docks back below Snippets, in view.
+// meanwhile, Output docks back below Snippets, in view. Output pinned and
+// unpinned below Snippets before it floated docked back above Snippets.
 TEST_F(DesktopLayoutKeptTest, AFloatedPaneDocksBackAtItsPlaceInTheColumnItSharedAfterARestart)
 {
     ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
@@ -658,8 +659,12 @@ TEST_F(DesktopLayoutKeptTest, AFloatedPaneDocksBackAtItsPlaceInTheColumnItShared
     // Output below Snippets, then the group between them.
     const std::vector<std::string> groupBetween = {"drag 300 789 600 600 1100 300 1330 600 1330 601 1330 602",
                                                    "drag 20 101 200 300 800 500 1200 600 1330 440 1330 441"};
+    // Then Output, the column's last part, pinned by its pin, slid out from its button and unpinned.
+    const std::vector<std::string> pinnedRound = Steps({groupBetween, PinnedSteps("Output", "1375 790", "640 300"),
+                                                        UnpinnedSteps("Output", "1390 130", "1353 101", "640 300")});
     const Place places[] = {
         {"bottom", groupBetween, "1330 790", "1330 793", 1, {}, {}},  // Output, its room given to both above it
+        {"pinned", pinnedRound, "1330 790", "1330 793", 1, {}, {}},    // as at the bottom, after a pin round
         {"above", above, "1330 102", "1330 105", 1, {}, {}, true},
         {"between", between, "1330 392", "1330 395", 1, {}, {}},
         {"group", groupBetween, "1330 444", "1250 446", 1, {}, {}},

@@ -204,6 +204,29 @@ protected:
         manager = &frame->m_dockManager;
     }
 
+    // Pinned by its pin, then left alone with the mouse far away until it has slid away.
+    void Pin(CKtvPDockingControlBar* pPane)
+    {
+        ClickCaptionButton(pPane, KTVP_HTPIN);
+        frame->SetFocus();
+        MoveAway();
+        Advance(CKtvPDockingControlBar::m_nAutoHideConditionDelay + 10);
+        for (const auto& each : m_panes)
+            FinishSlide(each.second);
+    }
+
+    // Slid out from its button and unpinned by its pin, then the focus elsewhere.
+    void Unpin(CKtvPDockingControlBar* pPane)
+    {
+        SlideOut(pPane);
+        ASSERT_TRUE(pPane->IsWindowVisible());
+        ClickCaptionButton(pPane, KTVP_HTPIN);
+        ASSERT_FALSE(pPane->IsAutoHideMode());
+        frame->SetFocus();
+        MoveAway();
+        Pump();
+    }
+
     // Every window on the screen: the frame's children and the top-level ones.
     static int WindowCount(CWnd* pFrame)
     {
@@ -1486,28 +1509,6 @@ protected:
         return order;
     }
 
-    // Pinned by its pin, then left alone with the mouse far away until it has slid away.
-    void Pin(CKtvPDockingControlBar* pPane)
-    {
-        ClickCaptionButton(pPane, KTVP_HTPIN);
-        frame->SetFocus();
-        MoveAway();
-        Advance(CKtvPDockingControlBar::m_nAutoHideConditionDelay + 10);
-        for (const auto& each : m_panes)
-            FinishSlide(each.second);
-    }
-
-    // Slid out from its button and unpinned by its pin, then the focus elsewhere.
-    void Unpin(CKtvPDockingControlBar* pPane)
-    {
-        SlideOut(pPane);
-        ASSERT_TRUE(pPane->IsWindowVisible());
-        ClickCaptionButton(pPane, KTVP_HTPIN);
-        ASSERT_FALSE(pPane->IsAutoHideMode());
-        frame->SetFocus();
-        MoveAway();
-        Pump();
-    }
 };
 
 TEST_F(PinnedColumnsStateTest, TwoColumnsPinnedAtASideComeBackAtTheirPlacesInEitherOrder)
@@ -1759,7 +1760,10 @@ namespace {
 // read into a new frame that docks the panes as the program does at a start;
 // then a double click on the floating caption: the pane is back in its
 // column at its place there, or among the group's tabs at its place, as the
-// same round without the restart puts it.
+// same round without the restart puts it. Pinned and unpinned before it
+// floated, it docked back at an end of its column after a restart: the
+// unpin, or a restart while it was pinned, had put it at an end of the
+// column's list of panes, which its stored place was named by.
 class DockedPlaceStateTest : public DockStateTest {
 protected:
     struct Case {
@@ -1767,6 +1771,9 @@ protected:
         bool bGroup;  // the column: pane 2 and a group of 3, 4 and 5; else panes 2, 3 and 4
         UINT nFloated;  // 0: the group, by its caption
         bool bMulti = false;  // the panes float in frames that can hold several, as the program's do
+        int nPinRounds = 0;   // pinned and unpinned so often before it floats (a tab: its group)
+        bool bPinRestarts = false;  // the layout saved and read anew while pinned and after each unpin
+        bool bTwoLast = false;  // pane 3 (the group) docked before pane 2, which ends the column
     };
 
     static bool Sideways(DWORD dwSide) { return (dwSide & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0; }
@@ -1781,8 +1788,9 @@ protected:
     {
         ProgramsPanes(c);
         const DWORD dwAfter = Sideways(c.dwSide) ? CBRS_ALIGN_BOTTOM : CBRS_ALIGN_RIGHT;
+        const DWORD dwBefore = Sideways(c.dwSide) ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT;
         m_panes[3]->UndockControlBar(FALSE);
-        ASSERT_TRUE(m_panes[3]->DockNextToBar(m_panes[2], dwAfter, nullptr));
+        ASSERT_TRUE(m_panes[3]->DockNextToBar(m_panes[2], c.bTwoLast ? dwBefore : dwAfter, nullptr));
         Pump();
         if (c.bGroup) {
             for (UINT nID : {4u, 5u}) {
@@ -1841,6 +1849,45 @@ protected:
         return m_panes[3]->GetParentTabbedBar();
     }
 
+    // The layout saved and read into a new frame that docks the panes as the program does at a start.
+    void Restarted(const Case& c)
+    {
+        ASSERT_TRUE(manager->SaveState("DockedPlace", kFrameID));
+        NewFrame();
+        ProgramsPanes(c);
+        ASSERT_TRUE(manager->LoadState("DockedPlace", kFrameID));
+        manager->SetDockState();
+        frame->SetFocus();
+        Pump();
+    }
+
+    // The pin rounds before the float: the pane (for a tab its group, the
+    // group for the group) pinned by its pin and unpinned from its button.
+    void PinRounds(const Case& c)
+    {
+        const UINT nPane = c.nFloated != 0 ? c.nFloated : 3;
+        for (int i = 0; i < c.nPinRounds; i++) {
+            CKtvPDockingControlBar* pPinned = m_panes[nPane];
+            if (CKtvPBaseTabbedBar* pGroup = m_panes[nPane]->GetParentTabbedBar())
+                pPinned = pGroup;
+            Pin(pPinned);
+            ASSERT_TRUE(m_panes[nPane]->IsAutoHideMode()) << "round " << i;
+            if (c.bPinRestarts) {
+                Restarted(c);
+                if (HasFatalFailure())
+                    return;
+                ASSERT_TRUE(m_panes[nPane]->IsAutoHideMode()) << "round " << i << ", after the restart";
+            }
+            Unpin(m_panes[nPane]);
+            if (HasFatalFailure())
+                return;
+            if (c.bPinRestarts)
+                Restarted(c);
+            frame->RecalcLayout();
+            Pump();
+        }
+    }
+
     // The arrangement before the float and after the double click that docks it back.
     void Round(const Case& c, bool bRestart, std::string& before, std::string& after)
     {
@@ -1849,6 +1896,10 @@ protected:
         if (HasFatalFailure())
             return;
         before = Arrangement(c);
+        PinRounds(c);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(before, Arrangement(c)) << "after the pin rounds";
         CKtvPDockingControlBar* pPane = Floated(c);
         ASSERT_NE(nullptr, pPane);
         if (c.nFloated == 0) {
@@ -1864,13 +1915,9 @@ protected:
         }
         ASSERT_TRUE(pPane->IsFloating());
         if (bRestart) {
-            ASSERT_TRUE(manager->SaveState("DockedPlace", kFrameID));
-            NewFrame();
-            ProgramsPanes(c);
-            ASSERT_TRUE(manager->LoadState("DockedPlace", kFrameID));
-            manager->SetDockState();
-            frame->SetFocus();
-            Pump();
+            Restarted(c);
+            if (HasFatalFailure())
+                return;
             pPane = Floated(c);
             ASSERT_NE(nullptr, pPane);
             ASSERT_TRUE(pPane->IsFloating()) << "after the restart";
@@ -1895,9 +1942,26 @@ TEST_F(DockedPlaceStateTest, AFloatedPaneDocksBackAtItsPlaceInItsColumnOrGroupAf
     for (const DWORD dwSide : kSides)
         for (const Case& c : {Case{dwSide, true, 0, true}, Case{dwSide, false, 3, true}, Case{dwSide, true, 0, false}})
             cases.push_back(c);
+    // Pinned and unpinned first, once or twice, perhaps with restarts between
+    // the steps: the pane at either end of the column or between the others,
+    // the group, a tab of it.
+    for (const DWORD dwSide : kSides) {
+        for (const UINT nFloated : {2u, 3u, 4u})
+            cases.push_back({dwSide, false, nFloated, true, 1, false});
+        cases.push_back({dwSide, false, 4, true, 2, true});
+        cases.push_back({dwSide, false, 2, false, 1, true});
+        cases.push_back({dwSide, true, 0, true, 1, true});
+        cases.push_back({dwSide, true, 4, true, 2, false});
+        // The group or pane 3 first in the column.
+        cases.push_back({dwSide, true, 0, true, 1, true, true});
+        cases.push_back({dwSide, false, 3, true, 1, true, true});
+        cases.push_back({dwSide, false, 2, true, 1, true, true});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE("side " + std::to_string(c.dwSide) + (c.bGroup ? ", out of the group" : ", out of the column") +
-                     ", pane " + std::to_string(c.nFloated) + (c.bMulti ? ", frames for several" : ""));
+                     ", pane " + std::to_string(c.nFloated) + (c.bMulti ? ", frames for several" : "") +
+                     (c.nPinRounds > 0 ? ", " + std::to_string(c.nPinRounds) + " pin rounds first" : "") +
+                     (c.bPinRestarts ? " with restarts" : "") + (c.bTwoLast ? ", pane 2 last" : ""));
         std::string before, kept, restarted;
         Round(c, false, before, kept);
         if (HasFatalFailure())
