@@ -185,3 +185,101 @@ INSTANTIATE_TEST_SUITE_P(
                    false}));
 
 } // namespace tw::server::test
+
+namespace tw::server::test {
+
+// An error in a trigger ends the batch and rolls the transaction back; caught
+// by a CATCH block around the statement that fired it, it leaves an open
+// transaction uncommittable instead. What RAISERROR raises there does not. A
+// ROLLBACK in a trigger ends the batch with 3609, its callers' included.
+struct TriggerCase {
+    const char* name;
+    const char* trigger; // the body of dbo.Ledger's INSERT trigger (dbo.LedgerKeys holds key 1)
+    const char* batch;   // may call dbo.LedgerPost, which inserts into dbo.Ledger
+    const char* answer;  // TransactionAnswer() of the batch, the 3998 at its end included
+};
+
+class TriggerErrorTest : public DoomedTransactionTest, public ::testing::WithParamInterface<TriggerCase> {
+protected:
+    void SetUp() override
+    {
+        DoomedTransactionTest::SetUp();
+        ASSERT_FALSE(Run("CREATE TABLE dbo.LedgerKeys (id int PRIMARY KEY) INSERT dbo.LedgerKeys VALUES (1)").HasError());
+    }
+    void TearDown() override
+    {
+        Run("IF @@TRANCOUNT > 0 ROLLBACK");
+        Run("IF OBJECT_ID('dbo.LedgerKeys') IS NOT NULL DROP TABLE dbo.LedgerKeys");
+        DoomedTransactionTest::TearDown();
+    }
+};
+
+const char* const kCaught = "BEGIN TRAN\n"
+                            "BEGIN TRY INSERT dbo.Ledger VALUES (1, 'first') END TRY\n"
+                            "BEGIN CATCH SELECT ERROR_NUMBER(), XACT_STATE(), @@TRANCOUNT END CATCH\n"
+                            "SELECT 'went on', XACT_STATE()";
+const char* const kEndedInTrigger = "3609 16 1 The transaction ended in the trigger. The batch has been aborted.";
+
+TEST_P(TriggerErrorTest, AnswersAsSqlServer)
+{
+    const TriggerCase& c = GetParam();
+    ASSERT_FALSE(Run(std::string("CREATE TRIGGER dbo.LedgerCheck ON dbo.Ledger FOR INSERT AS\n") + c.trigger)
+                     .HasError());
+    ASSERT_FALSE(Run("CREATE PROCEDURE dbo.LedgerPost AS\n"
+                     "INSERT dbo.Ledger VALUES (7, 'in procedure')\n"
+                     "SELECT 'procedure went on'")
+                     .HasError());
+    const BufferedSink sink = Run(c.batch);
+    EXPECT_EQ(TransactionAnswer(sink), c.answer) << c.batch << "\n" << Describe(sink);
+    Run("IF @@TRANCOUNT > 0 ROLLBACK");
+    ExpectNothingKept();
+}
+
+std::string TriggerCaseName(const ::testing::TestParamInfo<TriggerCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    InTrigger, TriggerErrorTest,
+    ::testing::Values(
+        // Caught inside a transaction: an error that ends the batch dooms it, whatever it is.
+        TriggerCase{"DivideCaught", "DECLARE @x int SELECT @x = 1 / 0", kCaught,
+                    "8134|-1|1; went on|-1; "
+                    "3998 16 1 Uncommittable transaction is detected at the end of the batch. The transaction is "
+                    "rolled back."},
+        TriggerCase{"DuplicateKeyCaught", "INSERT dbo.LedgerKeys SELECT id FROM inserted", kCaught,
+                    "2627|-1|1; went on|-1; "
+                    "3998 16 1 Uncommittable transaction is detected at the end of the batch. The transaction is "
+                    "rolled back."},
+        TriggerCase{"ConversionCaught", "DECLARE @x int SELECT @x = CONVERT(int, 'x')", kCaught,
+                    "245|-1|1; went on|-1; "
+                    "3998 16 1 Uncommittable transaction is detected at the end of the batch. The transaction is "
+                    "rolled back."},
+        TriggerCase{"DivideCaughtThroughAProcedure", "DECLARE @x int SELECT @x = 1 / 0",
+                    "BEGIN TRAN\n"
+                    "BEGIN TRY EXEC dbo.LedgerPost END TRY\n"
+                    "BEGIN CATCH SELECT ERROR_NUMBER(), XACT_STATE(), @@TRANCOUNT END CATCH",
+                    "8134|-1|1; "
+                    "3998 16 1 Uncommittable transaction is detected at the end of the batch. The transaction is "
+                    "rolled back."},
+        // RAISERROR's error leaves the transaction as it was.
+        TriggerCase{"RaiserrorCaught", "RAISERROR('refused', 16, 1)", kCaught, "50000|1|1; went on|1"},
+        // A ROLLBACK in the trigger: CATCH finds no transaction, and the batch goes on.
+        TriggerCase{"RollbackCaught", "ROLLBACK", kCaught, "3609|0|0; went on|0"},
+        TriggerCase{"RollbackCaughtWithoutATransaction", "ROLLBACK",
+                    "BEGIN TRY INSERT dbo.Ledger VALUES (1, 'first') END TRY\n"
+                    "BEGIN CATCH SELECT ERROR_NUMBER(), XACT_STATE(), @@TRANCOUNT END CATCH\n"
+                    "SELECT 'went on'",
+                    "3609|0|0; went on"},
+        // Not caught: the batch ends there, through every caller.
+        TriggerCase{"RollbackAlone", "ROLLBACK", "BEGIN TRAN INSERT dbo.Ledger VALUES (1, 'first')\nSELECT 'went on'",
+                    kEndedInTrigger},
+        TriggerCase{"RollbackInAProcedure", "ROLLBACK", "BEGIN TRAN EXEC dbo.LedgerPost\nSELECT 'went on'",
+                    kEndedInTrigger},
+        TriggerCase{"RollbackInADynamicBatch", "ROLLBACK",
+                    "BEGIN TRAN EXEC('INSERT dbo.Ledger VALUES (1, ''first'') SELECT ''dynamic went on''')\n"
+                    "SELECT 'went on'",
+                    kEndedInTrigger},
+        TriggerCase{"DivideInAProcedure", "DECLARE @x int SELECT @x = 1 / 0",
+                    "BEGIN TRAN EXEC dbo.LedgerPost\nSELECT 'went on'", "8134 16 1 Divide by zero error encountered."}),
+    TriggerCaseName);
+
+} // namespace tw::server::test
