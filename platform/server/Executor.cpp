@@ -2839,10 +2839,14 @@ void Executor::RunExec(const ParsedStatement& st)
     if (SystemProcedures::Has(lower) && name.server.empty()) {
         if (!name.database.empty())
             ResolveDatabase(name.database);
+        if (SystemProcedures::Writes(lower, args))
+            RefuseWriteInDoomedTransaction();
         status = SystemProcedures(*this, name.database).Run(lower, args, st.arguments);
     } else if (SecurityProcedures::Has(lower) && name.server.empty()) {
         if (!name.database.empty())
             ResolveDatabase(name.database);
+        // Each of them changes a login, a user or an option.
+        RefuseWriteInDoomedTransaction();
         BeginImplicitTransaction(true);
         status = SecurityProcedures(*this).Run(lower, args);
     } else {

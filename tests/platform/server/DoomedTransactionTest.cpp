@@ -283,3 +283,94 @@ INSTANTIATE_TEST_SUITE_P(
     TriggerCaseName);
 
 } // namespace tw::server::test
+
+namespace tw::server::test {
+
+// The system procedures in a transaction left uncommittable: those that change
+// the catalogue, a login or an option are refused as a write is, and change
+// nothing; those that only tell still answer.
+struct DoomedProcedureCase {
+    const char* call;
+    const char* unchanged; // a read after the call, in the same CATCH block; empty for a procedure that tells
+    const char* answer;    // what it reads
+};
+
+class DoomedProcedureTest : public DoomedTransactionTest, public ::testing::WithParamInterface<DoomedProcedureCase> {
+protected:
+    void SetUp() override
+    {
+        DoomedTransactionTest::SetUp();
+        ASSERT_FALSE(Run("CREATE DEFAULT dbo.LedgerDefault AS 'none'").HasError());
+        ASSERT_FALSE(Run("CREATE RULE dbo.LedgerRule AS @value <> ''").HasError());
+        ASSERT_FALSE(Run("CREATE VIEW dbo.LedgerView AS SELECT id FROM dbo.Ledger").HasError());
+        ASSERT_FALSE(Run("CREATE PROCEDURE dbo.LedgerPost AS SELECT 1").HasError());
+    }
+    void TearDown() override
+    {
+        Run("IF @@TRANCOUNT > 0 ROLLBACK");
+        Run("IF OBJECT_ID('dbo.LedgerView') IS NOT NULL DROP VIEW dbo.LedgerView");
+        DoomedTransactionTest::TearDown();
+        Run("IF OBJECT_ID('dbo.LedgerDefault') IS NOT NULL DROP DEFAULT dbo.LedgerDefault");
+        Run("IF OBJECT_ID('dbo.LedgerRule') IS NOT NULL DROP RULE dbo.LedgerRule");
+    }
+};
+
+TEST_P(DoomedProcedureTest, WritesAreRefusedAndReadsAnswer)
+{
+    const DoomedProcedureCase& c = GetParam();
+    const std::string batch = std::string("BEGIN TRAN\n"
+                                          "INSERT dbo.Ledger VALUES (1, 'first')\n"
+                                          "BEGIN TRY SELECT CONVERT(int, 'x') END TRY\n"
+                                          "BEGIN CATCH\n") +
+                              c.call + "\n" + c.unchanged + "\nEND CATCH";
+    const BufferedSink sink = Run(batch);
+    if (*c.unchanged) {
+        EXPECT_EQ(TransactionAnswer(sink), std::string(kWriteRefused) + "; " + c.answer + "; " + kDoomedRolledBack)
+            << batch;
+    } else {
+        // Told, and only the end of the batch says anything more.
+        EXPECT_FALSE(sink.resultSets.empty()) << batch;
+        ASSERT_TRUE(sink.FirstError()) << batch;
+        EXPECT_EQ(sink.FirstError()->number, 3998) << batch << "\n" << Describe(sink);
+    }
+    ExpectNothingKept();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InCatch, DoomedProcedureTest,
+    ::testing::Values(
+        DoomedProcedureCase{"EXEC sp_rename 'dbo.Ledger', 'LedgerOld'",
+                            "SELECT COUNT(*) FROM sysobjects WHERE name = 'LedgerOld'", "0"},
+        DoomedProcedureCase{"EXEC sp_rename 'dbo.Ledger.note', 'remark', 'COLUMN'",
+                            "SELECT COUNT(*) FROM syscolumns WHERE name = 'remark'", "0"},
+        DoomedProcedureCase{"EXEC sp_addextendedproperty 'MS_Description', 'Money in and out.', 'user', 'dbo', "
+                            "'table', 'Ledger'",
+                            "SELECT COUNT(*) FROM ::fn_listextendedproperty(NULL, 'user', 'dbo', 'table', 'Ledger', "
+                            "NULL, NULL)",
+                            "0"},
+        DoomedProcedureCase{"EXEC sp_bindefault 'dbo.LedgerDefault', 'Ledger.note'",
+                            "SELECT cdefault FROM syscolumns WHERE id = OBJECT_ID('dbo.Ledger') AND name = 'note'",
+                            "0"},
+        DoomedProcedureCase{"EXEC sp_bindrule 'dbo.LedgerRule', 'Ledger.note'",
+                            "SELECT domain FROM syscolumns WHERE id = OBJECT_ID('dbo.Ledger') AND name = 'note'",
+                            "0"},
+        DoomedProcedureCase{"EXEC sp_addtype 'LedgerCode', 'char(4)'",
+                            "SELECT COUNT(*) FROM systypes WHERE name = 'LedgerCode'", "0"},
+        DoomedProcedureCase{"EXEC sp_refreshview 'dbo.LedgerView'", "SELECT 'view kept'", "view kept"},
+        DoomedProcedureCase{"EXEC sp_tableoption 'dbo.Ledger', 'text in row', 'on'", "SELECT 'option kept'",
+                            "option kept"},
+        DoomedProcedureCase{"EXEC sp_configure 'show advanced options', 1",
+                            "EXEC sp_configure 'show advanced options'", "show advanced options|0|1|0|0"},
+        DoomedProcedureCase{"EXEC sp_addlogin 'ledgerclerk', 'secret'",
+                            "SELECT COUNT(*) FROM master..syslogins WHERE name = 'ledgerclerk'", "0"},
+        DoomedProcedureCase{"EXEC sp_grantdbaccess 'guest'", "SELECT 'access kept'", "access kept"},
+        DoomedProcedureCase{"EXEC sp_procoption 'dbo.LedgerPost', 'startup', 'true'", "SELECT 'option kept'",
+                            "option kept"},
+        // Those that only tell.
+        DoomedProcedureCase{"EXEC sp_help 'dbo.Ledger'", "", ""},
+        DoomedProcedureCase{"EXEC sp_helptext 'dbo.LedgerView'", "", ""},
+        DoomedProcedureCase{"EXEC sp_columns 'Ledger'", "", ""},
+        DoomedProcedureCase{"EXEC sp_configure 'show advanced options'", "", ""},
+        DoomedProcedureCase{"EXEC sp_dboption 'master'", "", ""}));
+
+} // namespace tw::server::test
