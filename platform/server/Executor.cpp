@@ -1442,7 +1442,8 @@ bool EndsItsStatement(int number)
 // A value that cannot be converted to the type it meets ends the whole batch,
 // its callers included, not just the statement; an open transaction stays
 // open, but one such error caught by a CATCH block leaves it uncommittable.
-bool EndsTheBatch(int number) { return SqlError::IsConversionFailure(number); }
+// So does a transaction ended in a trigger (3609): the batch ends with it.
+bool EndsTheBatch(int number) { return SqlError::IsConversionFailure(number) || number == 3609; }
 
 } // namespace executor_detail
 
@@ -1475,8 +1476,9 @@ Executor::Flow Executor::RunList(const std::vector<ParsedStatement>& list)
             s_.changedTables.clear();
             if (GoesToCatch(e)) {
                 EndStatementLocks();
-                DoomTransactionFor(e, st.kind == StatementKind::Raiserror);
-                throw TryTransfer{e, e.line > 0 ? e.line : st.line, procedure_};
+                const bool raised = st.kind == StatementKind::Raiserror;
+                DoomTransactionFor(e, raised);
+                throw TryTransfer{e, e.line > 0 ? e.line : st.line, procedure_, raised};
             }
             if (e.number == 1205 && s_.tranCount > 0) {
                 // The deadlock victim's transaction is rolled back, as SQL Server does.
@@ -2571,6 +2573,15 @@ void Executor::FireTriggers(const std::string& database, const std::vector<int64
             inner.RunList(body);
         } catch (const BatchAbort& abort) {
             callers = abort.callers;
+        } catch (const TryTransfer& transfer) {
+            // An error leaving a trigger for a CATCH block around its statement
+            // would have ended the batch: an open transaction is left
+            // uncommittable. RAISERROR's leaves it as it was.
+            if (!transfer.raisedByRaiserror && s_.tranCount > 0)
+                s_.transactionDoomed = true;
+            --s_.nestLevel;
+            s_.frames.pop_back();
+            throw;
         } catch (...) {
             --s_.nestLevel;
             s_.frames.pop_back();
@@ -2581,9 +2592,10 @@ void Executor::FireTriggers(const std::string& database, const std::vector<int64
         if (inner.hadError_)
             hadError_ = true;
         if (inner.triggerFailed_ || callers) {
-            // Passed on through every trigger between this statement and the batch.
+            // Passed on through every trigger between this statement and the
+            // batch, and through every module and dynamic batch that called it.
             triggerFailed_ = true;
-            throw BatchAbort{callers};
+            throw BatchAbort{true};
         }
         if (s_.tranCount == 0)
             return;
@@ -2827,10 +2839,14 @@ void Executor::RunExec(const ParsedStatement& st)
     if (SystemProcedures::Has(lower) && name.server.empty()) {
         if (!name.database.empty())
             ResolveDatabase(name.database);
+        if (SystemProcedures::Writes(lower, args))
+            RefuseWriteInDoomedTransaction();
         status = SystemProcedures(*this, name.database).Run(lower, args, st.arguments);
     } else if (SecurityProcedures::Has(lower) && name.server.empty()) {
         if (!name.database.empty())
             ResolveDatabase(name.database);
+        // Each of them changes a login, a user or an option.
+        RefuseWriteInDoomedTransaction();
         BeginImplicitTransaction(true);
         status = SecurityProcedures(*this).Run(lower, args);
     } else {

@@ -121,6 +121,7 @@ private:
         SqlError error;
         int line;
         std::string procedure;
+        bool raisedByRaiserror = false;
     };
     Flow RunTryCatch(const ParsedStatement& s);
     // An error on its way to CATCH inside an open transaction leaves the

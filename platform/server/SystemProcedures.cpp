@@ -102,6 +102,29 @@ bool SystemProcedures::Has(const std::string& n)
     return names.count(n) > 0;
 }
 
+bool SystemProcedures::Writes(const std::string& n, const Args& args)
+{
+    static const std::set<std::string> always = {
+        "sp_rename", "sp_changeobjectowner", "sp_bindefault", "sp_unbindefault", "sp_bindrule", "sp_unbindrule",
+        "sp_refreshview", "sp_tableoption", "sp_addextendedproc", "sp_dropextendedproc", "sp_addextendedproperty",
+        "sp_updateextendedproperty", "sp_dropextendedproperty", "sp_addtype", "sp_droptype",
+        "sp_ms_marksystemobject"};
+    if (always.count(n) > 0)
+        return true;
+    // These list what is set when given no value, and set it when given one.
+    const auto given = [&args](size_t position, const std::string& name) {
+        for (const auto& [named, v] : args)
+            if (!named.empty() && named == name)
+                return !v.IsNull();
+        return position < args.size() && args[position].first.empty() && !args[position].second.IsNull();
+    };
+    if (n == "sp_configure")
+        return given(1, "@configvalue");
+    if (n == "sp_dboption")
+        return given(2, "@optvalue");
+    return false;
+}
+
 Value SystemProcedures::Arg(const Args& args, size_t position, const std::string& name) const
 {
     for (const auto& [n, v] : args)

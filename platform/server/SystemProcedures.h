@@ -37,6 +37,9 @@ public:
     explicit SystemProcedures(Executor& executor, std::string database = {});
 
     static bool Has(const std::string& lowerName);
+    // Whether the call changes the catalogue or a setting (sp_rename,
+    // sp_bindefault, sp_configure with a value, ...) rather than only telling.
+    static bool Writes(const std::string& lowerName, const std::vector<std::pair<std::string, Value>>& args);
 
     // Runs one; gives its return status. Throws SqlError for SQL Server's errors.
     int Run(const std::string& lowerName, const std::vector<std::pair<std::string, Value>>& args,

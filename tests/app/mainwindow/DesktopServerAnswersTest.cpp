@@ -9,7 +9,9 @@
 // empty table changed by ALTER TABLE still numbering its first row from its seed;
 // a view over a renamed column refused with both its messages, then answering
 // once the column has its name back; a conversion error ending its batch; a
-// transaction a caught conversion error left uncommittable, told in Output.
+// transaction a caught conversion error left uncommittable, told in Output; a
+// date out of range ending its batch; a trigger's error caught leaving the
+// transaction uncommittable; sp_rename refused in such a transaction.
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
@@ -264,6 +266,71 @@ TEST_F(DesktopServerAnswersTest, ACaughtConversionErrorDoomsTheTransaction)
     EXPECT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("doomed.xwd");
     ExpectOnScreen("nothing-kept.xwd");
+}
+
+// A date out of range ends its batch as the other conversion errors do:
+// Output tells it, and the select after it gives no result.
+TEST_F(DesktopServerAnswersTest, ADateOutOfRangeEndsTheBatch)
+{
+    std::vector<std::string> steps = Steps(kLogOn, {"click 640 300"});
+    steps = Steps(steps, PastedText("select convert(datetime, '02/30/2001') as Bad select 'later' as Later"));
+    steps = Steps(Steps(steps, {
+        "key F5",
+        "see output in view: The conversion of a char data type to a datetime data type resulted in an "
+        "out-of-range datetime value.",
+        "see query status: Query batch completed with errors | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "shot date-out-of-range.xwd",
+    }), kDisconnectUnsavedAndClose);
+    const DesktopRun run = Run(steps);
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("date-out-of-range.xwd");
+}
+
+// An error in a trigger, caught around the statement that fired it, leaves
+// the transaction uncommittable: CATCH reads XACT_STATE() -1, and the end of
+// the batch rolls the transaction back.
+TEST_F(DesktopServerAnswersTest, ACaughtTriggerErrorDoomsTheTransaction)
+{
+    std::vector<std::string> steps = Steps(kLogOn, {"click 640 300"});
+    steps = Steps(steps, PastedText("create table Stock (id int) "
+                                    "exec('create trigger StockCheck on Stock for insert as "
+                                    "declare @x int select @x = 1 / 0') "
+                                    "begin tran begin try insert Stock values (1) end try begin catch "
+                                    "select xact_state() as State, error_number() as Error end catch"));
+    steps = Steps(Steps(steps, {
+        "key F5",
+        "see grid: -1 | 8134",
+        "see output in view: Uncommittable transaction is detected at the end of the batch. The transaction is "
+        "rolled back.",
+        "shot trigger-doomed.xwd",
+    }), kDisconnectUnsavedAndClose);
+    const DesktopRun run = Run(steps);
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("trigger-doomed.xwd");
+}
+
+// In a transaction left uncommittable, sp_rename is refused as a write is,
+// and the table keeps its name.
+TEST_F(DesktopServerAnswersTest, ARenameInADoomedTransactionIsRefused)
+{
+    std::vector<std::string> steps = Steps(kLogOn, {"click 640 300"});
+    steps = Steps(steps, PastedText("create table Journal (id int) begin tran begin try "
+                                    "select convert(int, 'x') end try begin catch "
+                                    "exec sp_rename 'Journal', 'JournalOld' "
+                                    "select count(*) as Renamed from sysobjects where name = 'JournalOld' end catch"));
+    steps = Steps(Steps(steps, {
+        "key F5",
+        "see grid: 0",
+        "see output above: The current transaction cannot be committed and cannot support operations that write "
+        "to the log file. Roll back the transaction.",
+        "see output in view: Uncommittable transaction is detected at the end of the batch. The transaction is "
+        "rolled back.",
+        "drag 640 902 640 800 640 700 640 699",  // the splitter above Output, up: the messages in view
+        "shot rename-refused.xwd",
+    }), kDisconnectUnsavedAndClose);
+    const DesktopRun run = Run(steps);
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("rename-refused.xwd");
 }
 
 }  // namespace

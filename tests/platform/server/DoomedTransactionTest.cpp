@@ -185,3 +185,192 @@ INSTANTIATE_TEST_SUITE_P(
                    false}));
 
 } // namespace tw::server::test
+
+namespace tw::server::test {
+
+// An error in a trigger ends the batch and rolls the transaction back; caught
+// by a CATCH block around the statement that fired it, it leaves an open
+// transaction uncommittable instead. What RAISERROR raises there does not. A
+// ROLLBACK in a trigger ends the batch with 3609, its callers' included.
+struct TriggerCase {
+    const char* name;
+    const char* trigger; // the body of dbo.Ledger's INSERT trigger (dbo.LedgerKeys holds key 1)
+    const char* batch;   // may call dbo.LedgerPost, which inserts into dbo.Ledger
+    const char* answer;  // TransactionAnswer() of the batch, the 3998 at its end included
+};
+
+class TriggerErrorTest : public DoomedTransactionTest, public ::testing::WithParamInterface<TriggerCase> {
+protected:
+    void SetUp() override
+    {
+        DoomedTransactionTest::SetUp();
+        ASSERT_FALSE(Run("CREATE TABLE dbo.LedgerKeys (id int PRIMARY KEY) INSERT dbo.LedgerKeys VALUES (1)").HasError());
+    }
+    void TearDown() override
+    {
+        Run("IF @@TRANCOUNT > 0 ROLLBACK");
+        Run("IF OBJECT_ID('dbo.LedgerKeys') IS NOT NULL DROP TABLE dbo.LedgerKeys");
+        DoomedTransactionTest::TearDown();
+    }
+};
+
+const char* const kCaught = "BEGIN TRAN\n"
+                            "BEGIN TRY INSERT dbo.Ledger VALUES (1, 'first') END TRY\n"
+                            "BEGIN CATCH SELECT ERROR_NUMBER(), XACT_STATE(), @@TRANCOUNT END CATCH\n"
+                            "SELECT 'went on', XACT_STATE()";
+const char* const kEndedInTrigger = "3609 16 1 The transaction ended in the trigger. The batch has been aborted.";
+
+TEST_P(TriggerErrorTest, AnswersAsSqlServer)
+{
+    const TriggerCase& c = GetParam();
+    ASSERT_FALSE(Run(std::string("CREATE TRIGGER dbo.LedgerCheck ON dbo.Ledger FOR INSERT AS\n") + c.trigger)
+                     .HasError());
+    ASSERT_FALSE(Run("CREATE PROCEDURE dbo.LedgerPost AS\n"
+                     "INSERT dbo.Ledger VALUES (7, 'in procedure')\n"
+                     "SELECT 'procedure went on'")
+                     .HasError());
+    const BufferedSink sink = Run(c.batch);
+    EXPECT_EQ(TransactionAnswer(sink), c.answer) << c.batch << "\n" << Describe(sink);
+    Run("IF @@TRANCOUNT > 0 ROLLBACK");
+    ExpectNothingKept();
+}
+
+std::string TriggerCaseName(const ::testing::TestParamInfo<TriggerCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    InTrigger, TriggerErrorTest,
+    ::testing::Values(
+        // Caught inside a transaction: an error that ends the batch dooms it, whatever it is.
+        TriggerCase{"DivideCaught", "DECLARE @x int SELECT @x = 1 / 0", kCaught,
+                    "8134|-1|1; went on|-1; "
+                    "3998 16 1 Uncommittable transaction is detected at the end of the batch. The transaction is "
+                    "rolled back."},
+        TriggerCase{"DuplicateKeyCaught", "INSERT dbo.LedgerKeys SELECT id FROM inserted", kCaught,
+                    "2627|-1|1; went on|-1; "
+                    "3998 16 1 Uncommittable transaction is detected at the end of the batch. The transaction is "
+                    "rolled back."},
+        TriggerCase{"ConversionCaught", "DECLARE @x int SELECT @x = CONVERT(int, 'x')", kCaught,
+                    "245|-1|1; went on|-1; "
+                    "3998 16 1 Uncommittable transaction is detected at the end of the batch. The transaction is "
+                    "rolled back."},
+        TriggerCase{"DivideCaughtThroughAProcedure", "DECLARE @x int SELECT @x = 1 / 0",
+                    "BEGIN TRAN\n"
+                    "BEGIN TRY EXEC dbo.LedgerPost END TRY\n"
+                    "BEGIN CATCH SELECT ERROR_NUMBER(), XACT_STATE(), @@TRANCOUNT END CATCH",
+                    "8134|-1|1; "
+                    "3998 16 1 Uncommittable transaction is detected at the end of the batch. The transaction is "
+                    "rolled back."},
+        // RAISERROR's error leaves the transaction as it was.
+        TriggerCase{"RaiserrorCaught", "RAISERROR('refused', 16, 1)", kCaught, "50000|1|1; went on|1"},
+        // A ROLLBACK in the trigger: CATCH finds no transaction, and the batch goes on.
+        TriggerCase{"RollbackCaught", "ROLLBACK", kCaught, "3609|0|0; went on|0"},
+        TriggerCase{"RollbackCaughtWithoutATransaction", "ROLLBACK",
+                    "BEGIN TRY INSERT dbo.Ledger VALUES (1, 'first') END TRY\n"
+                    "BEGIN CATCH SELECT ERROR_NUMBER(), XACT_STATE(), @@TRANCOUNT END CATCH\n"
+                    "SELECT 'went on'",
+                    "3609|0|0; went on"},
+        // Not caught: the batch ends there, through every caller.
+        TriggerCase{"RollbackAlone", "ROLLBACK", "BEGIN TRAN INSERT dbo.Ledger VALUES (1, 'first')\nSELECT 'went on'",
+                    kEndedInTrigger},
+        TriggerCase{"RollbackInAProcedure", "ROLLBACK", "BEGIN TRAN EXEC dbo.LedgerPost\nSELECT 'went on'",
+                    kEndedInTrigger},
+        TriggerCase{"RollbackInADynamicBatch", "ROLLBACK",
+                    "BEGIN TRAN EXEC('INSERT dbo.Ledger VALUES (1, ''first'') SELECT ''dynamic went on''')\n"
+                    "SELECT 'went on'",
+                    kEndedInTrigger},
+        TriggerCase{"DivideInAProcedure", "DECLARE @x int SELECT @x = 1 / 0",
+                    "BEGIN TRAN EXEC dbo.LedgerPost\nSELECT 'went on'", "8134 16 1 Divide by zero error encountered."}),
+    TriggerCaseName);
+
+} // namespace tw::server::test
+
+namespace tw::server::test {
+
+// The system procedures in a transaction left uncommittable: those that change
+// the catalogue, a login or an option are refused as a write is, and change
+// nothing; those that only tell still answer.
+struct DoomedProcedureCase {
+    const char* call;
+    const char* unchanged; // a read after the call, in the same CATCH block; empty for a procedure that tells
+    const char* answer;    // what it reads
+};
+
+class DoomedProcedureTest : public DoomedTransactionTest, public ::testing::WithParamInterface<DoomedProcedureCase> {
+protected:
+    void SetUp() override
+    {
+        DoomedTransactionTest::SetUp();
+        ASSERT_FALSE(Run("CREATE DEFAULT dbo.LedgerDefault AS 'none'").HasError());
+        ASSERT_FALSE(Run("CREATE RULE dbo.LedgerRule AS @value <> ''").HasError());
+        ASSERT_FALSE(Run("CREATE VIEW dbo.LedgerView AS SELECT id FROM dbo.Ledger").HasError());
+        ASSERT_FALSE(Run("CREATE PROCEDURE dbo.LedgerPost AS SELECT 1").HasError());
+    }
+    void TearDown() override
+    {
+        Run("IF @@TRANCOUNT > 0 ROLLBACK");
+        Run("IF OBJECT_ID('dbo.LedgerView') IS NOT NULL DROP VIEW dbo.LedgerView");
+        DoomedTransactionTest::TearDown();
+        Run("IF OBJECT_ID('dbo.LedgerDefault') IS NOT NULL DROP DEFAULT dbo.LedgerDefault");
+        Run("IF OBJECT_ID('dbo.LedgerRule') IS NOT NULL DROP RULE dbo.LedgerRule");
+    }
+};
+
+TEST_P(DoomedProcedureTest, WritesAreRefusedAndReadsAnswer)
+{
+    const DoomedProcedureCase& c = GetParam();
+    const std::string batch = std::string("BEGIN TRAN\n"
+                                          "INSERT dbo.Ledger VALUES (1, 'first')\n"
+                                          "BEGIN TRY SELECT CONVERT(int, 'x') END TRY\n"
+                                          "BEGIN CATCH\n") +
+                              c.call + "\n" + c.unchanged + "\nEND CATCH";
+    const BufferedSink sink = Run(batch);
+    if (*c.unchanged) {
+        EXPECT_EQ(TransactionAnswer(sink), std::string(kWriteRefused) + "; " + c.answer + "; " + kDoomedRolledBack)
+            << batch;
+    } else {
+        // Told, and only the end of the batch says anything more.
+        EXPECT_FALSE(sink.resultSets.empty()) << batch;
+        ASSERT_TRUE(sink.FirstError()) << batch;
+        EXPECT_EQ(sink.FirstError()->number, 3998) << batch << "\n" << Describe(sink);
+    }
+    ExpectNothingKept();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InCatch, DoomedProcedureTest,
+    ::testing::Values(
+        DoomedProcedureCase{"EXEC sp_rename 'dbo.Ledger', 'LedgerOld'",
+                            "SELECT COUNT(*) FROM sysobjects WHERE name = 'LedgerOld'", "0"},
+        DoomedProcedureCase{"EXEC sp_rename 'dbo.Ledger.note', 'remark', 'COLUMN'",
+                            "SELECT COUNT(*) FROM syscolumns WHERE name = 'remark'", "0"},
+        DoomedProcedureCase{"EXEC sp_addextendedproperty 'MS_Description', 'Money in and out.', 'user', 'dbo', "
+                            "'table', 'Ledger'",
+                            "SELECT COUNT(*) FROM ::fn_listextendedproperty(NULL, 'user', 'dbo', 'table', 'Ledger', "
+                            "NULL, NULL)",
+                            "0"},
+        DoomedProcedureCase{"EXEC sp_bindefault 'dbo.LedgerDefault', 'Ledger.note'",
+                            "SELECT cdefault FROM syscolumns WHERE id = OBJECT_ID('dbo.Ledger') AND name = 'note'",
+                            "0"},
+        DoomedProcedureCase{"EXEC sp_bindrule 'dbo.LedgerRule', 'Ledger.note'",
+                            "SELECT domain FROM syscolumns WHERE id = OBJECT_ID('dbo.Ledger') AND name = 'note'",
+                            "0"},
+        DoomedProcedureCase{"EXEC sp_addtype 'LedgerCode', 'char(4)'",
+                            "SELECT COUNT(*) FROM systypes WHERE name = 'LedgerCode'", "0"},
+        DoomedProcedureCase{"EXEC sp_refreshview 'dbo.LedgerView'", "SELECT 'view kept'", "view kept"},
+        DoomedProcedureCase{"EXEC sp_tableoption 'dbo.Ledger', 'text in row', 'on'", "SELECT 'option kept'",
+                            "option kept"},
+        DoomedProcedureCase{"EXEC sp_configure 'show advanced options', 1",
+                            "EXEC sp_configure 'show advanced options'", "show advanced options|0|1|0|0"},
+        DoomedProcedureCase{"EXEC sp_addlogin 'ledgerclerk', 'secret'",
+                            "SELECT COUNT(*) FROM master..syslogins WHERE name = 'ledgerclerk'", "0"},
+        DoomedProcedureCase{"EXEC sp_grantdbaccess 'guest'", "SELECT 'access kept'", "access kept"},
+        DoomedProcedureCase{"EXEC sp_procoption 'dbo.LedgerPost', 'startup', 'true'", "SELECT 'option kept'",
+                            "option kept"},
+        // Those that only tell.
+        DoomedProcedureCase{"EXEC sp_help 'dbo.Ledger'", "", ""},
+        DoomedProcedureCase{"EXEC sp_helptext 'dbo.LedgerView'", "", ""},
+        DoomedProcedureCase{"EXEC sp_columns 'Ledger'", "", ""},
+        DoomedProcedureCase{"EXEC sp_configure 'show advanced options'", "", ""},
+        DoomedProcedureCase{"EXEC sp_dboption 'master'", "", ""}));
+
+} // namespace tw::server::test

@@ -14,7 +14,9 @@ namespace tw::server::test {
 
 struct ReachCase {
     const char* name;
-    const char* failing; // one statement, on table #reach (a int PRIMARY KEY, b int NOT NULL, c int CHECK (c > 0))
+    // One statement, on table #reach (a int PRIMARY KEY, b int NOT NULL, c int CHECK (c > 0)), table #dated
+    // (d datetime) or procedure dbo.ReachDated (@d datetime).
+    const char* failing;
     int number;
     bool endsBatch; // without XACT_ABORT and outside TRY
 };
@@ -28,6 +30,7 @@ protected:
         if (session) {
             Run("IF @@TRANCOUNT > 0 ROLLBACK SET XACT_ABORT OFF");
             Run("IF OBJECT_ID('dbo.ReachProc') IS NOT NULL DROP PROCEDURE dbo.ReachProc");
+            Run("IF OBJECT_ID('dbo.ReachDated') IS NOT NULL DROP PROCEDURE dbo.ReachDated");
         }
         ServerTest::TearDown();
     }
@@ -58,7 +61,9 @@ TEST_P(ErrorReachTest, TheNextStatementRunsOnlyWhereSqlServerRunsIt)
     const ReachCase& c = std::get<0>(GetParam());
     const Around around = std::get<1>(GetParam());
     ASSERT_FALSE(Run("CREATE TABLE #reach (a int PRIMARY KEY, b int NOT NULL, c int CHECK (c > 0)) "
-                     "INSERT #reach VALUES (1, 1, 1)").HasError());
+                     "INSERT #reach VALUES (1, 1, 1) "
+                     "CREATE TABLE #dated (d datetime) INSERT #dated VALUES ('20010101')").HasError());
+    ASSERT_FALSE(Run("CREATE PROCEDURE dbo.ReachDated @d datetime AS PRINT 'dated'").HasError());
     // Right after the failed statement @@ERROR holds its number; after a call, the call's own.
     const bool called = around == Around::Procedure || around == Around::DynamicBatch;
     const std::string wentOn = called ? "PRINT 'went on'" : "PRINT 'went on ' + CAST(@@ERROR AS varchar)";
@@ -147,6 +152,14 @@ INSTANTIATE_TEST_SUITE_P(
             ReachCase{"SetMoney", "DECLARE @m money SET @m = 'x'", 235, true},
             ReachCase{"StoreIntoDate", "DECLARE @d datetime SELECT @d = 'never'", 241, true},
             ReachCase{"ConvertToUniqueidentifier", "SELECT CONVERT(uniqueidentifier, 'x')", 8169, true},
+            // A date's form whose parts are out of range (30 February), on each road a value takes to a datetime.
+            ReachCase{"ConvertToDateOutOfRange", "SELECT CONVERT(datetime, '02/30/2001')", 242, true},
+            ReachCase{"SetDateOutOfRange", "DECLARE @d datetime SET @d = '13/01/2001'", 242, true},
+            ReachCase{"InsertDateOutOfRange", "INSERT #dated VALUES ('02/30/2001')", 242, true},
+            ReachCase{"UpdateDateOutOfRange", "UPDATE #dated SET d = '02/30/2001'", 242, true},
+            ReachCase{"CompareWithDateOutOfRange", "SELECT * FROM #dated WHERE d = '02/30/2001'", 242, true},
+            ReachCase{"DateFunctionOutOfRange", "SELECT DATEADD(day, 1, '02/30/2001')", 242, true},
+            ReachCase{"DateParameterOutOfRange", "EXEC dbo.ReachDated '02/30/2001'", 242, true},
             // End their statement only:
             ReachCase{"DivideByZero", "SELECT 1 / 0", 8134, false},
             ReachCase{"Overflow", "SELECT CONVERT(decimal(3, 1), 1000)", 8115, false},
