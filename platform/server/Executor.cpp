@@ -1491,8 +1491,9 @@ Executor::Flow Executor::RunList(const std::vector<ParsedStatement>& list)
             if (s_.options.xactAbort && e.severity >= 11)
                 AbortTransaction();
             const bool arithmetic = e.number == 8134 || e.number == 8115 || e.number == 220;
-            const bool endsBatch =
-                executor_detail::EndsTheBatch(e.number) || (s_.options.arithAbort && arithmetic);
+            // THROW ends the batch, its callers' too, whatever it raised.
+            const bool endsBatch = executor_detail::EndsTheBatch(e.number) ||
+                                   (s_.options.arithAbort && arithmetic) || st.kind == StatementKind::Throw;
             if (inTrigger_) {
                 // An error in a trigger undoes the transaction, the statement that
                 // fired it included, and ends the batch, as on SQL Server.
@@ -1593,6 +1594,7 @@ Executor::Flow Executor::Run(const ParsedStatement& st)
     }
     case StatementKind::Print: RunPrint(st); break;
     case StatementKind::Raiserror: RunRaiserror(st); break;
+    case StatementKind::Throw: RunThrow(st);
     case StatementKind::Use: RunUse(st); break;
     case StatementKind::BeginTran:
     case StatementKind::CommitTran:
@@ -1900,6 +1902,29 @@ void Executor::RunPrint(const ParsedStatement& st)
     m.server = Server::kServerName;
     m.text = v.IsNull() ? "" : v.text;
     sink_.MessageReceived(m);
+}
+
+void Executor::RunThrow(const ParsedStatement& st)
+{
+    if (st.arguments.empty()) {
+        // The parser takes a bare THROW only inside a CATCH block, which has its error.
+        const SessionState::CaughtError& caught = s_.caught.back();
+        SqlError again(caught.number, caught.severity, caught.message, SqlError::Scope::Batch, caught.state);
+        again.line = caught.line;
+        again.procedure = caught.procedure;
+        throw again;
+    }
+    const Value number = Evaluate(st.arguments[0].token, TypeSpec{"int"});
+    const Value message = Evaluate(st.arguments[1].token, TypeSpec{"nvarchar", 2048});
+    const Value state = Evaluate(st.arguments[2].token, TypeSpec{"tinyint"});
+    if (number.IsNull() || number.integer < 50000)
+        throw SqlError(35100, 16, "Error number " + (number.IsNull() ? std::string() : number.ToText()) +
+                                      " in the THROW statement is outside the valid range. Specify an error number "
+                                      "in the valid range of 50000 to 2147483647.",
+                       SqlError::Scope::Batch, 10);
+    // Its text is taken as written: no substitution as RAISERROR makes.
+    throw SqlError(static_cast<int>(number.integer), 16, message.IsNull() ? std::string() : message.text,
+                   SqlError::Scope::Batch, state.IsNull() ? 1 : static_cast<int>(state.integer));
 }
 
 void Executor::RunRaiserror(const ParsedStatement& st)

@@ -2023,6 +2023,52 @@ INSTANTIATE_TEST_SUITE_P(
                       "195 15 'ROWNUMBER' is not a recognized built-in function name."}),
     StatementCaseName);
 
+// THROW with an error of the user's numbers (50000 up) raises it as written,
+// at level 16; without one it raises again the error a CATCH block caught,
+// and is refused anywhere else. The statement before it ends with a
+// semicolon: else THROW is read as part of it.
+INSTANTIATE_TEST_SUITE_P(
+    Throw, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"THROW 50001, 'boom', 1;", "50001 16 boom"},
+        StatementCase{"throw 50001, N'at 100% of %d', 1", "50001 16 at 100% of %d"},
+        StatementCase{"SELECT 'before'; THROW 50001, 'boom', 1;", "50001 16 boom"},
+        StatementCase{"BEGIN TRY THROW 50001, 'boom', 1; SELECT 'not reached' END TRY "
+                      "BEGIN CATCH SELECT ERROR_NUMBER(), ERROR_SEVERITY(), ERROR_STATE(), ERROR_MESSAGE() END CATCH",
+                      "50001|16|1|boom"},
+        StatementCase{"DECLARE @n int, @m nvarchar(100), @s int SELECT @n = 50123, @m = N'stock low', @s = 7 "
+                      "BEGIN TRY THROW @n, @m, @s END TRY "
+                      "BEGIN CATCH SELECT ERROR_NUMBER(), ERROR_STATE(), ERROR_MESSAGE() END CATCH",
+                      "50123|7|stock low"},
+        StatementCase{"IF 1 = 1 THROW 50004, 'in IF', 2; ELSE SELECT 'else'", "50004 16 in IF"},
+        StatementCase{"BEGIN TRY SELECT 1 / 0 END TRY BEGIN CATCH THROW; END CATCH",
+                      "8134 16 Divide by zero error encountered."},
+        StatementCase{"BEGIN TRY BEGIN TRY THROW 50002, 'inner', 3; END TRY BEGIN CATCH THROW END CATCH END TRY "
+                      "BEGIN CATCH SELECT ERROR_NUMBER(), ERROR_STATE(), ERROR_MESSAGE() END CATCH",
+                      "50002|3|inner"},
+        StatementCase{"BEGIN TRY SELECT CAST('x' AS int) END TRY BEGIN CATCH "
+                      "BEGIN TRY THROW; END TRY BEGIN CATCH SELECT ERROR_NUMBER() END CATCH END CATCH",
+                      "245"},
+        // Refused:
+        StatementCase{"UPDATE dbo.Orders SET Freight = 0 WHERE OrderID = 1; THROW;",
+                      "10704 15 To rethrow an error, a THROW statement must be used inside a CATCH block. Insert the "
+                      "THROW statement inside a CATCH block, or add error parameters to the THROW statement."},
+        StatementCase{"BEGIN TRY THROW; END TRY BEGIN CATCH SELECT 'caught' END CATCH",
+                      "10704 15 To rethrow an error, a THROW statement must be used inside a CATCH block. Insert the "
+                      "THROW statement inside a CATCH block, or add error parameters to the THROW statement."},
+        StatementCase{"THROW 49999, 'too low', 1;",
+                      "35100 16 Error number 49999 in the THROW statement is outside the valid range. Specify an "
+                      "error number in the valid range of 50000 to 2147483647."},
+        StatementCase{"UPDATE dbo.Orders SET Freight = 0 WHERE OrderID = 1 SELECT 1 THROW 50001, 'boom', 1;",
+                      "102 15 Incorrect syntax near '50001'."},
+        StatementCase{"UPDATE dbo.Orders SET Freight = 0 WHERE OrderID = 1 PRINT 'x' THROW 50001, 'boom', 1;",
+                      "102 15 Incorrect syntax near 'THROW'."},
+        StatementCase{"THROW 50001, 'boom';", "102 15 Incorrect syntax near ';'."},
+        // Still run: THROW is no keyword, and the procedure call it was is one still.
+        StatementCase{"SELECT 1 THROW", "1"},
+        StatementCase{"CREATE TABLE #Throw (throw int) INSERT #Throw (throw) VALUES (5) SELECT throw FROM #Throw", "5"}),
+    StatementCaseName);
+
 // XACT_STATE(): whether the session is in a transaction it can commit; one a
 // caught conversion error left uncommittable is -1.
 INSTANTIATE_TEST_SUITE_P(
