@@ -1908,6 +1908,10 @@ void Executor::RunThrow(const ParsedStatement& st)
 {
     if (st.arguments.empty()) {
         // The parser takes a bare THROW only inside a CATCH block, which has its error.
+        if (s_.caught.empty())
+            throw SqlError(10704, 15, "To rethrow an error, a THROW statement must be used inside a CATCH block. "
+                                      "Insert the THROW statement inside a CATCH block, or add error parameters to "
+                                      "the THROW statement.", SqlError::Scope::Batch);
         const SessionState::CaughtError& caught = s_.caught.back();
         SqlError again(caught.number, caught.severity, caught.message, SqlError::Scope::Batch, caught.state);
         again.line = caught.line;

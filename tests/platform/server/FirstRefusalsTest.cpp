@@ -1998,6 +1998,13 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"SELECT OrderID, ROW_NUMBER() OVER (ORDER BY OrderDate DESC) FROM dbo.Orders "
                       "WHERE CustomerID = 8 ORDER BY 2",
                       "181|1;121|2;61|3;1|4"},
+        StatementCase{"SELECT TOP 2 OrderID FROM dbo.Orders WHERE CustomerID = 8 "
+                      "ORDER BY RANK() OVER (ORDER BY OrderDate DESC)",
+                      "181;121"},
+        StatementCase{"EXEC('CREATE VIEW dbo.RankedOrders AS SELECT OrderID, ROW_NUMBER() OVER (ORDER BY OrderID DESC) "
+                      "AS n FROM dbo.Orders') SELECT OrderID FROM dbo.RankedOrders WHERE n = 1 "
+                      "DROP VIEW dbo.RankedOrders",
+                      "200"},
         // Refused:
         StatementCase{TW_SCORES "SELECT row_number() over (partition by team) FROM #Scores",
                       "4112 15 The function 'row_number' must have an OVER clause with ORDER BY."},
