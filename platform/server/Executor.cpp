@@ -2037,6 +2037,7 @@ void Executor::BeginImplicitTransaction(bool touchesData)
     SqliteStatement::Exec(s_.db, "BEGIN");
     s_.tranCount = 1;
     s_.transactionDoomed = false;
+    s_.transactionName.clear();
 }
 
 void Executor::RunTransaction(const ParsedStatement& st)
@@ -2046,6 +2047,7 @@ void Executor::RunTransaction(const ParsedStatement& st)
         if (s_.tranCount == 0) {
             SqliteStatement::Exec(s_.db, "BEGIN");
             s_.transactionDoomed = false;
+            s_.transactionName = executor_detail::LowerText(st.target);
         }
         ++s_.tranCount;
         return;
@@ -2081,6 +2083,12 @@ void Executor::RunTransaction(const ParsedStatement& st)
         SqliteStatement::Exec(s_.db, "ROLLBACK TO " + Translator::Quote(st.target));
         return;
     }
+    // Only the outermost transaction's name rolls it back: any other name (a
+    // THROW after a ROLLBACK with no semicolon between is one) is refused.
+    // A name held in a variable is taken as it is.
+    if (!name.empty() && name[0] != '@' && name != s_.transactionName)
+        throw SqlError(6401, 16, "Cannot roll back " + st.target + ". No transaction or savepoint of that name was "
+                                 "found.");
     RollBackTransaction();
 }
 
@@ -2499,6 +2507,7 @@ int64_t Executor::RunChange(const Translation& t)
     if (ownTransaction) {
         SqliteStatement::Exec(s_.db, "BEGIN");
         s_.tranCount = 1;
+        s_.transactionName.clear();
     }
     const std::string table = Translator::Quote(database) + "." + Translator::Quote(storage);
     // The triggers run one level deeper and read their rows there, so that a

@@ -181,10 +181,8 @@ ParsedStatement Parser::ParseStatement(bool firstInBatch)
         Next();
         if (Accept("TRAN") || Accept("TRANSACTION")) {
             s.kind = StatementKind::BeginTran;
-            if (Peek().IsName() && !StartsStatement(Peek()))
-                Next();
-            else if (Peek().kind == TokenKind::Variable)
-                Next();
+            if ((Peek().IsName() && !StartsStatement(Peek())) || Peek().kind == TokenKind::Variable)
+                s.target = Next().text;
         } else if (Peek().Is("DISTRIBUTED")) {
             s.kind = StatementKind::Unsupported;
             s.message = "Distributed transactions";

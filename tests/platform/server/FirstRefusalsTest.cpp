@@ -2071,7 +2071,12 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"UPDATE dbo.Orders SET Freight = 0 WHERE OrderID = 1 PRINT 'x' THROW 50001, 'boom', 1;",
                       "102 15 Incorrect syntax near 'THROW'."},
         StatementCase{"THROW 50001, 'boom';", "102 15 Incorrect syntax near ';'."},
+        StatementCase{"BEGIN TRAN BEGIN TRY SELECT 1 / 0 END TRY BEGIN CATCH ROLLBACK THROW END CATCH",
+                      "6401 16 Cannot roll back THROW. No transaction or savepoint of that name was found."},
         // Still run: THROW is no keyword, and the procedure call it was is one still.
+        StatementCase{"BEGIN TRAN Outer BEGIN TRAN Inner ROLLBACK TRAN outer SELECT @@TRANCOUNT", "0"},
+        StatementCase{"BEGIN TRAN BEGIN TRY SELECT 1 / 0 END TRY BEGIN CATCH ROLLBACK; THROW; END CATCH",
+                      "8134 16 Divide by zero error encountered."},
         StatementCase{"SELECT 1 THROW", "1"},
         StatementCase{"CREATE TABLE #Throw (throw int) INSERT #Throw (throw) VALUES (5) SELECT throw FROM #Throw", "5"}),
     StatementCaseName);
