@@ -138,6 +138,10 @@ bool Executor::CompileStatement(const ParsedStatement& st)
         case StatementKind::Print:
             CompileExpression(st.exprBegin);
             break;
+        case StatementKind::Throw:
+            for (const ExecArgument& argument : st.arguments)
+                CompileExpression(argument.token);
+            break;
         case StatementKind::Return:
             if (st.exprBegin)
                 CompileExpression(st.exprBegin);

@@ -1493,8 +1493,9 @@ Executor::Flow Executor::RunList(const std::vector<ParsedStatement>& list)
             if (s_.options.xactAbort && e.severity >= 11)
                 AbortTransaction();
             const bool arithmetic = e.number == 8134 || e.number == 8115 || e.number == 220;
-            const bool endsBatch =
-                executor_detail::EndsTheBatch(e.number) || (s_.options.arithAbort && arithmetic);
+            // THROW ends the batch, its callers' too, whatever it raised.
+            const bool endsBatch = executor_detail::EndsTheBatch(e.number) ||
+                                   (s_.options.arithAbort && arithmetic) || st.kind == StatementKind::Throw;
             if (inTrigger_) {
                 // An error in a trigger undoes the transaction, the statement that
                 // fired it included, and ends the batch, as on SQL Server.
@@ -1595,6 +1596,7 @@ Executor::Flow Executor::Run(const ParsedStatement& st)
     }
     case StatementKind::Print: RunPrint(st); break;
     case StatementKind::Raiserror: RunRaiserror(st); break;
+    case StatementKind::Throw: RunThrow(st);
     case StatementKind::Use: RunUse(st); break;
     case StatementKind::BeginTran:
     case StatementKind::CommitTran:
@@ -1904,6 +1906,33 @@ void Executor::RunPrint(const ParsedStatement& st)
     sink_.MessageReceived(m);
 }
 
+void Executor::RunThrow(const ParsedStatement& st)
+{
+    if (st.arguments.empty()) {
+        // The parser takes a bare THROW only inside a CATCH block, which has its error.
+        if (s_.caught.empty())
+            throw SqlError(10704, 15, "To rethrow an error, a THROW statement must be used inside a CATCH block. "
+                                      "Insert the THROW statement inside a CATCH block, or add error parameters to "
+                                      "the THROW statement.", SqlError::Scope::Batch);
+        const SessionState::CaughtError& caught = s_.caught.back();
+        SqlError again(caught.number, caught.severity, caught.message, SqlError::Scope::Batch, caught.state);
+        again.line = caught.line;
+        again.procedure = caught.procedure;
+        throw again;
+    }
+    const Value number = Evaluate(st.arguments[0].token, TypeSpec{"int"});
+    const Value message = Evaluate(st.arguments[1].token, TypeSpec{"nvarchar", 2048});
+    const Value state = Evaluate(st.arguments[2].token, TypeSpec{"tinyint"});
+    if (number.IsNull() || number.integer < 50000)
+        throw SqlError(35100, 16, "Error number " + (number.IsNull() ? std::string() : number.ToText()) +
+                                      " in the THROW statement is outside the valid range. Specify an error number "
+                                      "in the valid range of 50000 to 2147483647.",
+                       SqlError::Scope::Batch, 10);
+    // Its text is taken as written: no substitution as RAISERROR makes.
+    throw SqlError(static_cast<int>(number.integer), 16, message.IsNull() ? std::string() : message.text,
+                   SqlError::Scope::Batch, state.IsNull() ? 1 : static_cast<int>(state.integer));
+}
+
 void Executor::RunRaiserror(const ParsedStatement& st)
 {
     Translator translator(tokens_, text_, this);
@@ -2010,6 +2039,7 @@ void Executor::BeginImplicitTransaction(bool touchesData)
     SqliteStatement::Exec(s_.db, "BEGIN");
     s_.tranCount = 1;
     s_.transactionDoomed = false;
+    s_.transactionName.clear();
 }
 
 void Executor::RunTransaction(const ParsedStatement& st)
@@ -2019,6 +2049,7 @@ void Executor::RunTransaction(const ParsedStatement& st)
         if (s_.tranCount == 0) {
             SqliteStatement::Exec(s_.db, "BEGIN");
             s_.transactionDoomed = false;
+            s_.transactionName = executor_detail::LowerText(st.target);
         }
         ++s_.tranCount;
         return;
@@ -2054,6 +2085,12 @@ void Executor::RunTransaction(const ParsedStatement& st)
         SqliteStatement::Exec(s_.db, "ROLLBACK TO " + Translator::Quote(st.target));
         return;
     }
+    // Only the outermost transaction's name rolls it back: any other name (a
+    // THROW after a ROLLBACK with no semicolon between is one) is refused.
+    // A name held in a variable is taken as it is.
+    if (!name.empty() && name[0] != '@' && name != s_.transactionName)
+        throw SqlError(6401, 16, "Cannot roll back " + st.target + ". No transaction or savepoint of that name was "
+                                 "found.");
     RollBackTransaction();
 }
 
@@ -2472,6 +2509,7 @@ int64_t Executor::RunChange(const Translation& t)
     if (ownTransaction) {
         SqliteStatement::Exec(s_.db, "BEGIN");
         s_.tranCount = 1;
+        s_.transactionName.clear();
     }
     const std::string table = Translator::Quote(database) + "." + Translator::Quote(storage);
     // The triggers run one level deeper and read their rows there, so that a

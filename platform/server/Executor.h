@@ -164,6 +164,7 @@ private:
     void RunSetOption(const ParsedStatement& s);
     void RunPrint(const ParsedStatement& s);
     void RunRaiserror(const ParsedStatement& s);
+    [[noreturn]] void RunThrow(const ParsedStatement& s);
     void RunUse(const ParsedStatement& s);
     void RunTransaction(const ParsedStatement& s);
     void RunExec(const ParsedStatement& s);

@@ -130,6 +130,7 @@ ParsedStatement Parser::ParseBlockOrSingle()
         Next();
     if (Peek().kind == TokenKind::End)
         Fail();
+    singleBody_ = true;
     return ParseStatement(false);
 }
 
@@ -140,6 +141,8 @@ ParsedStatement Parser::ParseStatement(bool firstInBatch)
     s.begin = pos_;
     s.line = Peek().line;
     const Token& t = Peek();
+    const bool throwStarts = t.Is("THROW") && ThrowStartsHere(firstInBatch);
+    singleBody_ = false;
 
     if (t.Is("UPDATE") && Peek(1).Is("STATISTICS")) {
         // UPDATE STATISTICS table [index | (index, ...)] [WITH options]
@@ -178,10 +181,8 @@ ParsedStatement Parser::ParseStatement(bool firstInBatch)
         Next();
         if (Accept("TRAN") || Accept("TRANSACTION")) {
             s.kind = StatementKind::BeginTran;
-            if (Peek().IsName() && !StartsStatement(Peek()))
-                Next();
-            else if (Peek().kind == TokenKind::Variable)
-                Next();
+            if ((Peek().IsName() && !StartsStatement(Peek())) || Peek().kind == TokenKind::Variable)
+                s.target = Next().text;
         } else if (Peek().Is("DISTRIBUTED")) {
             s.kind = StatementKind::Unsupported;
             s.message = "Distributed transactions";
@@ -194,7 +195,9 @@ ParsedStatement Parser::ParseStatement(bool firstInBatch)
                 Next();
             Expect("BEGIN");
             Expect("CATCH");
+            ++catchDepth_;
             s.elseBody = ParseUntilEnd("CATCH");
+            --catchDepth_;
         } else {
             s.kind = StatementKind::Block;
             while (!Peek().Is("END")) {
@@ -307,6 +310,9 @@ ParsedStatement Parser::ParseStatement(bool firstInBatch)
         s.target = parser_detail::Lower(tokens_[pos_ - 1].text);
         s.exprBegin = pos_;
         pos_ = SkipExpression(pos_);
+    } else if (throwStarts) {
+        Next();
+        ParseThrow(s);
     } else if (t.kind == TokenKind::Name && (t.Is("GO"))) {
         Fail();
     } else if ((t.kind == TokenKind::Name || t.kind == TokenKind::QuotedName) && !StartsStatement(t) &&
@@ -588,6 +594,47 @@ void Parser::ParseRaiserror(ParsedStatement& s)
                 Fail();
             s.words.push_back(parser_detail::Upper(Next().text));
         } while (Peek().IsOp(",") && (Next(), true));
+    }
+}
+
+bool Parser::ThrowStartsHere(bool firstInBatch) const
+{
+    if (firstInBatch || afterTerminator_ || singleBody_ || pos_ == 0)
+        return true;
+    const Token& before = tokens_[pos_ - 1];
+    if (before.IsOp(";") || before.Is("BEGIN"))
+        return true;
+    return (before.Is("TRY") || before.Is("CATCH")) && pos_ >= 2 && tokens_[pos_ - 2].Is("BEGIN");
+}
+
+void Parser::ParseThrow(ParsedStatement& s)
+{
+    s.kind = StatementKind::Throw;
+    const Token& next = Peek();
+    if (next.kind == TokenKind::End || next.IsOp(";") || next.Is("END") || StartsStatement(next)) {
+        // Without arguments it raises the error being handled: only a CATCH block has one.
+        if (catchDepth_ > 0)
+            return;
+        SqlError e(10704, 15, "To rethrow an error, a THROW statement must be used inside a CATCH block. Insert the "
+                              "THROW statement inside a CATCH block, or add error parameters to the THROW statement.",
+                   SqlError::Scope::Batch);
+        e.line = s.line;
+        throw e;
+    }
+    // The error's number, message and state: each a constant or a variable.
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            if (!Peek().IsOp(","))
+                Fail();
+            Next();
+        }
+        const TokenKind constant = i == 1 ? TokenKind::String : TokenKind::Number;
+        if (Peek().kind != constant && Peek().kind != TokenKind::Variable)
+            Fail();
+        ExecArgument argument;
+        argument.token = pos_;
+        s.arguments.push_back(argument);
+        Next();
     }
 }
 

@@ -18,7 +18,7 @@ enum class StatementKind {
     BeginTran, CommitTran, RollbackTran, SaveTran, Exec, ExecString, CreateModule, CreateTable, AlterTable,
     CreateIndex, Drop, CreateDatabase, DropDatabase, AlterDatabase, Permission, Dbcc, Kill, Truncate, WaitFor, Checkpoint,
     UpdateStatistics, TryCatch, DeclareCursor, OpenCursor, FetchCursor, CloseCursor, DeallocateCursor, Reconfigure, Unsupported,
-    InsertExec
+    InsertExec, Throw
 };
 
 struct Declaration {
@@ -47,7 +47,7 @@ struct ParsedStatement {
     std::vector<std::string> words; // SET option names, DROP/CREATE object kind and names, DBCC words
     std::string target;             // variable of SET, database of USE, procedure of EXEC, ...
     std::string returnVariable;     // EXEC @r = ...
-    std::vector<ExecArgument> arguments;
+    std::vector<ExecArgument> arguments; // of EXEC; THROW's number, message and state (none when it raises again)
     std::string message;            // why an unsupported statement is refused
     bool messageNamesSeveral = false; // the message names several things ("Cursor variables")
     std::vector<std::string> columns; // of GRANT, DENY and REVOKE on some columns of a table or view
@@ -76,6 +76,10 @@ private:
     void ParseCursorStatement(ParsedStatement& s);
     void ParseSet(ParsedStatement& s);
     void ParseRaiserror(ParsedStatement& s);
+    // THROW is no keyword: it starts a statement only where the one before has
+    // ended with a semicolon, or where nothing comes before it in its batch or block.
+    bool ThrowStartsHere(bool firstInBatch) const;
+    void ParseThrow(ParsedStatement& s);
     void ParseExec(ParsedStatement& s, bool keyword);
     // `verb` is the statement's first word as its refusals name it: CREATE or ALTER.
     void ParseCreate(ParsedStatement& s, bool firstInBatch, const char* verb = "CREATE");
@@ -110,6 +114,8 @@ private:
     std::string_view batch_;
     size_t pos_ = 0;
     bool afterTerminator_ = false;
+    bool singleBody_ = false; // the statement parsed next is the whole body of an IF, ELSE or WHILE
+    int catchDepth_ = 0;      // CATCH blocks around the statement parsed
     int depth_ = 0;
 };
 

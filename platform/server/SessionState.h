@@ -102,6 +102,8 @@ public:
     // was handed to a CATCH block inside the open transaction: it may then
     // only be read in and rolled back. A transaction begun afresh clears it.
     bool transactionDoomed = false;
+    // The name the outermost BEGIN TRANSACTION gave, lower case; empty when it gave none.
+    std::string transactionName;
     bool TransactionDoomed() const { return transactionDoomed && tranCount > 0; }
     // Databases attached to this session's connection; others are attached on first use.
     AttachedDatabases attached;

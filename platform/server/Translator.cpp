@@ -598,6 +598,18 @@ namespace translator_detail {
 // the operators take what is on their left whole, so the rows are the same.
 constexpr size_t kCompoundGroup = 400;
 
+// Gives a flag a value for as long as it lives, then its own back.
+struct FlagScope {
+    FlagScope(bool& flag, bool value) : flag_(flag), outer_(std::exchange(flag, value)) {}
+    ~FlagScope() { flag_ = outer_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool outer_;
+};
+
 template <typename Branches>
 std::string Compound(const Branches& branches, const std::vector<std::string>& pieces)
 {
@@ -1166,6 +1178,8 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
     (void)orderable;
     const size_t start = pos_;
     const bool rolledPass = rollup_.active && rollup_.depth == depth_;
+    // Its FROM, WHERE, GROUP BY and HAVING take no windowed function, whatever holds the query.
+    const translator_detail::FlagScope windows{windowsAllowed_, false};
     Expect("SELECT");
     std::string head = "SELECT ";
     if (Accept("DISTINCT"))
@@ -1622,6 +1636,7 @@ bool Translator::NeverNull(size_t from, size_t to) const
 std::string Translator::SelectItem(size_t index)
 {
     const size_t start = pos_;
+    const translator_detail::FlagScope windows{windowsAllowed_, true};
     lastItemName_.clear();
     lastItemValue_.clear();
     if (AcceptOp("*")) {
@@ -1958,6 +1973,7 @@ std::string Translator::TableVariable()
 std::string Translator::OrderBy(const OrderableItems* items)
 {
     orderStart_ = pos_;
+    const translator_detail::FlagScope windows{windowsAllowed_, true};
     Expect("ORDER");
     Expect("BY");
     std::string sql = " ORDER BY ";
@@ -3550,6 +3566,8 @@ std::string Translator::FunctionCall(const std::string& spelled)
     if (name == "identity")
         throw translator_detail::IdentityWithoutInto();
     ExpectOp("(");
+    if (name == "row_number" || name == "rank" || name == "dense_rank")
+        return RankingFunction(spelled);
     std::string args;
     if (name == "grouping") {
         // 1 where the row rolls its argument up; its argument is a group, not a column of the select list.
@@ -3824,6 +3842,52 @@ std::string Translator::FunctionCall(const std::string& spelled)
 }
 
 // Dates and strings are no numbers to add, though the engine would add what their text reads as.
+std::string Translator::RankingFunction(const std::string& spelled)
+{
+    const std::string name = translator_detail::Lower(spelled);
+    if (!Peek().IsOp(")"))
+        throw SqlError(174, 15, "The " + name + " function requires 0 argument(s).", SqlError::Scope::Batch);
+    Next();
+    if (!Accept("OVER"))
+        throw SqlError(10753, 15, "The function '" + spelled + "' must have an OVER clause.", SqlError::Scope::Batch);
+    if (!windowsAllowed_)
+        throw SqlError(4108, 15, "Windowed functions can only appear in the SELECT or ORDER BY clauses.",
+                       SqlError::Scope::Batch);
+    if (inWindow_ || grouping_.aggregateDepth > 0)
+        throw SqlError(4109, 15, "Windowed functions cannot be used in the context of another windowed function or "
+                                 "aggregate.", SqlError::Scope::Batch);
+    const translator_detail::FlagScope window{inWindow_, true};
+    ExpectOp("(");
+    std::string over;
+    if (Accept("PARTITION")) {
+        Expect("BY");
+        over = "PARTITION BY ";
+        do
+            over += Expr() + (Peek().IsOp(",") ? ", " : "");
+        while (AcceptOp(","));
+    }
+    if (!Peek().Is("ORDER"))
+        throw SqlError(4112, 15, "The function '" + spelled + "' must have an OVER clause with ORDER BY.",
+                       SqlError::Scope::Batch);
+    Next();
+    Expect("BY");
+    over += over.empty() ? "ORDER BY " : " ORDER BY ";
+    do {
+        over += Expr();
+        if (Accept("DESC"))
+            over += " DESC";
+        else if (Accept("ASC"))
+            over += " ASC";
+        if (Peek().IsOp(","))
+            over += ", ";
+    } while (AcceptOp(","));
+    ExpectOp(")");
+    // What the OVER clause named is no operand of what holds the call.
+    namedColumn_ = false;
+    lastType_ = TypeSpec{"bigint"};
+    return name + "() OVER (" + over + ")";
+}
+
 void Translator::RefuseSummedType(const std::string& function, const TypeSpec& type)
 {
     static const std::set<std::string> dates = {"datetime", "smalldatetime", "date", "time", "datetime2",

@@ -272,6 +272,12 @@ private:
     int depth_ = 0;
     int caseDepth_ = 0;
 
+    // ROW_NUMBER, RANK or DENSE_RANK with its OVER clause, after the call's "(".
+    std::string RankingFunction(const std::string& spelled);
+    // Where a windowed function may stand: a select item, an ORDER BY key.
+    bool windowsAllowed_ = false;
+    bool inWindow_ = false; // translating an OVER clause
+
     std::string Expr();
     std::string OrExpr();
     // Joins the operands of a chain of ORs or ANDs without nesting them.

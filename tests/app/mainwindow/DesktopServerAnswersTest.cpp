@@ -11,7 +11,8 @@
 // once the column has its name back; a conversion error ending its batch; a
 // transaction a caught conversion error left uncommittable, told in Output; a
 // date out of range ending its batch; a trigger's error caught leaving the
-// transaction uncommittable; sp_rename refused in such a transaction.
+// transaction uncommittable; sp_rename refused in such a transaction; rows
+// numbered within their partitions; THROW's error ending its batch.
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
@@ -331,6 +332,43 @@ TEST_F(DesktopServerAnswersTest, ARenameInADoomedTransactionIsRefused)
     const DesktopRun run = Run(steps);
     EXPECT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("rename-refused.xwd");
+}
+
+// ROW_NUMBER() numbers each country's customers afresh, in the order its OVER clause gives.
+TEST_F(DesktopServerAnswersTest, RowsNumberedWithinTheirPartitions)
+{
+    std::vector<std::string> steps = Steps(kLogOn, {"click 640 300"});
+    steps = Steps(steps, PastedText("select CompanyName, Country, row_number() over (partition by Country "
+                                    "order by CustomerID) as Nr from Customers where CustomerID in (1, 2, 7, 13) "
+                                    "order by Nr desc, CompanyName"));
+    steps = Steps(Steps(steps, {
+        "key F5",
+        "see grid: Company 13 | UK | 3",
+        "see query status: Query batch completed | Results Grid #1 of 1; 4 row(s); 3 col(s)",
+        "shot row-numbers.xwd",
+    }), kDisconnectUnsavedAndClose);
+    const DesktopRun run = Run(steps);
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("row-numbers.xwd");
+}
+
+// THROW raises the user's error: Output tells it, and the select after it gives no result.
+TEST_F(DesktopServerAnswersTest, ThrowEndsTheBatchWithItsError)
+{
+    std::vector<std::string> steps = Steps(kLogOn, {"click 640 300"});
+    steps = Steps(steps, PastedText("select 'before' as Step; throw 50001, 'Stock too low for this order.', 1; "
+                                    "select 'after' as Step"));
+    steps = Steps(Steps(steps, {
+        "key F5",
+        "see grid: before",
+        "see output above: [1 row(s) affected (application specific)]",
+        "see output in view: Stock too low for this order.",
+        "see query status: Query batch completed with errors | Results Grid #1 of 1; 1 row(s); 1 col(s)",
+        "shot throw.xwd",
+    }), kDisconnectUnsavedAndClose);
+    const DesktopRun run = Run(steps);
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("throw.xwd");
 }
 
 }  // namespace

@@ -133,6 +133,45 @@ TEST_F(DoomedTransactionTest, XactAbortDoomsEveryCaughtErrorButRaiserror)
     EXPECT_EQ(TransactionAnswer(Run("SELECT @@TRANCOUNT, COUNT(*) FROM dbo.Ledger")), "0|1");
 }
 
+// THROW ends the batch: outside TRY the transaction stays open unless
+// XACT_ABORT rolls it back; caught inside one, the transaction is left
+// uncommittable under XACT_ABORT only, unlike RAISERROR's.
+TEST_F(DoomedTransactionTest, ThrowEndsTheBatchAndDoomsUnderXactAbortOnly)
+{
+    const BufferedSink open = Run("BEGIN TRAN\n"
+                                  "INSERT dbo.Ledger VALUES (1, 'first');\n"
+                                  "THROW 50001, 'boom', 1;\n"
+                                  "SELECT 'not reached'");
+    EXPECT_EQ(TransactionAnswer(open), "50001 16 1 boom");
+    EXPECT_EQ(TransactionAnswer(Run("SELECT @@TRANCOUNT, XACT_STATE(), COUNT(*) FROM dbo.Ledger")), "1|1|1");
+    Run("ROLLBACK");
+
+    const BufferedSink aborted = Run("SET XACT_ABORT ON\n"
+                                     "BEGIN TRAN\n"
+                                     "INSERT dbo.Ledger VALUES (1, 'first');\n"
+                                     "THROW 50001, 'boom', 1;\n"
+                                     "SELECT 'not reached'");
+    EXPECT_EQ(TransactionAnswer(aborted), "50001 16 1 boom");
+    ExpectNothingKept();
+
+    const BufferedSink doomed = Run("SET XACT_ABORT ON\n"
+                                    "BEGIN TRAN\n"
+                                    "INSERT dbo.Ledger VALUES (1, 'first')\n"
+                                    "BEGIN TRY THROW 50001, 'boom', 1; END TRY\n"
+                                    "BEGIN CATCH SELECT ERROR_NUMBER(), XACT_STATE() END CATCH");
+    EXPECT_EQ(TransactionAnswer(doomed), std::string("50001|-1; ") + kDoomedRolledBack);
+    ExpectNothingKept();
+
+    const BufferedSink kept = Run("SET XACT_ABORT OFF\n"
+                                  "BEGIN TRAN\n"
+                                  "INSERT dbo.Ledger VALUES (1, 'first')\n"
+                                  "BEGIN TRY THROW 50001, 'boom', 1; END TRY\n"
+                                  "BEGIN CATCH SELECT ERROR_NUMBER(), XACT_STATE() END CATCH\n"
+                                  "COMMIT");
+    EXPECT_EQ(TransactionAnswer(kept), "50001|1");
+    EXPECT_EQ(TransactionAnswer(Run("SELECT @@TRANCOUNT, COUNT(*) FROM dbo.Ledger")), "0|1");
+}
+
 // What a CATCH block may still do in a transaction a conversion error left
 // uncommittable: every case ends with the transaction rolled back and none of
 // its rows kept.

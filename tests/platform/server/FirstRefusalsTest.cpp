@@ -1959,6 +1959,128 @@ INSTANTIATE_TEST_SUITE_P(
                       "SELECT COUNT(*) FROM sysobjects WHERE name = 'fn_Latest' DROP FUNCTION dbo.fn_Latest", "1"}),
     StatementCaseName);
 
+// ROW_NUMBER, RANK and DENSE_RANK number rows by their OVER clause's order,
+// afresh in each partition (names compared as the columns compare them), in
+// a select list or an ORDER BY only, and always with an order.
+#define TW_SCORES                                                                                                 \
+    "CREATE TABLE #Scores (team varchar(10), player varchar(10), pts int) "                                      \
+    "INSERT #Scores VALUES ('red', 'ann', 30) INSERT #Scores VALUES ('red', 'bob', 20) "                          \
+    "INSERT #Scores VALUES ('Red', 'cy', 20) INSERT #Scores VALUES ('blue', 'dee', 25) "                          \
+    "INSERT #Scores VALUES ('blue', 'ed', NULL) "
+INSTANTIATE_TEST_SUITE_P(
+    RankingFunctions, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{TW_SCORES "SELECT player, ROW_NUMBER() OVER (ORDER BY pts DESC, player) FROM #Scores ORDER BY 2",
+                      "ann|1;dee|2;bob|3;cy|4;ed|5"},
+        StatementCase{TW_SCORES "SELECT team, player, row_number() over (partition by team order by pts desc, player) "
+                      "AS n FROM #Scores ORDER BY team, n",
+                      "blue|dee|1;blue|ed|2;red|ann|1;red|bob|2;Red|cy|3"},
+        StatementCase{TW_SCORES "SELECT player, RANK() OVER (ORDER BY pts DESC), DENSE_RANK() OVER (ORDER BY pts DESC) "
+                      "FROM #Scores ORDER BY 2, player",
+                      "ann|1|1;dee|2|2;bob|3|3;cy|3|3;ed|5|4"},
+        StatementCase{TW_SCORES "; WITH Ranked AS (SELECT team, player, ROW_NUMBER() OVER (PARTITION BY team ORDER BY "
+                      "pts DESC) AS n FROM #Scores) SELECT team, player FROM Ranked WHERE n = 1 ORDER BY team",
+                      "blue|dee;red|ann"},
+        StatementCase{TW_SCORES "SELECT player FROM (SELECT player, ROW_NUMBER() OVER (ORDER BY player) AS n "
+                      "FROM #Scores) AS paged WHERE n BETWEEN 2 AND 3 ORDER BY n",
+                      "bob;cy"},
+        StatementCase{TW_SCORES "SELECT player FROM #Scores ORDER BY ROW_NUMBER() OVER (ORDER BY player DESC)",
+                      "ed;dee;cy;bob;ann"},
+        StatementCase{TW_SCORES "SELECT COUNT(*), RANK() OVER (ORDER BY COUNT(*) DESC) FROM #Scores "
+                      "GROUP BY team ORDER BY 2",
+                      "3|1;2|2"},
+        StatementCase{TW_SCORES "SELECT ROW_NUMBER() OVER (ORDER BY (SELECT NULL)) AS n INTO #Numbered FROM #Scores "
+                      "SELECT COUNT(*), MAX(n), SUM(n) FROM #Numbered",
+                      "5|5|15"},
+        StatementCase{TW_SCORES "DECLARE @last bigint SELECT @last = ROW_NUMBER() OVER (ORDER BY player) FROM #Scores "
+                      "SELECT @last",
+                      "5"},
+        StatementCase{"SELECT OrderID, ROW_NUMBER() OVER (ORDER BY OrderDate DESC) FROM dbo.Orders "
+                      "WHERE CustomerID = 8 ORDER BY 2",
+                      "181|1;121|2;61|3;1|4"},
+        StatementCase{"SELECT TOP 2 OrderID FROM dbo.Orders WHERE CustomerID = 8 "
+                      "ORDER BY RANK() OVER (ORDER BY OrderDate DESC)",
+                      "181;121"},
+        StatementCase{"EXEC('CREATE VIEW dbo.RankedOrders AS SELECT OrderID, ROW_NUMBER() OVER (ORDER BY OrderID DESC) "
+                      "AS n FROM dbo.Orders') SELECT OrderID FROM dbo.RankedOrders WHERE n = 1 "
+                      "DROP VIEW dbo.RankedOrders",
+                      "200"},
+        // Refused:
+        StatementCase{TW_SCORES "SELECT row_number() over (partition by team) FROM #Scores",
+                      "4112 15 The function 'row_number' must have an OVER clause with ORDER BY."},
+        StatementCase{TW_SCORES "SELECT RANK() OVER () FROM #Scores",
+                      "4112 15 The function 'RANK' must have an OVER clause with ORDER BY."},
+        StatementCase{TW_SCORES "SELECT player FROM #Scores WHERE ROW_NUMBER() OVER (ORDER BY pts) = 1",
+                      "4108 15 Windowed functions can only appear in the SELECT or ORDER BY clauses."},
+        StatementCase{TW_SCORES "SELECT team FROM #Scores GROUP BY team HAVING DENSE_RANK() OVER (ORDER BY team) = 1",
+                      "4108 15 Windowed functions can only appear in the SELECT or ORDER BY clauses."},
+        StatementCase{TW_SCORES "SELECT (SELECT MAX(pts) FROM #Scores s WHERE ROW_NUMBER() OVER (ORDER BY pts) = 2)",
+                      "4108 15 Windowed functions can only appear in the SELECT or ORDER BY clauses."},
+        StatementCase{TW_SCORES "UPDATE #Scores SET pts = ROW_NUMBER() OVER (ORDER BY player)",
+                      "4108 15 Windowed functions can only appear in the SELECT or ORDER BY clauses."},
+        StatementCase{TW_SCORES "SELECT SUM(ROW_NUMBER() OVER (ORDER BY pts)) FROM #Scores",
+                      "4109 15 Windowed functions cannot be used in the context of another windowed function or "
+                      "aggregate."},
+        StatementCase{TW_SCORES "SELECT ROW_NUMBER() FROM #Scores",
+                      "10753 15 The function 'ROW_NUMBER' must have an OVER clause."},
+        StatementCase{TW_SCORES "SELECT team, player, RANK() OVER (ORDER BY pts) FROM #Scores GROUP BY team",
+                      "8120 16 Column '#Scores.player' is invalid in the select list because it is not contained in "
+                      "either an aggregate function or the GROUP BY clause."},
+        StatementCase{"SELECT ROWNUMBER() OVER (ORDER BY OrderID) FROM dbo.Orders",
+                      "195 15 'ROWNUMBER' is not a recognized built-in function name."}),
+    StatementCaseName);
+
+// THROW with an error of the user's numbers (50000 up) raises it as written,
+// at level 16; without one it raises again the error a CATCH block caught,
+// and is refused anywhere else. The statement before it ends with a
+// semicolon: else THROW is read as part of it.
+INSTANTIATE_TEST_SUITE_P(
+    Throw, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"THROW 50001, 'boom', 1;", "50001 16 boom"},
+        StatementCase{"throw 50001, N'at 100% of %d', 1", "50001 16 at 100% of %d"},
+        StatementCase{"SELECT 'before'; THROW 50001, 'boom', 1;", "50001 16 boom"},
+        StatementCase{"BEGIN TRY THROW 50001, 'boom', 1; SELECT 'not reached' END TRY "
+                      "BEGIN CATCH SELECT ERROR_NUMBER(), ERROR_SEVERITY(), ERROR_STATE(), ERROR_MESSAGE() END CATCH",
+                      "50001|16|1|boom"},
+        StatementCase{"DECLARE @n int, @m nvarchar(100), @s int SELECT @n = 50123, @m = N'stock low', @s = 7 "
+                      "BEGIN TRY THROW @n, @m, @s END TRY "
+                      "BEGIN CATCH SELECT ERROR_NUMBER(), ERROR_STATE(), ERROR_MESSAGE() END CATCH",
+                      "50123|7|stock low"},
+        StatementCase{"IF 1 = 1 THROW 50004, 'in IF', 2; ELSE SELECT 'else'", "50004 16 in IF"},
+        StatementCase{"BEGIN TRY SELECT 1 / 0 END TRY BEGIN CATCH THROW; END CATCH",
+                      "8134 16 Divide by zero error encountered."},
+        StatementCase{"BEGIN TRY BEGIN TRY THROW 50002, 'inner', 3; END TRY BEGIN CATCH THROW END CATCH END TRY "
+                      "BEGIN CATCH SELECT ERROR_NUMBER(), ERROR_STATE(), ERROR_MESSAGE() END CATCH",
+                      "50002|3|inner"},
+        StatementCase{"BEGIN TRY SELECT CAST('x' AS int) END TRY BEGIN CATCH "
+                      "BEGIN TRY THROW; END TRY BEGIN CATCH SELECT ERROR_NUMBER() END CATCH END CATCH",
+                      "245"},
+        // Refused:
+        StatementCase{"UPDATE dbo.Orders SET Freight = 0 WHERE OrderID = 1; THROW;",
+                      "10704 15 To rethrow an error, a THROW statement must be used inside a CATCH block. Insert the "
+                      "THROW statement inside a CATCH block, or add error parameters to the THROW statement."},
+        StatementCase{"BEGIN TRY THROW; END TRY BEGIN CATCH SELECT 'caught' END CATCH",
+                      "10704 15 To rethrow an error, a THROW statement must be used inside a CATCH block. Insert the "
+                      "THROW statement inside a CATCH block, or add error parameters to the THROW statement."},
+        StatementCase{"THROW 49999, 'too low', 1;",
+                      "35100 16 Error number 49999 in the THROW statement is outside the valid range. Specify an "
+                      "error number in the valid range of 50000 to 2147483647."},
+        StatementCase{"UPDATE dbo.Orders SET Freight = 0 WHERE OrderID = 1 SELECT 1 THROW 50001, 'boom', 1;",
+                      "102 15 Incorrect syntax near '50001'."},
+        StatementCase{"UPDATE dbo.Orders SET Freight = 0 WHERE OrderID = 1 PRINT 'x' THROW 50001, 'boom', 1;",
+                      "102 15 Incorrect syntax near 'THROW'."},
+        StatementCase{"THROW 50001, 'boom';", "102 15 Incorrect syntax near ';'."},
+        StatementCase{"BEGIN TRAN BEGIN TRY SELECT 1 / 0 END TRY BEGIN CATCH ROLLBACK THROW END CATCH",
+                      "6401 16 Cannot roll back THROW. No transaction or savepoint of that name was found."},
+        // Still run: THROW is no keyword, and the procedure call it was is one still.
+        StatementCase{"BEGIN TRAN Outer BEGIN TRAN Inner ROLLBACK TRAN outer SELECT @@TRANCOUNT", "0"},
+        StatementCase{"BEGIN TRAN BEGIN TRY SELECT 1 / 0 END TRY BEGIN CATCH ROLLBACK; THROW; END CATCH",
+                      "8134 16 Divide by zero error encountered."},
+        StatementCase{"SELECT 1 THROW", "1"},
+        StatementCase{"CREATE TABLE #Throw (throw int) INSERT #Throw (throw) VALUES (5) SELECT throw FROM #Throw", "5"}),
+    StatementCaseName);
+
 // XACT_STATE(): whether the session is in a transaction it can commit; one a
 // caught conversion error left uncommittable is -1.
 INSTANTIATE_TEST_SUITE_P(

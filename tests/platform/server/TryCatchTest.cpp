@@ -96,6 +96,54 @@ TEST_F(TryCatchTest, ErrorsInsideProceduresAndNestedTriesReachTheRightCatch)
     EXPECT_EQ(uncaught.FirstError()->number, 245);
 }
 
+// THROW raises its own error at level 16 and ends the batch, the callers of
+// a procedure or dynamic batch that throws included; in TRY it goes to CATCH,
+// and a bare THROW there raises the caught error again, number and all.
+TEST_F(TryCatchTest, ThrowEndsTheBatchAndRethrowsTheCaughtError)
+{
+    const BufferedSink thrown = Run("SELECT 'before';\nTHROW 50001, 'boom', 1;\nSELECT 'not reached'");
+    ASSERT_TRUE(thrown.HasError()) << Describe(thrown);
+    const Message& error = *thrown.FirstError();
+    EXPECT_EQ(error.number, 50001);
+    EXPECT_EQ(error.severity, 16);
+    EXPECT_EQ(error.state, 1);
+    EXPECT_EQ(error.line, 2);
+    EXPECT_EQ(error.text, "boom");
+    ASSERT_EQ(thrown.resultSets.size(), 1u);
+    EXPECT_EQ(LastRow(thrown), std::vector<std::string>{"before"});
+
+    ASSERT_FALSE(Run("CREATE PROCEDURE Failing AS\nSELECT 'in procedure';\nTHROW 50002, 'from the procedure', 4;\n"
+                     "SELECT 'not reached'").HasError());
+    const BufferedSink called = Run("EXEC Failing\nSELECT 'caller went on'");
+    ASSERT_TRUE(called.HasError()) << Describe(called);
+    EXPECT_EQ(called.FirstError()->number, 50002);
+    EXPECT_EQ(called.FirstError()->state, 4);
+    EXPECT_EQ(called.FirstError()->procedure, "Failing");
+    ASSERT_EQ(called.resultSets.size(), 1u) << Describe(called);
+    const BufferedSink dynamic = Run("EXEC('THROW 50003, ''dynamic'', 1;')\nSELECT 'caller went on'");
+    ASSERT_TRUE(dynamic.HasError()) << Describe(dynamic);
+    EXPECT_EQ(dynamic.FirstError()->number, 50003);
+    EXPECT_TRUE(dynamic.resultSets.empty()) << Describe(dynamic);
+
+    const BufferedSink caught = Run("BEGIN TRY EXEC Failing END TRY\n"
+                                    "BEGIN CATCH SELECT ERROR_NUMBER(), ERROR_SEVERITY(), ERROR_STATE(), "
+                                    "ERROR_MESSAGE(), ERROR_PROCEDURE(), ERROR_LINE() END CATCH");
+    EXPECT_FALSE(caught.HasError()) << Describe(caught);
+    EXPECT_EQ(LastRow(caught),
+              (std::vector<std::string>{"50002", "16", "4", "from the procedure", "Failing", "3"}));
+
+    const BufferedSink rethrown = Run("BEGIN TRY SELECT 1 / 0 END TRY\n"
+                                      "BEGIN CATCH PRINT 'caught'; THROW; END CATCH\n"
+                                      "SELECT 'not reached'");
+    ASSERT_TRUE(rethrown.HasError()) << Describe(rethrown);
+    EXPECT_EQ(rethrown.FirstError()->number, 8134);
+    EXPECT_EQ(rethrown.FirstError()->severity, 16);
+    EXPECT_EQ(rethrown.FirstError()->text, "Divide by zero error encountered.");
+    for (const ResultSet& set : rethrown.resultSets)
+        for (const std::string& row : Rows(set))
+            EXPECT_NE(row, "not reached");
+}
+
 TEST_F(TryCatchTest, SyntaxIsCheckedBeforeAnythingRuns)
 {
     for (const char* batch : {"PRINT 'ran' BEGIN TRY SELECT 1 END TRY", "PRINT 'ran' BEGIN TRY SELECT 1 END TRY BEGIN CATCH",
