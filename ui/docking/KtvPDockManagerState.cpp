@@ -1277,8 +1277,15 @@ void CKtvPDockManager::HideFixedPanesLeftHidden()
             hidden.push_back(pBar);
         }
     }
-    // Laid out once, when the whole layout is.
     for (CKtvPDockingControlBar* pBar : hidden) {
+        // It stands at its stored size among the loaded panes beside it: that
+        // is its share of the place they share, when it is shown again.
+        BOOL bLeft = FALSE;
+        CKtvPSlider* pSlider = pBar->GetDefaultSlider();
+        if (CKtvPBarContainer* pNode = pSlider != nullptr ? pSlider->FindContainer(pBar, bLeft) : nullptr) {
+            pNode->KeepShareOf(pBar, bLeft);
+        }
+        // Laid out once, when the whole layout is.
         pBar->ShowControlBar(FALSE, TRUE, FALSE);
     }
 }
