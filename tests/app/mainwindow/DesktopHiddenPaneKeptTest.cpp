@@ -101,3 +101,142 @@ INSTANTIATE_TEST_SUITE_P(EachPane, DesktopHiddenPaneKeptTest, ::testing::ValuesI
 
 }  // namespace
 }  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+namespace {
+
+// The right column on a screen of 1400 x 900: the Object group docked below
+// Snippets, Output between the two.
+const std::vector<std::string> kOutputBetween = {
+    "drag 20 101 200 300 800 500 1200 600 1330 600 1330 601",
+    "drag 300 789 600 600 1100 300 1330 400 1330 440 1330 441",
+};
+const char* const kOutputCaption = "dblclick 1330 392";   // docked: it floats where it was
+const char* const kFloatingCaption = "dblclick 1330 395";  // floating: it docks back
+
+// The group closed, then shown again, from the View menu: Depot first, so
+// that Object is in front as it was.
+const std::vector<std::string> kGroupClosed = {
+    "key alt+v", "see window: ", "key j", "none pane: Object",
+    "key alt+v", "see window: ", "key d", "none pane: Depot",
+};
+const std::vector<std::string> kGroupShown = {
+    "key alt+v", "see window: ", "key d", "some pane: Depot",
+    "key alt+v", "see window: ", "key j", "some pane: Object",
+};
+
+struct ClosedWhileFloating {
+    const char* name;
+    std::vector<std::vector<std::string>> runs;  // the steps of each start after the first
+    std::vector<std::string> first;              // after the column was arranged
+    // Output floated before the group closed: each pane is back at its place
+    // and size. Floated after, Output docks back with the size it had beside
+    // Snippets alone: the order is the column's, the sizes are not.
+    bool asDocked;
+};
+
+// The top of the pane's line in the window texts; -1 without one, or one
+// outside the right column.
+int TopInRightColumn(const std::string& panes, const std::string& line)
+{
+    const size_t at = panes.find(line);
+    int left = -1, top = -1;
+    if (at == std::string::npos || std::sscanf(panes.c_str() + at + line.size(), "%d,%d", &left, &top) != 2)
+        return -1;
+    return left >= 1290 ? top : -1;
+}
+
+// Snippets, Output and the group, top to bottom in the right column.
+void ExpectTheColumnsOrder(const std::string& panes)
+{
+    const int snippets = TopInRightColumn(panes, "side pane: Snippets ");
+    const int output = TopInRightColumn(panes, "\npane: Output ");
+    const int group = TopInRightColumn(panes, "\npane: Object ");
+    EXPECT_GE(snippets, 0) << panes;
+    EXPECT_LT(snippets, output) << "Output below Snippets: " << panes;
+    EXPECT_LT(output, group) << "the group below Output: " << panes;
+}
+
+std::ostream& operator<<(std::ostream& out, const ClosedWhileFloating& each) { return out << each.name; }
+
+class DesktopClosedWhileFloatingTest : public DesktopHarnessTest,
+                                       public ::testing::WithParamInterface<ClosedWhileFloating> {
+protected:
+    void TearDown() override
+    {
+        ::unsetenv("TW_XVFB_SCREEN");
+        DesktopHarnessTest::TearDown();
+    }
+};
+
+// Output floated out of the right column and the group below it closed, in
+// either order, the program ended; after one or two starts Output docked back
+// by its floating caption and the group shown again by the View menu's keys,
+// in either order: the column is in its order, Snippets, Output and the
+// group, and so it is at the next start.
+TEST_P(DesktopClosedWhileFloatingTest, TheColumnComesBackInItsOrder)
+{
+    const ClosedWhileFloating& each = GetParam();
+    ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
+    const DesktopRun first = Run(Steps({kLogOn, kOutputBetween, {"click 640 300", "shot docked.xwd", "save docked.txt"}, each.first,
+                                        {"click 640 300", "shot left.xwd", "save left.txt", "key alt+f", "key x", "end"}}));
+    ASSERT_EQ("0\n", first.exit) << Report(first);
+    const std::string docked = PanesAndDocuments(folder / "docked.txt");
+    ASSERT_NE(std::string::npos, docked.find("pane: Object 1")) << "the group in the right column: " << docked;
+    ASSERT_NE(std::string::npos, docked.find("pane: Output 1")) << "Output in the right column: " << docked;
+    const std::string left = PanesAndDocuments(folder / "left.txt");
+    ASSERT_NE(std::string::npos, left.find("pane: Output 120")) << "Output floating: " << left;
+    ASSERT_EQ(std::string::npos, left.find("pane: Object")) << "the group closed: " << left;
+    int round = 0;
+    for (const std::vector<std::string>& steps : each.runs) {
+        SCOPED_TRACE("start " + std::to_string(++round));
+        ForgetRun();
+        const DesktopRun again = Run(Steps({kLogOnAgain, {"click 640 300"}, steps,
+                                            {"click 640 300", "shot round.xwd", "save round.txt", "key alt+f",
+                                             "key x", "end"}}));
+        ASSERT_EQ("0\n", again.exit) << Report(again);
+        ExpectPaintClean(again);
+        const DesktopShot shot = DesktopShot::Read(folder / "round.xwd");
+        EXPECT_EQ(1400, shot.width) << "the whole screen";
+        EXPECT_GT(shot.Count(kActiveCaption), 20) << "our active window on it";
+    }
+    const std::string back = PanesAndDocuments(folder / "round.txt");
+    ExpectTheColumnsOrder(back);
+    if (each.asDocked) {
+        EXPECT_EQ(docked, back) << "docked back and shown again";
+    }
+    ForgetRun();
+    const DesktopRun last = Run(Steps(kLogOnAgain, {"click 640 300", "shot last.xwd", "save last.txt", "close",
+                                                     "end"}));
+    ASSERT_EQ("0\n", last.exit) << Report(last);
+    EXPECT_EQ(back, PanesAndDocuments(folder / "last.txt")) << "at the next start";
+    KeepShots(folder, each.name);
+}
+
+// Output's caption once the group is closed, Snippets and Output sharing the column.
+const char* const kOutputAloneCaption = "dblclick 1330 497";
+const char* const kFloatingFromThereCaption = "dblclick 1330 500";
+
+const std::vector<std::string> kFloatThenClose = Steps({kOutputCaption}, kGroupClosed);
+const std::vector<std::string> kCloseThenFloat = Steps(kGroupClosed, {kOutputAloneCaption});
+const std::vector<std::string> kDockThenShow = Steps({kFloatingCaption, "click 640 300"}, kGroupShown);
+const std::vector<std::string> kShowThenDock = Steps(kGroupShown, {kFloatingCaption});
+const std::vector<std::string> kDockFromThereThenShow = Steps({kFloatingFromThereCaption, "click 640 300"}, kGroupShown);
+const std::vector<std::string> kShowThenDockFromThere = Steps(kGroupShown, {kFloatingFromThereCaption});
+
+const ClosedWhileFloating kClosedWhileFloating[] = {
+    {"FloatedClosedDockedShown", {kDockThenShow}, kFloatThenClose, true},
+    {"FloatedClosedShownDocked", {kShowThenDock}, kFloatThenClose, true},
+    {"ClosedFloatedDockedShown", {kDockFromThereThenShow}, kCloseThenFloat, false},
+    {"ClosedFloatedShownDocked", {kShowThenDockFromThere}, kCloseThenFloat, false},
+    {"DockedRestartedShown", {{kFloatingCaption}, kGroupShown}, kFloatThenClose, true},
+    {"ShownRestartedDocked", {kGroupShown, {kFloatingCaption}}, kFloatThenClose, true},
+    {"RestartedDockedShown", {{}, kDockThenShow}, kFloatThenClose, true},
+    {"ClosedFloatedRestartedShownDocked", {{}, kGroupShown, {kFloatingFromThereCaption}}, kCloseThenFloat, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachOrder, DesktopClosedWhileFloatingTest, ::testing::ValuesIn(kClosedWhileFloating),
+                         [](const ::testing::TestParamInfo<ClosedWhileFloating>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace tw::desktoptest
