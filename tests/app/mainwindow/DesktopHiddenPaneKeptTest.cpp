@@ -1,7 +1,9 @@
-// A pane hidden from the View menu, on the real program's main window on an X
-// desktop (see the harness): it stays hidden when the program starts again,
-// the other panes keep their places and sizes, and shown again afterwards it
-// comes back where it was, as large, and stays so at the next start.
+// Panes hidden from the View menu across restarts, on the real program's
+// main window on an X desktop (see the harness): a hidden pane stays hidden
+// when the program starts again, the other panes keep their places and
+// sizes, and shown again afterwards it comes back where it was, as large; a
+// pane of a column closed while another one floats out of it leaves the
+// column in its order when both come back.
 #include "tests/app/mainwindow/DesktopPanePlaces.h"
 
 namespace tw::desktoptest {
@@ -133,6 +135,7 @@ struct ClosedWhileFloating {
     // and size. Floated after, Output docks back with the size it had beside
     // Snippets alone: the order is the column's, the sizes are not.
     bool asDocked;
+    const char* closed = "pane: Object";  // the start of the closed pane's line
 };
 
 // The top of the pane's line in the window texts; -1 without one, or one
@@ -186,7 +189,7 @@ TEST_P(DesktopClosedWhileFloatingTest, TheColumnComesBackInItsOrder)
     ASSERT_NE(std::string::npos, docked.find("pane: Output 1")) << "Output in the right column: " << docked;
     const std::string left = PanesAndDocuments(folder / "left.txt");
     ASSERT_NE(std::string::npos, left.find("pane: Output 120")) << "Output floating: " << left;
-    ASSERT_EQ(std::string::npos, left.find("pane: Object")) << "the group closed: " << left;
+    ASSERT_EQ(std::string::npos, left.find(each.closed)) << "closed: " << left;
     int round = 0;
     for (const std::vector<std::string>& steps : each.runs) {
         SCOPED_TRACE("start " + std::to_string(++round));
@@ -224,7 +227,16 @@ const std::vector<std::string> kShowThenDock = Steps(kGroupShown, {kFloatingCapt
 const std::vector<std::string> kDockFromThereThenShow = Steps({kFloatingFromThereCaption, "click 640 300"}, kGroupShown);
 const std::vector<std::string> kShowThenDockFromThere = Steps(kGroupShown, {kFloatingFromThereCaption});
 
+// Snippets hidden and shown again by the View menu.
+const std::vector<std::string> kSnippetsClosed = Steps(kViewSnippets, {"none side pane: Snippets"});
+const std::vector<std::string> kSnippetsShown = Steps(kViewSnippets, {"some side pane: Snippets"});
+
 const ClosedWhileFloating kClosedWhileFloating[] = {
+    // Shown after Output docked back, Snippets takes the height it was hidden with.
+    {"SnippetsClosedDockedShown", {Steps({kFloatingCaption, "click 640 300"}, kSnippetsShown)},
+     Steps({kOutputCaption}, kSnippetsClosed), false, "side pane: Snippets"},
+    {"SnippetsClosedShownDocked", {Steps(kSnippetsShown, {kFloatingCaption})}, Steps({kOutputCaption}, kSnippetsClosed),
+     true, "side pane: Snippets"},
     {"FloatedClosedDockedShown", {kDockThenShow}, kFloatThenClose, true},
     {"FloatedClosedShownDocked", {kShowThenDock}, kFloatThenClose, true},
     {"ClosedFloatedDockedShown", {kDockFromThereThenShow}, kCloseThenFloat, false},
