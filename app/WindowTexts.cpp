@@ -339,29 +339,37 @@ std::array<CKtvPDockingControlBar*, 4> PanesOf(CMainFrame* pMainFrame)
             &pMainFrame->m_wndOutput};
 }
 
+// A shown pane's place as a user sees it, on a line of its own after the prefix.
+void AppendPaneInView(HWND hPane, const char* prefix, CString& texts)
+{
+    if (hPane == nullptr || !::IsWindowVisible(hPane))
+        return;
+    CRect rectSeen;
+    ::GetWindowRect(hPane, rectSeen);
+    for (HWND hParent = ::GetParent(hPane); hParent != nullptr && !rectSeen.IsRectEmpty();
+         hParent = (::GetWindowLong(hParent, GWL_STYLE) & WS_CHILD) ? ::GetParent(hParent) : nullptr) {
+        CRect rectClient;
+        ::GetClientRect(hParent, rectClient);
+        ::MapWindowPoints(hParent, nullptr, reinterpret_cast<LPPOINT>(&rectClient), 2);
+        rectSeen.IntersectRect(rectSeen, rectClient);
+    }
+    CString line;
+    if (rectSeen.IsRectEmpty())
+        line.Format("%s%s out of view\n", prefix, (LPCTSTR)WindowTextOf(hPane));
+    else
+        line.Format("%s%s %d,%d %d x %d\n", prefix, (LPCTSTR)WindowTextOf(hPane), (int)rectSeen.left,
+                    (int)rectSeen.top, (int)rectSeen.Width(), (int)rectSeen.Height());
+    texts += line;
+}
+
+// The panes of the View menu: the four that pin and float as "pane:", then
+// Snippets and the Object Search pane (made on first use) as "side pane:".
 void AppendPanesInView(CMainFrame* pMainFrame, CString& texts)
 {
-    for (CKtvPDockingControlBar* pPane : PanesOf(pMainFrame)) {
-        const HWND hPane = pPane->GetSafeHwnd();
-        if (hPane == nullptr || !::IsWindowVisible(hPane))
-            continue;
-        CRect rectSeen;
-        ::GetWindowRect(hPane, rectSeen);
-        for (HWND hParent = ::GetParent(hPane); hParent != nullptr && !rectSeen.IsRectEmpty();
-             hParent = (::GetWindowLong(hParent, GWL_STYLE) & WS_CHILD) ? ::GetParent(hParent) : nullptr) {
-            CRect rectClient;
-            ::GetClientRect(hParent, rectClient);
-            ::MapWindowPoints(hParent, nullptr, reinterpret_cast<LPPOINT>(&rectClient), 2);
-            rectSeen.IntersectRect(rectSeen, rectClient);
-        }
-        CString line;
-        if (rectSeen.IsRectEmpty())
-            line.Format("pane: %s out of view\n", (LPCTSTR)WindowTextOf(hPane));
-        else
-            line.Format("pane: %s %d,%d %d x %d\n", (LPCTSTR)WindowTextOf(hPane), (int)rectSeen.left,
-                        (int)rectSeen.top, (int)rectSeen.Width(), (int)rectSeen.Height());
-        texts += line;
-    }
+    for (CKtvPDockingControlBar* pPane : PanesOf(pMainFrame))
+        AppendPaneInView(pPane->GetSafeHwnd(), "pane: ", texts);
+    AppendPaneInView(pMainFrame->m_wndSnippets.GetSafeHwnd(), "side pane: ", texts);
+    AppendPaneInView(pMainFrame->m_wndObjectSearchBar.GetSafeHwnd(), "side pane: ", texts);
 }
 
 // Where each auto-hidden pane is in its slide: in (behind its button on the

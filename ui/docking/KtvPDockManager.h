@@ -296,6 +296,8 @@ protected:
     void ListLoadedBars();
     void JoinFixedPanesToLoadedSplits();
     void RestoreFixedPaneSizes();
+    // A pane that cannot move, hidden when the layout was stored, is hidden again.
+    void HideFixedPanesLeftHidden();
     CRect StoredPlaceOf(CKtvPBaseControlBar* pPane) const;
     BOOL IsPinnedByPendingRecord(const CKtvPBaseControlBar* pPane) const;
     void PlacePendingBars();

@@ -987,6 +987,7 @@ void CKtvPDockManager::SetDockState()
     ListLoadedBars();
     JoinFixedPanesToLoadedSplits();
     RestoreFixedPaneSizes();
+    HideFixedPanesLeftHidden();
     ApplyAutoHideRecords();
     m_bEnableAdjustLayout = bAdjustBefore;
     AdjustDockingLayout(nullptr);
@@ -1258,6 +1259,34 @@ void CKtvPDockManager::RestoreFixedPaneSizes()
         // the start is owed no longer, or the column took it back wherever
         // the frame had room.
         pSlider->SetWantedThickness(0);
+    }
+}
+
+// A pane that cannot move stays out of the stored layout, so nothing there
+// hides it: the program docked it shown, and its own stored record says
+// whether the user had hidden it. Hidden, it leaves its place to the panes
+// beside it, as when the user hid it; it keeps the size it was given above,
+// which it takes again when shown.
+void CKtvPDockManager::HideFixedPanesLeftHidden()
+{
+    std::vector<CKtvPDockingControlBar*> hidden;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != nullptr;) {
+        CKtvPDockingControlBar* pBar = AsDockingBar(m_lstControlBars.GetNext(pos));
+        if (pBar != nullptr && !pBar->CanFloat() && pBar->IsRestoredFromRegistry() && !pBar->IsAutoHideMode() &&
+            !pBar->GetRecentVisibleState() && (pBar->GetStyle() & WS_VISIBLE) != 0) {
+            hidden.push_back(pBar);
+        }
+    }
+    for (CKtvPDockingControlBar* pBar : hidden) {
+        // It stands at its stored size among the loaded panes beside it: that
+        // is its share of the place they share, when it is shown again.
+        BOOL bLeft = FALSE;
+        CKtvPSlider* pSlider = pBar->GetDefaultSlider();
+        if (CKtvPBarContainer* pNode = pSlider != nullptr ? pSlider->FindContainer(pBar, bLeft) : nullptr) {
+            pNode->KeepShareOf(pBar, bLeft);
+        }
+        // Laid out once, when the whole layout is.
+        pBar->ShowControlBar(FALSE, TRUE, FALSE);
     }
 }
 
