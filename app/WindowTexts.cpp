@@ -154,6 +154,25 @@ HTREEITEM TreeItemNext(HWND hTree, UINT nWhich, HTREEITEM hItem)
         ::SendMessage(hTree, TVM_GETNEXTITEM, nWhich, reinterpret_cast<LPARAM>(hItem)));
 }
 
+// Where a node's label shows on the screen, as much of it as the tree's
+// client area shows; FALSE when its row is not shown whole (a closed parent,
+// scrolled away), so that a click there finds the node.
+BOOL TreeLabelOnScreen(HWND hTree, HTREEITEM hItem, CRect& rectShown)
+{
+    RECT rect{};
+    std::memcpy(&rect, &hItem, sizeof hItem);  // the item goes in where the rectangle comes back
+    if (!::SendMessage(hTree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect)))
+        return FALSE;
+    CRect client;
+    ::GetClientRect(hTree, client);
+    const CRect label(rect);
+    if (label.top < client.top || label.bottom > client.bottom || !rectShown.IntersectRect(label, client))
+        return FALSE;
+    ::ClientToScreen(hTree, reinterpret_cast<POINT*>(&rectShown.left));
+    ::ClientToScreen(hTree, reinterpret_cast<POINT*>(&rectShown.right));
+    return TRUE;
+}
+
 // Every node the tree holds, opened or not, as its labels from the top joined
 // with " > ": which folders a tree has read shows here.
 void AppendTreeNodes(HWND hTree, HTREEITEM hFirst, const CString& parent, int& nLeft, CString& texts)
@@ -163,6 +182,35 @@ void AppendTreeNodes(HWND hTree, HTREEITEM hFirst, const CString& parent, int& n
         texts += "    node: " + path + "\n";
         --nLeft;
         AppendTreeNodes(hTree, TreeItemNext(hTree, TVGN_CHILD, hItem), path, nLeft, texts);
+    }
+}
+
+// A node's labels from the top joined with " > ".
+CString TreeItemPath(HWND hTree, HTREEITEM hItem)
+{
+    CString path = TreeItemText(hTree, hItem);
+    for (HTREEITEM hParent = TreeItemNext(hTree, TVGN_PARENT, hItem); hParent != nullptr;
+         hParent = TreeItemNext(hTree, TVGN_PARENT, hParent))
+        path = TreeItemText(hTree, hParent) + " > " + path;
+    return path;
+}
+
+// The rows a tree shows, each with its path and its label's place on the
+// screen, where a click finds the node whatever the order of the rows.
+void AppendTreeRows(HWND hTree, CString& texts)
+{
+    if (hTree == nullptr || !::IsWindowVisible(hTree))
+        return;
+    int nLeft = kWindowTextsTreeNodes;
+    for (HTREEITEM hItem = TreeItemNext(hTree, TVGN_FIRSTVISIBLE, nullptr); hItem != nullptr && nLeft > 0;
+         hItem = TreeItemNext(hTree, TVGN_NEXTVISIBLE, hItem), --nLeft) {
+        CRect shown;
+        if (!TreeLabelOnScreen(hTree, hItem, shown))
+            continue;
+        CString row;
+        row.Format("    row: %s %d,%d %d x %d\n", static_cast<LPCTSTR>(TreeItemPath(hTree, hItem)),
+                   static_cast<int>(shown.left), static_cast<int>(shown.top), shown.Width(), shown.Height());
+        texts += row;
     }
 }
 
@@ -192,6 +240,7 @@ BOOL CALLBACK AppendControlTexts(HWND hWnd, LPARAM lParam)
     else if (className.CompareNoCase(WC_TREEVIEW) == 0) {
         int nLeft = kWindowTextsTreeNodes;
         AppendTreeNodes(hWnd, TreeItemNext(hWnd, TVGN_ROOT, nullptr), CString(), nLeft, texts);
+        AppendTreeRows(hWnd, texts);
     }
     return TRUE;
 }
@@ -533,9 +582,17 @@ CString CollectWindowTexts(CMainFrame* pMainFrame)
     AppendPanesInView(pMainFrame, texts);
     AppendAutoHiddenPanes(pMainFrame, texts);
     // The current-database box, as the active query window left it.
-    if (CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo(); pBox && pBox->GetItem(-1))
+    if (CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo(); pBox && pBox->GetItem(-1)) {
         texts += "database: " + CString(pBox->GetItem(-1)) + "\n";
+        // Its entries in their order.
+        CString entries;
+        for (int i = 0; i < pBox->GetCount(); ++i)
+            entries += (i > 0 ? " | " : "") + CString(pBox->GetItem(i) ? pBox->GetItem(i) : "");
+        texts += "database entries: " + entries + "\n";
+    }
     AppendToolbarsShown(pMainFrame, texts);
+    texts += "object tree:\n";
+    AppendTreeRows(pMainFrame->GetObjectTree().GetSafeHwnd(), texts);
     TopLevelTexts topLevel{pMainFrame->GetSafeHwnd(), CString()};
     ::EnumThreadWindows(::GetCurrentThreadId(), &AppendTopLevelTexts, reinterpret_cast<LPARAM>(&topLevel));
     texts += topLevel.texts;

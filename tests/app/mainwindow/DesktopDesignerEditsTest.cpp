@@ -363,9 +363,9 @@ TEST_F(DesktopDesignerEditsTest, ClosingWithEditsAsksByEachRoad)
         "key n",
         "gone   " + question,
         "gone document in front: Table Designer - dbo.AaTyped",
-        "rclick 140 210",
+        "rclickrow TarnSample > User Table > dbo.AaTyped",
         "shot popup2.xwd",
-        "click 187 275",  // Design again: amount is still there
+        "clickmenu 47 65",  // Design again: amount is still there
         "see document in front: Table Designer - dbo.AaTyped",
         "click 287 211",
         "click 253 154",  // Delete
@@ -418,13 +418,13 @@ TEST_F(DesktopDesignerEditsTest, NotNullOverNullsIsRefusedNamingTheUsersTable)
     const std::string reason = "Cannot insert the value NULL into column 'ShippedDate', table "
                                "'TarnSample.dbo.Orders'; column does not allow nulls. UPDATE fails.";
     std::vector<std::string> steps = Steps(kLogOn, {
-        "click 90 175",  // TarnSample in the object tree
+        "clickrow TarnSample",  // in the object tree
         "key Right",
         "key Down Right",  // its User Table folder, open
         "key Down",
-        "rclick 140 244",  // dbo.Orders
+        "rclickrow TarnSample > User Table > dbo.Orders",
         "shot popup.xwd",
-        "click 187 309",  // Design
+        "clickmenu 47 65",  // Design
         "see document in front: Table Designer - dbo.Orders",
         "click 287 245",  // ShippedDate's row
         "click 550 245",  // its Not Null box

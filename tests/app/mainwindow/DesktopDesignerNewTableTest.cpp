@@ -12,12 +12,12 @@ class DesktopDesignerNewTableTest : public DesktopHarnessTest {};
 
 // New Table... on the sample database's User Table folder, after the logon.
 const std::vector<std::string> kNewTable = Steps(kLogOn, {
-    "click 90 175",  // TarnSample in the object tree
+    "clickrow TarnSample",  // in the object tree
     "key Right",
     "key Down",      // its User Table folder
-    "rclick 105 192",
+    "rclickrow TarnSample > User Table",
     "shot popup.xwd",
-    "click 165 204",  // New Table...
+    "clickmenu 60 12",  // New Table...
     "see document in front: Table Designer - New Table",
 });
 
@@ -73,10 +73,10 @@ TEST_F(DesktopDesignerNewTableTest, NewTableIsNamedAtSaveAndMade)
         "gone   The table dbo.AaFresh was created.",
         "see document in front: Table Designer - dbo.AaFresh",
         "shot made.xwd",
-        "rclick 105 192",  // the User Table folder: Refresh
+        "rclickrow TarnSample > User Table",  // Refresh
         "shot popup2.xwd",
-        "click 165 234",
-        "click 105 192",
+        "clickmenu 60 42",
+        "clickrow TarnSample > User Table",
         "key Right",
         "shot tree.xwd",
         "close",

@@ -67,13 +67,13 @@ std::vector<std::string> DesignCustomersSmallWithLargeIcons(const std::vector<st
 {
     std::vector<std::string> steps = Steps(Steps(kLogOn, {"size 1024 768"}), kToggleLargeIcons);
     steps = Steps(steps, {
-        "click 90 220",  // TarnSample
+        "clickrow TarnSample",
         "key Right",
         "key Down Right",
         "key Down",
-        "rclick 140 255",  // dbo.Customers
+        "rclickrow TarnSample > User Table > dbo.Customers",
         "shot popup.xwd",
-        "click 187 320",  // Design
+        "clickmenu 47 65",  // Design
         "see document in front: Table Designer - dbo.Customers",
     });
     return Steps(steps, then);

@@ -197,7 +197,7 @@ TEST_F(DesktopEditModeRowsTest, TablesOpenedFromTheTreeShowTheirPlacesAndTheirFa
         "insert into Aprices values (1, 1.50, 2) insert into Aprices values (2, 3, 0.5)",
         "key Escape F5",
         "some query status: Query batch completed",
-        "click 90 175",  // TarnSample in the object tree
+        "clickrow TarnSample",  // in the object tree
         "key Right",
         "key Down Right",  // its User Table folder, open: dbo.Adropped, dbo.Aprices, ...
         "key Down",
@@ -207,9 +207,9 @@ TEST_F(DesktopEditModeRowsTest, TablesOpenedFromTheTreeShowTheirPlacesAndTheirFa
         "key Escape F5",
         "some query status: Query batch completed",
         // The table the tree still lists is gone: its read fails in its new window.
-        "rclick 140 210",  // dbo.Adropped
+        "rclickrow TarnSample > User Table > dbo.Adropped",
         "shot popup.xwd",
-        "click 208 223",  // Return All Rows
+        "clickmenu 68 13",  // Return All Rows
         "see   Invalid object name 'dbo.Adropped'.",
         status("Query batch completed with errors", 0, 0),
         "shot dropped.xwd",
@@ -217,9 +217,9 @@ TEST_F(DesktopEditModeRowsTest, TablesOpenedFromTheTreeShowTheirPlacesAndTheirFa
         "gone   Invalid object name 'dbo.Adropped'.",
         status("Query batch completed with errors", 0, 0),
         // The table beside it, in a third window: its values at their places.
-        "rclick 140 227",  // dbo.Aprices
+        "rclickrow TarnSample > User Table > dbo.Aprices",
         "shot popup2.xwd",
-        "click 208 240",  // Return All Rows
+        "clickmenu 68 13",  // Return All Rows
         "some query window: (embedded) - Untitled_3",
         "see focus: TwDataGrid",
         "see edit grid: 1 | 1.50 | 2.0000",

@@ -76,6 +76,14 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //                there takes them
 //   save <name>  a copy of the window texts as they are now, into the folder
 //   dblclick <x> <y> a left double click there
+//   clickrow <path> (and rclickrow, dblclickrow) that click on the row of a
+//                tree that shows the node whose labels from the top, joined
+//                with " > ", are the path or end with it ("TarnSample > User
+//                Table"), where the window texts place it ("row: ") once the
+//                program has taken the input before: a row is found by its
+//                text, wherever the tree's order puts it
+//   clickmenu <dx> <dy> a left click that far right and down from the last
+//                right click: an item of the menu that click opened
 //   drag <x> <y> <x> <y>... the left button pressed at the first point, moved
 //                through the others resting a moment at each (docking waits for
 //                the mouse to rest), released at the last
@@ -612,16 +620,20 @@ inline const std::vector<std::string> kToggleLargeIcons = {
     "gone window: Customize",
 };
 
-// From the object tree: TarnSample, its User Table folder, Design on dbo.Customers.
-inline const std::vector<std::string> kDesignCustomers = {
-    "click 90 175",  // TarnSample in the object tree
-    "key Right",
-    "key Down Right",  // its User Table folder, open
-    "key Down",
-    "rclick 140 210",  // dbo.Customers
-    "shot popup.xwd",  // the popup up, the screen settled
-    "click 187 275",   // Design
-};
+// From the object tree: TarnSample, its User Table folder, Design on the table.
+inline std::vector<std::string> DesignFromTree(const std::string& table)
+{
+    return {
+        "clickrow TarnSample",  // in the object tree
+        "key Right",
+        "key Down Right",  // its User Table folder, open
+        "key Down",
+        "rclickrow TarnSample > User Table > " + table,
+        "shot popup.xwd",   // the popup up, the screen settled
+        "clickmenu 47 65",  // Design
+    };
+}
+inline const std::vector<std::string> kDesignCustomers = DesignFromTree("dbo.Customers");
 
 // The screen shot and the window texts saved under the name, then the end.
 inline std::vector<std::string> ShotAndEnd(const std::string& name)
@@ -695,13 +707,12 @@ inline std::vector<std::string> PastedText(const std::string& text)
 }
 
 // A table of its own made in the query window by the statement, then the
-// designer on it from the object tree, drawn: a name before Customers puts it first
-// in the User Table folder, where dbo.Customers was.
+// designer on it from the object tree, drawn.
 inline std::vector<std::string> DesignOwnTable(const std::string& create, const std::string& table)
 {
     return Steps(Steps(Steps(Steps({"click 640 300"}, PastedText(create)), {"key F5",
                         "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)"}),
-                       kDesignCustomers),
+                       DesignFromTree(table)),
                  // Drawn before the next click: the designer fills its rows
                  // and bars once it is in front.
                  {"see document in front: Table Designer - " + table, "shot designer.xwd"});

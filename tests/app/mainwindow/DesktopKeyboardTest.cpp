@@ -94,13 +94,13 @@ TEST_F(DesktopKeyboardTest, EscInTheDatabaseBoxGivesTheKeysBackToTheEditor)
 TEST_F(DesktopKeyboardTest, AfterABoxFromTheObjectTreeAClickIntoTheEditorTakesTheKeys)
 {
     const DesktopRun run = Run(Steps(Steps(kTypedSelect, {
-                                                       "click 90 175",  // TarnSample in the object tree
+                                                       "clickrow TarnSample",  // in the object tree
                                                        "key Right",
                                                        "key Down Right",  // its User Table folder, open
                                                        "key Down",
-                                                       "rclick 140 210",  // dbo.Customers
+                                                       "rclickrow TarnSample > User Table > dbo.Customers",
                                                        "shot popup.xwd",
-                                                       "click 200 319",  // Check Table
+                                                       "clickmenu 60 109",  // Check Table
                                                        "see   Successed to check this table!",
                                                        "key Return",
                                                        "gone   Successed to check this table!",
@@ -122,7 +122,7 @@ TEST_F(DesktopKeyboardTest, AfterABoxFromTheObjectTreeAClickIntoTheEditorTakesTh
 TEST_F(DesktopKeyboardTest, ABoxFromTheObjectTreeGivesTheKeysBackToTheTree)
 {
     std::vector<std::string> steps = Steps(kTypedSelect, {
-                                                             "click 90 175",  // TarnSample in the object tree
+                                                             "clickrow TarnSample",  // in the object tree
                                                              "key Right",
                                                              "key Down Right",  // its User Table folder, open
                                                              "key Down",
@@ -136,20 +136,21 @@ TEST_F(DesktopKeyboardTest, ABoxFromTheObjectTreeGivesTheKeysBackToTheTree)
         std::string close;
     };
     const std::vector<Box> boxes = {
-        {"click 200 319", {messageBox, "see   " + checked}, "key Return"},  // Check Table
-        {"click 200 319", {messageBox, "see   " + checked}, "key Escape"},
-        {"click 200 319", {messageBox, "see   " + checked}, "click 737 464"},  // its close box
-        {"click 205 341", {"see active: Input new object name,Please!"}, "key Escape"},  // Rename Table
-        {"click 180 296", {messageBox, "see   " + drop}, "key n"},  // Drop
+        {"clickmenu 60 109", {messageBox, "see   " + checked}, "key Return"},  // Check Table
+        {"clickmenu 60 109", {messageBox, "see   " + checked}, "key Escape"},
+        {"clickmenu 60 109", {messageBox, "see   " + checked}, "click 737 464"},  // its close box
+        {"clickmenu 65 131", {"see active: Input new object name,Please!"}, "key Escape"},  // Rename Table
+        {"clickmenu 40 86", {messageBox, "see   " + drop}, "key n"},  // Drop
     };
     for (const Box& box : boxes) {
-        steps = Steps(steps, {"rclick 140 210", "shot popup.xwd", box.command});
+        steps = Steps(steps, {"rclickrow TarnSample > User Table > dbo.Customers", "shot popup.xwd", box.command});
         steps = Steps(steps, box.shown);
         steps = Steps(steps, {"shot box.xwd", box.close, "see focus: SysTreeView32"});
     }
     steps = Steps(steps, {
                              "key Down",  // dbo.Order Details
                              "shot tree.xwd",
+                             "save tree.txt",
                              "click 640 300",
                              "type  as a",
                              "see text: select 1 as a",
@@ -162,7 +163,12 @@ TEST_F(DesktopKeyboardTest, ABoxFromTheObjectTreeGivesTheKeysBackToTheTree)
     const DesktopRun run = Run(Steps(steps, kCloseUnsaved));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     // dbo.Order Details, selected in the focused tree.
-    EXPECT_GT(DesktopShot::Read(folder / "tree.xwd").CountNear(kActiveCaption, 2, 98, 220, 180, 235), 200);
+    const ShownPlace node =
+        PlaceIn(folder / "tree.txt", "    row: (embedded) > TarnSample > User Table > dbo.Order Details ");
+    ASSERT_GE(node.top, 0) << DesktopFileText(folder / "tree.txt");
+    EXPECT_GT(DesktopShot::Read(folder / "tree.xwd").CountNear(kActiveCaption, 2, node.left, node.top, node.Right(),
+                                                               node.Bottom()),
+              200);
     ExpectPaintClean(run);
 }
 
@@ -296,7 +302,7 @@ TEST_F(DesktopKeyboardTest, TheParameterTipClosesWhenTheBatchStartsOrTheEditorLo
                                                        "key ctrl+a",
                                                        "type exec sp_helptext ",
                                                        "see window: ",
-                                                       "click 90 175",  // TarnSample in the object tree
+                                                       "clickrow TarnSample",  // in the object tree
                                                        "see focus: SysTreeView32",
                                                        "gone window: ",
                                                        "shot after-click.xwd",

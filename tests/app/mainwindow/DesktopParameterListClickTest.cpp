@@ -25,12 +25,12 @@ const std::string kRefused =
 TEST_P(DesktopParameterListClickTest, TheFirstClickOnExecuteRunsTheMendedValue)
 {
     std::vector<std::string> steps = Steps(kLogOn, {
-                                                       "click 90 175",  // TarnSample
+                                                       "clickrow TarnSample",
                                                        "key Right",
-                                                       "click 105 244",  // its Procedure folder, open
+                                                       "clickrow TarnSample > Procedure",  // open
                                                        "key Right",
-                                                       "rclick 140 261",  // dbo.usp_CustomerOrders
-                                                       "click 190 274",   // Execute
+                                                       "rclickrow TarnSample > Procedure > dbo.usp_CustomerOrders",
+                                                       "clickmenu 50 13",  // Execute
                                                        "see active: Parameter List --- [dbo.usp_CustomerOrders]",
                                                        "click 728 352",  // @CustomerID's value
                                                        "type abc",

@@ -88,7 +88,7 @@ TEST_F(DesktopScriptsTest, AScriptChosenInTheOpenBoxTakesTheKeysTypedNext)
     const fs::path loop = folder / "loop.sql";
     fs::create_symlink(loop.filename(), loop);
     const DesktopRun run = Run(Steps(kLogOn, {
-        "click 90 175",  // TarnSample in the object tree, which keeps the focus
+        "clickrow TarnSample",  // in the object tree, which keeps the focus
         "key ctrl+o",
         "see active: Open",
         "type " + loop.string(),

@@ -60,12 +60,12 @@ TEST_F(DesktopTableDesignTest, TwoTableDesignersEachSaveTheirOwnTable)
         "click 298 302",  // the row of Phone
         "shot designer.xwd",
         "click 257 177",  // Delete
-        "click 131 261",  // dbo.Products, its folders opened
+        "clickrow TarnSample > User Table > dbo.Products",  // its folders opened
         "key Right Down Right",
-        "click 90 379",
-        "rclick 131 261",
+        "clickrow dbo.Products > Foreign Key",  // read
+        "rclickrow TarnSample > User Table > dbo.Products",
         "shot popup2.xwd",
-        "click 178 326",  // Design: the second designer
+        "clickmenu 47 65",  // Design: the second designer
         "see focus: #32770",  // it is up: its page has the keys, the tree no longer
         "shot second.xwd",
         "click 293 105",  // back to the first designer's tab
@@ -140,7 +140,7 @@ TEST_F(DesktopTableDesignTest, WindowsOpenedWhileTheDesignerIsOpenLeaveItsSaveOn
     const DesktopRun run = Run(Steps(Steps(Steps(Steps(Steps(Steps(kLogOn, kDesignCustomers), {
         "see document in front: Table Designer - dbo.Customers",
         "shot designer.xwd",
-        "click 131 261",  // dbo.Products, its folders opened
+        "clickrow TarnSample > User Table > dbo.Products",  // its folders opened
         "key Right Down Right",
         "click 340 104",  // the query window's tab
         "see document in front: (embedded) - Untitled_1 - (New Query)",

@@ -9,12 +9,12 @@ class DesktopToolsTest : public DesktopHarnessTest {};
 
 // dbo.Customers' context menu in the object tree of a fresh logon.
 const std::vector<std::string> kCustomersMenu = {
-    "click 90 175",  // TarnSample in the object tree
+    "clickrow TarnSample",  // in the object tree
     "key Right",
     "key Down Right",  // its User Table folder, open
     "key Down",
     "shot tree.xwd",   // the folder listed, the screen settled
-    "rclick 140 210",  // dbo.Customers
+    "rclickrow TarnSample > User Table > dbo.Customers",
     "shot popup.xwd",  // its menu up and drawn before a click goes into it
 };
 
@@ -23,15 +23,15 @@ const std::vector<std::string> kCustomersMenu = {
 TEST_F(DesktopToolsTest, TableOptionShowsPinTableAndDropAsksFirst)
 {
     const DesktopRun run = Run(Steps(Steps(kLogOn, kCustomersMenu), {
-        "click 190 363",  // Option...
+        "clickmenu 50 153",  // Option...
         "see active: Dialog",
         "save option.txt",
         "shot option.xwd",
         "key Escape",
         "gone window: Dialog",
-        "rclick 140 210",
+        "rclickrow TarnSample > User Table > dbo.Customers",
         "shot popup-again.xwd",  // the menu drawn again before Drop is clicked
-        "click 182 297",         // Drop
+        "clickmenu 42 87",       // Drop
         "see   Drop the table dbo.Customers? This cannot be undone.",
         "shot drop.xwd",
         "key n",
@@ -409,7 +409,7 @@ TEST_F(DesktopToolsTest, TheExtendedPropertyEditorsTabsScriptWhatItsGridShows)
         "click 251 200",  // the MS_Description row
         "click 243 160",  // Delete
         "shot deleted.xwd",
-        "click 126 243",  // dbo.Orders in the tree
+        "clickrow TarnSample > User Table > dbo.Orders",
         "see   Save the changes to the extended properties of dbo.Customers?",
         "key n",
         "gone   Save the changes to the extended properties of dbo.Customers?",
@@ -430,10 +430,10 @@ TEST_F(DesktopToolsTest, TheExtendedPropertyEditorsTabsScriptWhatItsGridShows)
 TEST_F(DesktopToolsTest, TheExtendedPropertyEditorTakesNoIndexAndItsQuestionCanBeCancelled)
 {
     const DesktopRun run = Run(Steps(kLogOn, {
-        "click 90 175",  // TarnSample in the object tree
+        "clickrow TarnSample",  // in the object tree
         "key Right",
         "key Down Right",  // its User Table folder, open
-        "click 140 210",   // dbo.Customers
+        "clickrow TarnSample > User Table > dbo.Customers",
         "key Right",       // its sub-folders
         "key Down Down Right",  // Index, open
         "key Down",        // its first index
@@ -454,9 +454,9 @@ TEST_F(DesktopToolsTest, TheExtendedPropertyEditorTakesNoIndexAndItsQuestionCanB
         "shot save.xwd",
         "key Return",
         "gone   Select item from the Object-Browse-Tree,please!",
-        "click 140 210",  // dbo.Customers
+        "clickrow TarnSample > User Table > dbo.Customers",
         "shot chosen.xwd",
-        "click 160 262",  // the index
+        "clickrow dbo.Customers > Index > PK_Customers",  // the index
         "see   Save the changes to the extended properties of dbo.Customers?",
         "save question.txt",
         // The box opens on the press, so the release is read by its own loop,
@@ -466,7 +466,7 @@ TEST_F(DesktopToolsTest, TheExtendedPropertyEditorTakesNoIndexAndItsQuestionCanB
         "gone   Save the changes to the extended properties of dbo.Customers?",
         // Once the screen has rested: a click at once at the same place would be a double click.
         "still kept.xwd",
-        "click 160 262",  // the index again
+        "clickrow dbo.Customers > Index > PK_Customers",  // the index again
         "see   Save the changes to the extended properties of dbo.Customers?",
         "key n",
         "gone   Save the changes to the extended properties of dbo.Customers?",
@@ -608,7 +608,7 @@ TEST_F(DesktopToolsTest, TheObjectSearchPaneShowsFindAndHidesStopAndReset)
 TEST_F(DesktopToolsTest, TheObjectTreeScrollsSidewaysForAWideEntry)
 {
     const DesktopRun run = Run(Steps(kLogOn, {
-        "click 90 175",  // TarnSample
+        "clickrow TarnSample",
         "key Right",
         "key Down Right",  // User Table, open
         "key Down Right",  // dbo.Customers, open
@@ -662,7 +662,7 @@ TEST_F(DesktopToolsTest, TheObjectSearcherKeepsOneScrollBarAfterTheExtendedPrope
         "see main: Tarnwick - [Object Searcher]",
         "size 1100 800",
         "shot searcher.xwd",
-        "click 140 210",  // dbo.Customers
+        "clickrow TarnSample > User Table > dbo.Customers",
         "click 304 27",   // Tools
         "click 330 92",   // Extended Property Editor
         "see main: Tarnwick - [Extended Property Editor]",

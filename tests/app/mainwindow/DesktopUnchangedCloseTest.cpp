@@ -12,16 +12,16 @@ class DesktopUnchangedCloseTest : public DesktopHarnessTest {};
 
 // The sample database's Procedure folder read and opened, after the logon.
 const std::vector<std::string> kProcedures = Steps(kLogOn, {
-    "click 90 175",  // TarnSample in the object tree
+    "clickrow TarnSample",  // in the object tree
     "key Right",
-    "click 100 243",  // its Procedure folder, read
+    "clickrow TarnSample > Procedure",  // read
     "key Right",      // and opened on dbo.usp_CustomerOrders
 });
 
 // Edit on dbo.usp_CustomerOrders: a new window holds its script.
 std::vector<std::string> EditProcedure(int window)
 {
-    return {"rclick 150 260", "click 190 295",
+    return {"rclickrow TarnSample > Procedure > dbo.usp_CustomerOrders", "clickmenu 40 35",
             "see document in front: (embedded) - Untitled_" + std::to_string(window) + " - (New Query)"};
 }
 
@@ -46,10 +46,10 @@ TEST_F(DesktopUnchangedCloseTest, AnEditWindowClosesWithoutAQuestionUntilItsText
     // Disconnect All with an Edit window and a designer, neither changed.
     steps = Steps(steps, EditProcedure(4));
     steps = Steps(steps, {
-        "click 100 192",  // the User Table folder, read
+        "clickrow TarnSample > User Table",  // read
         "key Right",
-        "rclick 140 209",  // dbo.Customers
-        "click 187 274",   // Design
+        "rclickrow TarnSample > User Table > dbo.Customers",
+        "clickmenu 47 65",  // Design
         "see document in front: Table Designer - dbo.Customers",
         "key alt+F4",
         "see connections: Total # of connections: 0",
@@ -69,10 +69,10 @@ TEST_F(DesktopUnchangedCloseTest, ExitAsksNothingOfUnchangedEditAndDesignWindows
 {
     std::vector<std::string> steps = Steps(kProcedures, EditProcedure(2));
     steps = Steps(steps, {
-        "click 100 192",  // the User Table folder, read
+        "clickrow TarnSample > User Table",  // read
         "key Right",
-        "rclick 140 209",  // dbo.Customers
-        "click 187 274",   // Design
+        "rclickrow TarnSample > User Table > dbo.Customers",
+        "clickmenu 47 65",  // Design
         "see document in front: Table Designer - dbo.Customers",
         "shot both.xwd",
         "key alt+f",

@@ -30,11 +30,11 @@ TEST_F(DesktopWorkKeptTest, TheExtendedPropertyEditorKeepsARowTypedBeforeAnObjec
         "key Escape",  // the editor stays, with its row
         "gone   Save the extended properties typed?",
         "see main: Tarnwick - [Extended Property Editor]",
-        "click 90 175",  // TarnSample in the object tree
+        "clickrow TarnSample",  // in the object tree
         "key Right",
         "key Down Right",  // its User Table folder, open
         "shot tree.xwd",
-        "click 140 210",  // dbo.Customers
+        "clickrow TarnSample > User Table > dbo.Customers",
         "shot chosen.xwd",
         "save chosen.txt",
         "key ctrl+F4",

@@ -14,6 +14,13 @@
 //   second <pid>     the other copy's, for see2 and end2
 //   uncounted        input went another way: the next shot settles by looks
 //   alive            "ok" while the program runs, "fail" once it has ended
+//   clickrow <path>  (and rclickrow, dblclickrow) the click on the tree row
+//                    whose labels from the top, joined with " > ", are the
+//                    path or end with it; once the program has taken the
+//                    input before and shows that one row (its "row:" line)
+//   clickmenu <dx> <dy> a left click that far right and down from the last
+//                    right click: on the item of the menu it opened, which
+//                    stands where the menu came up, wherever the row was
 // A right click waits until the menu it opens has been drawn.
 // Input is sent through the XTest extension as a key sender sends it: each
 // key pressed and released with the modifiers its character needs first,
@@ -35,11 +42,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 namespace tw::desktopdriver {
 namespace {
@@ -146,6 +155,18 @@ public:
                        : timedOut;
         if (what == "end" || what == "end2")
             return WaitForEnd(what == "end" ? m_pid : m_second) ? "ok" : timedOut;
+        if (what == "clickmenu") {
+            if (at.size() != 2)
+                return "fail two numbers wanted: " + step;
+            return Do("click " + std::to_string(m_rightClick.first + at[0]) + " " +
+                      std::to_string(m_rightClick.second + at[1]));
+        }
+        if (what == "clickrow" || what == "rclickrow" || what == "dblclickrow") {
+            long x = 0, y = 0;
+            if (!FindRow(arg, x, y))
+                return timedOut + " (no one row shown so)";
+            return Do(what.substr(0, what.size() - 3) + " " + std::to_string(x) + " " + std::to_string(y));
+        }
         // The input before, read by the program before this step's is sent.
         static const char* const kInput[] = {"key",  "type", "click", "rclick", "dblclick",
                                              "wheel", "drag", "hold",  "release", "hover"};
@@ -165,6 +186,8 @@ public:
             const bool menu = what == "rclick";
             if (menu && !TakePicture(m_before))
                 return "fail no picture of the screen";
+            if (menu)
+                m_rightClick = {at[0], at[1]};
             Move(int(at[0]), int(at[1]));
             Click(menu ? 3 : 1);
             if (what == "dblclick") {
@@ -410,6 +433,45 @@ private:
                 }
             }
         }
+    }
+
+    // The middle of the label of the one tree row the program shows whose
+    // path is `wanted` or ends with it, as the texts give it once the
+    // program has taken all input sent so far (where it counts the input;
+    // otherwise once it has read it): a row that moved since is not clicked
+    // where it was.
+    bool FindRow(const std::string& wanted, long& x, long& y)
+    {
+        if (m_sent)
+            WaitUntilRead();
+        const bool counted = m_counted && !m_menuOpen && !m_moved;
+        const unsigned long long least = m_ends;
+        const std::string start = "    row: ";
+        return WaitFor([&] {
+            std::ifstream in("texts.txt", std::ios::binary);
+            bool taken = !counted;
+            int found = 0;
+            for (std::string line; std::getline(in, line);) {
+                taken = taken || CountsAtLeast(line, "input: ", least);
+                const size_t comma = line.rfind(',');
+                const size_t gap = comma == std::string::npos ? std::string::npos : line.rfind(' ', comma);
+                if (line.rfind(start, 0) != 0 || gap == std::string::npos || gap < start.size())
+                    continue;
+                const std::string path = line.substr(start.size(), gap - start.size());
+                const std::string end = " > " + wanted;
+                const bool endsSo =
+                    path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+                if (path != wanted && !endsSo)
+                    continue;
+                int left = 0, top = 0, width = 0, height = 0;
+                if (std::sscanf(line.c_str() + gap + 1, "%d,%d %d x %d", &left, &top, &width, &height) != 4)
+                    continue;
+                x = left + width / 2;
+                y = top + height / 2;
+                ++found;
+            }
+            return taken && found == 1;
+        });
     }
 
     bool WaitForEnd(pid_t pid) const
@@ -733,6 +795,7 @@ private:
     std::unique_ptr<Camera> m_camera;
     std::vector<char> m_last, m_next;
     std::vector<char> m_before;  // the screen before a right click
+    std::pair<long, long> m_rightClick{0, 0};  // where the last right click was
 };
 
 }  // namespace
