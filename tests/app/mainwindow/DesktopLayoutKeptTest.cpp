@@ -1471,14 +1471,14 @@ namespace tw::desktoptest {
 // round after round Output and the group pinned by their pins and unpinned
 // from their buttons, then both pinned, the program ended by File > Exit,
 // started again and both unpinned: every round leaves every pane and the
-// documents where they were docked, as wide and as high, and every round and
-// the restart leave the column drawn as the first round left it, to the
-// pixel. The group's pin widened the strip by a pixel (its button shows an
-// icon) and moved the column over; the group's hidden place stayed where it
-// was, and Output, unpinned beside it, took the column a pixel wider each
-// round. The group, shown again in a column that Output's pin had made
-// taller and its unpin short again, split it by a share it never had and
-// came back 2 px higher than docked.
+// documents where they were docked, as wide and as high, the column drawn
+// as docked to the pixel, and the restart leaves it as the first round did.
+// The group's pin widened the strip by a pixel (its button shows an icon)
+// and moved the column over; the group's hidden place stayed where it was,
+// and Output, unpinned beside it, took the column a pixel wider each round.
+// The group, shown again in a column that Output's pin had made taller and
+// its unpin short again, split it by a share it never had and came back a
+// few pixels higher than docked.
 TEST_F(DesktopLayoutKeptTest, TwoPanesOfTheRightColumnPinnedAndUnpinnedLeaveItAsItWasRoundAfterRound)
 {
     // The right column and the strip at the screen's edge.
@@ -1532,8 +1532,7 @@ TEST_F(DesktopLayoutKeptTest, TwoPanesOfTheRightColumnPinnedAndUnpinnedLeaveItAs
         for (const std::string round : {"1", "2", "3"}) {
             SCOPED_TRACE("round " + round);
             ExpectSameLayout(folder, "docked.txt", ("back" + round + ".txt").c_str());
-            if (round != "1")
-                expectColumnAsIn("back1.xwd", "back" + round + ".xwd");
+            expectColumnAsIn("docked.xwd", "back" + round + ".xwd");
         }
         ForgetRun();
         const DesktopRun again = Run(Steps({kLogOnAgain,
