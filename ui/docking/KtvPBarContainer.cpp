@@ -497,6 +497,7 @@ void CKtvPBarContainer::BringBackHiddenPart(CKtvPBaseControlBar* pBar, BOOL bBes
     } else {
         nNear = bLeft ? nFar + nOwn : nFar - nOwn;
     }
+    m_bPartBackInPlace = !bBeside;
     if (rectPlaced == rectBar) {
         return;
     }
@@ -744,6 +745,8 @@ void CKtvPBarContainer::SetLayoutReference(const LayoutReference& reference)
 
 void CKtvPBarContainer::ResizeContainer(CRect rect, HDWP& hdwp)
 {
+    const BOOL bPartBackInPlace = m_bPartBackInPlace;
+    m_bPartBackInPlace = FALSE;
     const BOOL bLeftEmpty = IsLeftPartEmpty(TRUE);
     const BOOL bRightEmpty = IsRightPartEmpty(TRUE);
     if (bLeftEmpty && bRightEmpty) {
@@ -771,11 +774,16 @@ void CKtvPBarContainer::ResizeContainer(CRect rect, HDWP& hdwp)
     double dExtent = nL;
     int nShare = -1;
     const BOOL bNormal = nNode >= nL + nR && !rectL.IsRectEmpty() && !rectR.IsRectEmpty();
+    // A part hidden in its place (a group whose tabs were pinned) and shown
+    // again comes back into the split the node's reference keeps: its own
+    // size is the one it had at the node's extent when it hid, and its share
+    // was never taken, so neither says where the split was.
+    const BOOL bBackInPlace = bPartBackInPlace && m_bHasReference && m_nReferenceExtent > 0;
     // Its parts as this node last laid them out (an empty part counts 0): the
     // layout goes on from the reference geometry.
     const BOOL bAsLaid = m_bHasReference && ((nL == m_nLaidLeft &&
                                               nR == std::max(0, m_nLaidExtent - m_nLaidLeft - SliderWidth())) ||
-                                             m_bResizedSqueezed);
+                                             m_bResizedSqueezed || bBackInPlace);
     if (bAsLaid) {
         nNode = m_nReferenceExtent;
         dExtent = m_nReferenceLeft;

@@ -168,6 +168,9 @@ private:
     // and it was a layout of the node, which goes on from the reference.
     BOOL m_bLaidSqueezed = FALSE;
     BOOL m_bResizedSqueezed = FALSE;
+    // A part hidden in its place was just shown again: the next layout goes
+    // on from the reference.
+    BOOL m_bPartBackInPlace = FALSE;
 
     CKtvPBarContainer(const CKtvPBarContainer&) = delete;
     CKtvPBarContainer& operator=(const CKtvPBarContainer&) = delete;

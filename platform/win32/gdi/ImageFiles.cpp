@@ -148,6 +148,29 @@ std::shared_ptr<BitmapObject> ImageScaled(const BitmapObject& source, int width,
     return scaled;
 }
 
+// A copy of the icon or cursor at cx x cy (a zero keeps that side), its
+// mask and image stretched alike and its hot spot moved with them.
+HICON ImageIconScaled(HICON h, int cx, int cy)
+{
+    auto icon = tw::gdi::FindObjectAs<tw::gdi::IconObject>(h, tw::gdi::kObjIcon);
+    if (!icon || cx < 0 || cy < 0)
+        return nullptr;
+    const int width = icon->mask->width;
+    const int height = icon->color ? icon->mask->height : icon->mask->height / 2;
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    const int newWidth = cx ? cx : width;
+    const int newHeight = cy ? cy : height;
+    auto copy = std::make_shared<tw::gdi::IconObject>(*icon);
+    // A monochrome icon keeps its image under its mask in the one bitmap.
+    copy->mask = ImageScaled(*icon->mask, newWidth, icon->color ? newHeight : 2 * newHeight);
+    if (icon->color)
+        copy->color = ImageScaled(*icon->color, newWidth, newHeight);
+    copy->hotX = DWORD(icon->hotX * newWidth / width);
+    copy->hotY = DWORD(icon->hotY * newHeight / height);
+    return HICON(tw::gdi::AddObject(copy));
+}
+
 }  // namespace
 
 namespace {
@@ -245,9 +268,7 @@ HANDLE CopyImage(HANDLE h, UINT type, int cx, int cy, UINT flags)
 {
     std::lock_guard lock(tw::gdi::GdiLock());
     if (type == IMAGE_ICON || type == IMAGE_CURSOR) {
-        if (cx || cy)
-            return nullptr;  // resized icons are not made here
-        HICON copy = CopyIcon(static_cast<HICON>(h));
+        HICON copy = (cx || cy) ? ImageIconScaled(static_cast<HICON>(h), cx, cy) : CopyIcon(static_cast<HICON>(h));
         if (copy && (flags & LR_COPYDELETEORG))
             DestroyIcon(static_cast<HICON>(h));
         return copy;

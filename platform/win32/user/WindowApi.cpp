@@ -389,22 +389,44 @@ ATOM RegisterClassEx(const WNDCLASSEX* lpWndClass)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    UserGuard guard(UserMutex());
-    auto& table = tw::user::WindowClassTable::Instance();
-    const ATOM atom = table.Register(*lpWndClass);
-    if (!atom)
-        SetLastError(table.Find(lpWndClass->lpszClassName) ? ERROR_CLASS_ALREADY_EXISTS : ERROR_INVALID_PARAMETER);
+    // A class given only its large icon has a small one made from it, as the
+    // platform does: captions, task lists and a maximised child's button on
+    // the menu bar ask the class for its small icon.
+    HICON madeSmallIcon = nullptr;
+    if (!lpWndClass->hIconSm && lpWndClass->hIcon)
+        madeSmallIcon = static_cast<HICON>(CopyImage(lpWndClass->hIcon, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                     GetSystemMetrics(SM_CYSMICON), 0));
+    ATOM atom = 0;
+    {
+        UserGuard guard(UserMutex());
+        auto& table = tw::user::WindowClassTable::Instance();
+        atom = table.Register(*lpWndClass, madeSmallIcon);
+        if (!atom)
+            SetLastError(table.Find(lpWndClass->lpszClassName) ? ERROR_CLASS_ALREADY_EXISTS : ERROR_INVALID_PARAMETER);
+    }
+    if (!atom && madeSmallIcon)
+        DestroyIcon(madeSmallIcon);
     return atom;
 }
 
 BOOL UnregisterClass(LPCSTR lpClassName, HINSTANCE)
 {
-    UserGuard guard(UserMutex());
-    DWORD error = 0;
-    if (tw::user::WindowClassTable::Instance().Unregister(lpClassName, &error))
-        return TRUE;
-    SetLastError(error);
-    return FALSE;
+    HICON madeSmallIcon = nullptr;
+    {
+        UserGuard guard(UserMutex());
+        auto& table = tw::user::WindowClassTable::Instance();
+        const auto cls = table.Find(lpClassName);
+        DWORD error = 0;
+        if (!table.Unregister(lpClassName, &error)) {
+            SetLastError(error);
+            return FALSE;
+        }
+        if (cls->iconSmallMade)
+            madeSmallIcon = cls->iconSmall;
+    }
+    if (madeSmallIcon)
+        DestroyIcon(madeSmallIcon);
+    return TRUE;
 }
 
 BOOL GetClassInfoEx(HINSTANCE, LPCSTR lpClassName, LPWNDCLASSEX lpWndClass)

@@ -10,7 +10,7 @@ WindowClassTable& WindowClassTable::Instance()
     return table;
 }
 
-ATOM WindowClassTable::Register(const WNDCLASSEX& wc)
+ATOM WindowClassTable::Register(const WNDCLASSEX& wc, HICON madeSmallIcon)
 {
     if (!wc.lpszClassName || IS_INTRESOURCE(wc.lpszClassName) || !*wc.lpszClassName || !wc.lpfnWndProc)
         return 0;
@@ -28,6 +28,10 @@ ATOM WindowClassTable::Register(const WNDCLASSEX& wc)
     cls->instance = wc.hInstance;
     cls->icon = wc.hIcon;
     cls->iconSmall = wc.hIconSm;
+    if (!cls->iconSmall && madeSmallIcon) {
+        cls->iconSmall = madeSmallIcon;
+        cls->iconSmallMade = true;
+    }
     cls->cursor = wc.hCursor;
     cls->background = wc.hbrBackground;
     if (wc.lpszMenuName && !IS_INTRESOURCE(wc.lpszMenuName)) {

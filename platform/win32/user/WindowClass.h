@@ -20,6 +20,7 @@ struct WindowClass {
     HINSTANCE instance = nullptr;
     HICON icon = nullptr;
     HICON iconSmall = nullptr;
+    bool iconSmallMade = false;  // made from `icon` at registration, destroyed with the class
     HCURSOR cursor = nullptr;
     HBRUSH background = nullptr;
     LPCSTR menuName = nullptr;  // an integer resource or a pointer into menuNameText
@@ -34,7 +35,8 @@ public:
     static WindowClassTable& Instance();
 
     // Returns the new atom, or 0 when the name is taken or the request is invalid.
-    ATOM Register(const WNDCLASSEX& wc);
+    // `madeSmallIcon`, when given, stands for the missing hIconSm and is the class's own.
+    ATOM Register(const WNDCLASSEX& wc, HICON madeSmallIcon = nullptr);
     std::shared_ptr<WindowClass> Find(LPCSTR nameOrAtom) const;
     bool Unregister(LPCSTR nameOrAtom, DWORD* error);
 

@@ -1475,12 +1475,15 @@ namespace tw::desktoptest {
 // group docked on Snippets' lower half, between the two. After a restart,
 // round after round Output and the group pinned by their pins and unpinned
 // from their buttons, then both pinned, the program ended by File > Exit,
-// started again and both unpinned: the column is as wide as docked, and
-// every round and the restart leave every pane and the documents where the
-// first round left them, to the pixel, the column drawn alike. The group's
-// pin widened the strip by a pixel (its button shows an icon) and moved the
-// column over; the group's hidden place stayed where it was, and Output,
-// unpinned beside it, took the column a pixel wider each round.
+// started again and both unpinned: every round leaves every pane and the
+// documents where they were docked, as wide and as high, the column drawn
+// as docked to the pixel, and the restart leaves it as the first round did.
+// The group's pin widened the strip by a pixel (its button shows an icon)
+// and moved the column over; the group's hidden place stayed where it was,
+// and Output, unpinned beside it, took the column a pixel wider each round.
+// The group, shown again in a column that Output's pin had made taller and
+// its unpin short again, split it by a share it never had and came back a
+// few pixels higher than docked.
 TEST_F(DesktopLayoutKeptTest, TwoPanesOfTheRightColumnPinnedAndUnpinnedLeaveItAsItWasRoundAfterRound)
 {
     // The right column and the strip at the screen's edge.
@@ -1489,19 +1492,6 @@ TEST_F(DesktopLayoutKeptTest, TwoPanesOfTheRightColumnPinnedAndUnpinnedLeaveItAs
     constexpr int kColumnBottom = 880;
     const auto expectColumnAsIn = [this](const char* before, const std::string& after) {
         ExpectRowsAlike(folder, before, after, kColumnLeft, kColumnTop, -1, kColumnBottom);
-    };
-    // Each pane as far from the screen's edge and as wide as docked, and the
-    // documents as large.
-    const auto expectAsWideAsDocked = [this](const char* after) {
-        const std::map<std::string, PanePlace> docked = PanesIn(folder / "docked.txt");
-        const std::map<std::string, PanePlace> back = PanesIn(folder / after);
-        for (const auto& [pane, place] : docked) {
-            const auto found = back.find(pane);
-            ASSERT_NE(back.end(), found) << pane << " in " << after << ": " << Describe(back);
-            EXPECT_EQ(place.left, found->second.left) << pane << " in " << after << ": " << Describe(back);
-            EXPECT_EQ(place.width, found->second.width) << pane << " in " << after << ": " << Describe(back);
-        }
-        EXPECT_EQ(DocumentArea(folder / "docked.txt"), DocumentArea(folder / after)) << "the documents' room";
     };
     const std::vector<std::string> pinBoth = Steps(PinnedSteps("Output", "1375 790", "640 300"),
                                                    PinnedSteps("Object", "1354 496", "640 300"));
@@ -1544,14 +1534,10 @@ TEST_F(DesktopLayoutKeptTest, TwoPanesOfTheRightColumnPinnedAndUnpinnedLeaveItAs
             ExpectSameLayout(folder, "docked.txt", "restarted.txt");
             expectColumnAsIn("docked.xwd", "restarted.xwd");
         }
-        {
-            SCOPED_TRACE("the first round");
-            expectAsWideAsDocked("back1.txt");
-        }
-        for (const std::string round : {"2", "3"}) {
+        for (const std::string round : {"1", "2", "3"}) {
             SCOPED_TRACE("round " + round);
-            ExpectSameLayout(folder, "back1.txt", ("back" + round + ".txt").c_str());
-            expectColumnAsIn("back1.xwd", "back" + round + ".xwd");
+            ExpectSameLayout(folder, "docked.txt", ("back" + round + ".txt").c_str());
+            expectColumnAsIn("docked.xwd", "back" + round + ".xwd");
         }
         ForgetRun();
         const DesktopRun again = Run(Steps({kLogOnAgain,

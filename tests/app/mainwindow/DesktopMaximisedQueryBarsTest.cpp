@@ -43,5 +43,56 @@ TEST_F(DesktopMaximisedQueryBarsTest, TheFramesBarsAndPanesStayAsTheLastQueryWin
     }
 }
 
+// The document windows' icon's blue: the lines of its page.
+constexpr uint32_t kDocumentIconBlue = 0x2F6FBF;
+
+// Pixels of the document icon's blue on the menu bar's first button, where
+// a maximised document window shows its icon.
+int IconInkAtTheMenuBarsStart(const fs::path& folder, const std::string& name)
+{
+    const ShownPlace menu = PlaceIn(folder / (name + ".txt"), "menu bar: ");
+    const DesktopShot shot = DesktopShot::Read(folder / (name + ".xwd"));
+    return shot.CountNear(kDocumentIconBlue, 0, menu.left, menu.top, menu.left + 24, menu.top + menu.height);
+}
+
+// Each kind of document window maximised in turn: the query window of the
+// logon, a table designer, the Process Monitor: each shows the document's
+// icon at the menu bar's start, and a click there opens its system menu
+// (no other window of ours is up meanwhile), whose Close closes it.
+// The button drew nothing: the windows' class had only its large icon, and
+// the menu bar asks for the small one.
+TEST_F(DesktopMaximisedQueryBarsTest, EveryMaximisedDocumentWindowShowsItsIconAtTheMenuBarsStart)
+{
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookVS", "APPLookOff2003"}) {
+        const std::string lookName = look ? look : "classic";
+        SCOPED_TRACE(lookName);
+        HomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        const DesktopRun run = Run(Steps({look ? kLogOnAgain : kLogOn,
+                                          {"click 640 300", "see document: (embedded) - Untitled_1 - (New Query) (maximised)",
+                                           "shot query.xwd", "save query.txt"},
+                                          kDesignCustomers,
+                                          {"see document in front: Table Designer - dbo.Customers",
+                                           "see document: Table Designer - dbo.Customers (maximised)", "shot designer.xwd",
+                                           "save designer.txt", "click 303 26", "click 350 70",  // Tools, Actived Process List
+                                           "see document in front: Process Monitor",
+                                           "see document: Process Monitor (maximised)", "shot monitor.xwd",
+                                           "save monitor.txt",
+                                           // the icon: the system menu drops down; its Close closes the window
+                                           "click 10 26", "see window: ", "shot sysmenu.xwd", "save sysmenu.txt",
+                                           "key c", "gone window: ", "gone document in front: Process Monitor",
+                                           "close", "end"}}));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        for (const char* window : {"query", "designer", "monitor"}) {
+            SCOPED_TRACE(window);
+            EXPECT_GT(IconInkAtTheMenuBarsStart(folder, window), 20) << "the document's icon";
+        }
+        KeepShots(folder, "maximised-icons-" + lookName);
+        ForgetRun();
+    }
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -2140,3 +2140,58 @@ TEST_F(PinnedBesideAHiddenGroupTest, APaneUnpinnedBesideAPinnedGroupLeavesTheCol
 }
 
 }  // namespace
+
+namespace {
+
+// A column at a side of three parts as a user drags them in: pane 4 docked
+// beyond pane 1, then a group of panes 2 and 3 docked beyond pane 1, between
+// the two. Pane 4 pinned, then the group; pane 4 unpinned, then the group,
+// round after round, in each look: every part is back where it was and as
+// large, along the column too.
+TEST_F(PinnedBesideAHiddenGroupTest, APaneAndTheGroupBetweenPinnedAndUnpinnedLeaveTheColumnAsItWas)
+{
+    const struct {
+        const char* name;
+        CRuntimeClass* pLook;
+    } looks[] = {
+        {"Classic", RUNTIME_CLASS(CKtvPVisualManager)},
+        {"Flat", RUNTIME_CLASS(CKtvPVisualManagerXP)},
+        {"Gradient", RUNTIME_CLASS(CKtvPVisualManager2003)},
+    };
+    for (const auto& look : looks)
+        for (const DWORD dwSide : kSides) {
+            SCOPED_TRACE(std::string(look.name) + ", side " + std::to_string(dwSide));
+            CKtvPVisualManager::SetDefaultManager(look.pLook);
+            NewFrame(640, 480);
+            const DWORD dwAlong =
+                (dwSide & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0 ? CBRS_ALIGN_BOTTOM : CBRS_ALIGN_RIGHT;
+            for (UINT nID : {1u, 2u, 3u, 4u})
+                Pane(nID, dwSide);
+            m_panes[4]->UndockControlBar(FALSE);
+            ASSERT_TRUE(m_panes[4]->DockNextToBar(m_panes[1], dwAlong, nullptr));
+            m_panes[2]->UndockControlBar(FALSE);
+            ASSERT_TRUE(m_panes[2]->DockNextToBar(m_panes[1], dwAlong, nullptr));
+            m_panes[3]->UndockControlBar(FALSE);
+            ASSERT_NE(nullptr, m_panes[3]->AttachToTabbedBar(m_panes[2], KTVP_DM_MOUSE, FALSE));
+            Pump();
+            frame->SetFocus();
+            Pump();
+            const std::vector<std::string> before = Places();
+            for (const int nRound : {1, 2, 3}) {
+                SCOPED_TRACE("round " + std::to_string(nRound));
+                Pin(m_panes[4]);
+                ASSERT_TRUE(m_panes[4]->IsAutoHideMode());
+                Pin(m_panes[2]->GetParentTabbedBar());
+                ASSERT_TRUE(m_panes[2]->IsAutoHideMode());
+                Unpin(m_panes[4]);
+                if (HasFatalFailure())
+                    return;
+                Unpin(m_panes[2]);
+                if (HasFatalFailure())
+                    return;
+                EXPECT_EQ(before, Places());
+            }
+        }
+}
+
+}  // namespace

@@ -68,6 +68,49 @@ TEST_F(ResourceImageTest, SharedLoadsGiveOneHandleAndSizesScale)
     DeleteObject(info.hbmColor);
 }
 
+// Copies at another size: the icon LoadIcon stretched to the default size
+// comes back to its picture at the resource's own size, and a cursor's hot
+// spot moves with its pixels.
+TEST_F(ResourceImageTest, IconsAndCursorsCopyToAnotherSize)
+{
+    HICON large = LoadIcon(m_module, MAKEINTRESOURCE(701));
+    ASSERT_NE(large, nullptr);
+    HICON small = static_cast<HICON>(CopyImage(large, IMAGE_ICON, 4, 4, 0));
+    ASSERT_NE(small, nullptr);
+    EXPECT_NE(small, large) << "a copy of its own";
+    Canvas canvas(8, 8, RGB(0, 255, 0));
+    ASSERT_TRUE(DrawIconEx(canvas.Dc(), 0, 0, small, 0, 0, 0, nullptr, DI_NORMAL));
+    EXPECT_EQ(canvas.Picture(RGB(0, 0, 255)),
+              ".##.....\n####....\n####....\n.##.....\n........\n........\n........\n........\n");
+    EXPECT_EQ(canvas.At(0, 0), RGB(0, 255, 0)) << "clear where the icon is";
+    EXPECT_TRUE(DestroyIcon(small));
+    EXPECT_NE(LoadIcon(m_module, MAKEINTRESOURCE(701)), nullptr) << "the shared one stays";
+
+    HCURSOR cursor = static_cast<HCURSOR>(LoadImage(m_module, MAKEINTRESOURCE(702), IMAGE_CURSOR, 0, 0, 0));
+    ASSERT_NE(cursor, nullptr);
+    ICONINFO before{};
+    ASSERT_TRUE(GetIconInfo(cursor, &before));
+    BITMAP size{};
+    GetObject(before.hbmMask, sizeof(size), &size);
+    HCURSOR doubled = static_cast<HCURSOR>(CopyImage(cursor, IMAGE_CURSOR, 2 * size.bmWidth, 0, 0));
+    ASSERT_NE(doubled, nullptr);
+    ICONINFO after{};
+    ASSERT_TRUE(GetIconInfo(doubled, &after));
+    BITMAP doubledSize{};
+    GetObject(after.hbmMask, sizeof(doubledSize), &doubledSize);
+    EXPECT_EQ(doubledSize.bmWidth, 2 * size.bmWidth);
+    EXPECT_EQ(doubledSize.bmHeight, size.bmHeight) << "a side given as 0 is kept";
+    EXPECT_FALSE(after.fIcon);
+    EXPECT_EQ(after.xHotspot, 2 * before.xHotspot);
+    EXPECT_EQ(after.yHotspot, before.yHotspot);
+    for (ICONINFO* info : {&before, &after}) {
+        DeleteObject(info->hbmMask);
+        DeleteObject(info->hbmColor);
+    }
+    DestroyCursor(doubled);
+    DestroyCursor(cursor);
+}
+
 TEST_F(ResourceImageTest, CursorResourceKeepsItsHotSpot)
 {
     HCURSOR cursor = static_cast<HCURSOR>(LoadImage(m_module, MAKEINTRESOURCE(702), IMAGE_CURSOR, 0, 0, 0));

@@ -336,6 +336,68 @@ TEST_F(WindowApiTest, IconsComeFromTheWindowThenTheClass)
     SetClassLongPtr(main, GCLP_HICONSM, 0);
 }
 
+// The width of an icon's mask: its size.
+int IconWidth(HICON icon)
+{
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info))
+        return 0;
+    BITMAP mask{};
+    GetObject(info.hbmMask, sizeof(mask), &mask);
+    DeleteObject(info.hbmMask);
+    DeleteObject(info.hbmColor);
+    return mask.bmWidth;
+}
+
+// A class registered with only its large icon has a small one made from it,
+// which captions and a maximised child's menu-bar button ask for; one given
+// its small icon keeps it. The made one goes with the class.
+TEST_F(WindowApiTest, AClassWithOnlyItsLargeIconHasASmallOneMadeFromIt)
+{
+    const int large = GetSystemMetrics(SM_CXICON);
+    HBITMAP color = CreateBitmap(large, large, 1, 32, nullptr);
+    HBITMAP mask = CreateBitmap(large, large, 1, 1, nullptr);
+    ICONINFO made{TRUE, 0, 0, mask, color};
+    HICON icon = CreateIconIndirect(&made);
+    DeleteObject(color);
+    DeleteObject(mask);
+    ASSERT_NE(icon, nullptr);
+
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "OnlyLargeIcon";
+    wc.hIcon = icon;
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND hwnd = CreateWindowEx(0, "OnlyLargeIcon", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    HICON small = reinterpret_cast<HICON>(GetClassLongPtr(hwnd, GCLP_HICONSM));
+    ASSERT_NE(small, nullptr);
+    EXPECT_NE(small, icon);
+    EXPECT_EQ(IconWidth(small), GetSystemMetrics(SM_CXSMICON));
+    EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtr(hwnd, GCLP_HICON)), icon) << "the large one as given";
+    EXPECT_EQ(SendMessage(hwnd, WM_GETICON, ICON_SMALL2, 0), reinterpret_cast<LRESULT>(small)) << "the caption's";
+    EXPECT_EQ(SendMessage(hwnd, WM_GETICON, ICON_SMALL, 0), 0) << "the window's own is still not set";
+    WNDCLASSEX info{};
+    ASSERT_TRUE(GetClassInfoEx(nullptr, "OnlyLargeIcon", &info));
+    EXPECT_EQ(info.hIconSm, small);
+    DestroyWindow(hwnd);
+    ASSERT_TRUE(UnregisterClass("OnlyLargeIcon", nullptr));
+    EXPECT_EQ(IconWidth(small), 0) << "destroyed with its class";
+
+    WNDCLASSEX both{};
+    both.cbSize = sizeof both;
+    both.lpfnWndProc = DefWindowProc;
+    both.lpszClassName = "BothIcons";
+    both.hIcon = icon;
+    both.hIconSm = icon;
+    ASSERT_NE(RegisterClassEx(&both), 0);
+    ASSERT_TRUE(GetClassInfoEx(nullptr, "BothIcons", &info));
+    EXPECT_EQ(info.hIconSm, icon) << "the small icon given is kept";
+    ASSERT_TRUE(UnregisterClass("BothIcons", nullptr));
+    EXPECT_EQ(IconWidth(icon), large) << "and left to its owner";
+    DestroyIcon(icon);
+}
+
 TEST_F(WindowApiTest, RegisteredMessagesShareNumbersByNameWithoutCase)
 {
     const UINT first = RegisterWindowMessage("KTVM_ON_CHANGING_ACTIVE_TAB");
