@@ -61,15 +61,17 @@ std::vector<CDocument*> OthersHoldingItsFile(const CDocument* pDoc)
     return others;
 }
 
-// Whether the title shows the name numbered so ("a.sql:2", before the end or a blank).
-bool ShowsNumbered(const CString& title, const CString& numbered)
+// Whether the name is the file's own ("a.sql") or it numbered ("a.sql:2").
+bool NamesFile(const CString& name, const CString& file)
 {
-    for (int at = title.Find(numbered); at >= 0; at = title.Find(numbered, at + 1)) {
-        const int end = at + numbered.GetLength();
-        if (end == title.GetLength() || title[end] == ' ')
-            return true;
-    }
-    return false;
+    if (name == file)
+        return true;
+    if (name.GetLength() <= file.GetLength() + 1 || name.Left(file.GetLength() + 1) != file + ":")
+        return false;
+    for (int at = file.GetLength() + 1; at < name.GetLength(); ++at)
+        if (name[at] < '0' || name[at] > '9')
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -214,6 +216,15 @@ BOOL CTarnwickDoc::SaveModified()
     return bSaved;
 }
 
+CString CTarnwickDoc::ShownName() const
+{
+    CString name = TitleWithoutBatch();
+    const CString server = ServerInTitle();
+    if (!server.IsEmpty() && name.Left(server.GetLength()) == server)
+        name = name.Mid(server.GetLength());
+    return name;
+}
+
 void CTarnwickDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
 {
     // Saved or opened, the window keeps the form of its title: the server,
@@ -223,17 +234,25 @@ void CTarnwickDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
     const CChildFrame* pFrame = QueryWindowOf(this);
     const bool bResultsShown = pFrame != nullptr && (pFrame->m_bExecuting || pFrame->m_bBatchCompleted);
     const CString batch = bResultsShown ? m_strBatchInTitle : CString();
+    const CString heldBefore = GetPathName();
+    const CString shownBefore = ShownName();
+    const bool bSameFile = !heldBefore.IsEmpty() && lpszPathName != nullptr &&
+                           tw::FullPathThroughLinks(heldBefore) == tw::FullPathThroughLinks(lpszPathName);
     CDocument::SetPathName(lpszPathName, bAddToMRU);
-    CString name = GetTitle();
+    const CString file = GetTitle();
     const std::vector<CDocument*> others = OthersHoldingItsFile(this);
-    for (int n = 2; !others.empty(); ++n) {
-        CString numbered;
-        numbered.Format("%s:%d", static_cast<LPCTSTR>(name), n);
-        if (std::none_of(others.begin(), others.end(),
-                         [&](CDocument* pOther) { return ShowsNumbered(pOther->GetTitle(), numbered); })) {
-            name = numbered;
-            break;
-        }
+    const auto shownElsewhere = [&](const CString& name) {
+        return std::any_of(others.begin(), others.end(), [&](CDocument* pOther) {
+            const auto* pQuery = dynamic_cast<const CTarnwickDoc*>(pOther);
+            return pQuery != nullptr ? pQuery->ShownName() == name : pOther->GetTitle() == name;
+        });
+    };
+    CString name = file;
+    if (bSameFile && NamesFile(shownBefore, file) && !shownElsewhere(shownBefore)) {
+        name = shownBefore;
+    } else {
+        for (int n = 2; shownElsewhere(name); ++n)
+            name.Format("%s:%d", static_cast<LPCTSTR>(file), n);
     }
     m_strBatchInTitle = batch;
     SetTitle(ServerInTitle() + name + batch);
@@ -266,11 +285,7 @@ CString CTarnwickDoc::ProposedFileName() const
     // name alone is offered, as "Untitled_4" of "(embedded) - Untitled_4 - (select 1)".
     if (!GetPathName().IsEmpty())
         return CDocument::ProposedFileName();
-    CString name = TitleWithoutBatch();
-    const CString server = ServerInTitle();
-    if (!server.IsEmpty() && name.Left(server.GetLength()) == server)
-        name = name.Mid(server.GetLength());
-    return name;
+    return ShownName();
 }
 
 CString CTarnwickDoc::AskSaveAsName()
