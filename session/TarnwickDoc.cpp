@@ -61,17 +61,28 @@ std::vector<CDocument*> OthersHoldingItsFile(const CDocument* pDoc)
     return others;
 }
 
-// Whether the name is the file's own ("a.sql") or it numbered ("a.sql:2").
-bool NamesFile(const CString& name, const CString& file)
+// The number a name shows after the file's name: 1 for the name alone
+// ("a.sql"), n for "a.sql:n", 0 for a name that is neither.
+int NumberShown(const CString& name, const CString& file)
 {
     if (name == file)
-        return true;
+        return 1;
     if (name.GetLength() <= file.GetLength() + 1 || name.Left(file.GetLength() + 1) != file + ":")
-        return false;
-    for (int at = file.GetLength() + 1; at < name.GetLength(); ++at)
-        if (name[at] < '0' || name[at] > '9')
-            return false;
-    return true;
+        return 0;
+    int number = 0;
+    for (int at = file.GetLength() + 1; at < name.GetLength(); ++at) {
+        if (name[at] < '0' || name[at] > '9' || number > 100000)
+            return 0;
+        number = number * 10 + (name[at] - '0');
+    }
+    return number;
+}
+
+// The file's name as its path ends.
+CString FileNameOf(const CString& path)
+{
+    const int cut = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
+    return path.Mid(cut + 1);
 }
 
 }  // namespace
@@ -240,20 +251,25 @@ void CTarnwickDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
                            tw::FullPathThroughLinks(heldBefore) == tw::FullPathThroughLinks(lpszPathName);
     CDocument::SetPathName(lpszPathName, bAddToMRU);
     const CString file = GetTitle();
-    const std::vector<CDocument*> others = OthersHoldingItsFile(this);
-    const auto shownElsewhere = [&](const CString& name) {
-        return std::any_of(others.begin(), others.end(), [&](CDocument* pOther) {
-            const auto* pQuery = dynamic_cast<const CTarnwickDoc*>(pOther);
-            return pQuery != nullptr ? pQuery->ShownName() == name : pOther->GetTitle() == name;
-        });
-    };
-    CString name = file;
-    if (bSameFile && NamesFile(shownBefore, file) && !shownElsewhere(shownBefore)) {
-        name = shownBefore;
-    } else {
-        for (int n = 2; shownElsewhere(name); ++n)
-            name.Format("%s:%d", static_cast<LPCTSTR>(file), n);
+    // The numbers the other windows on the file show, whatever name they
+    // show it by (a link's): one showing a name alone takes 1.
+    std::vector<int> taken;
+    for (CDocument* pOther : OthersHoldingItsFile(this)) {
+        const auto* pQuery = dynamic_cast<const CTarnwickDoc*>(pOther);
+        const CString shown = pQuery != nullptr ? pQuery->ShownName() : pOther->GetTitle();
+        taken.push_back(std::max(1, NumberShown(shown, FileNameOf(pOther->GetPathName()))));
     }
+    const auto isFree = [&](int n) { return std::find(taken.begin(), taken.end(), n) == taken.end(); };
+    // Saved or read again under the file it holds, the window keeps its number.
+    int number = bSameFile ? NumberShown(shownBefore, file) : 0;
+    if (number == 0 || !isFree(number)) {
+        number = 1;
+        while (!isFree(number))
+            ++number;
+    }
+    CString name = file;
+    if (number > 1)
+        name.Format("%s:%d", static_cast<LPCTSTR>(file), number);
     m_strBatchInTitle = batch;
     SetTitle(ServerInTitle() + name + batch);
 }

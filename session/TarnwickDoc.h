@@ -31,10 +31,10 @@ public:
     void ShowBatchInTitle(const CString& strBatch);
     // A title that no longer ends with the batch shown shows none.
     void SetTitle(LPCTSTR lpszTitle) override;
-    // A file another query window holds too: this window's title shows the
-    // file's name as no such window shows it, bare or with the first number
-    // free after it ("a.sql:2"). Saved or read again under the file it holds,
-    // the window keeps the name it shows while no other window shows it.
+    // A file another query window holds too: the name in this window's
+    // title gets the first number no such window shows ("a.sql:2"; the name
+    // alone counts as 1). Saved or read again under the file it holds, the
+    // window keeps its number while no other window shows it.
     void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
     // The window's title as shown, so that the question says which window it is about.
     CString SaveQuestionName() const override;
