@@ -210,7 +210,21 @@ void CKtvPEditCtrl::OnSize()
 {
     if (m_hWnd == nullptr)
         return;
+    // The caret in sight stays in sight when the editor gets smaller (its
+    // window restored, or the main window sized while the window was behind
+    // another): a row scrolled sideways over short rows would otherwise come
+    // back as an empty editor. A size with no row to show (a window
+    // minimised) scrolls nothing, so the view comes back as it was.
+    const bool bCaretShown = CaretInTextArea();
     SetTextArea(ComputeTextArea());
+    if (bCaretShown && !CaretInTextArea() && GetPageRows() > 0 && GetPageColumns() > 0)
+        SetCaret(m_nCaretOffset, TRUE, TRUE);
+}
+
+bool CKtvPEditCtrl::CaretInTextArea() const
+{
+    return m_nRowHeight > 0 && m_ptCaret.y >= m_rectText.top && m_ptCaret.y + m_nRowHeight <= m_rectText.bottom &&
+           m_ptCaret.x >= m_rectText.left && m_ptCaret.x < m_rectText.right;
 }
 
 void CKtvPEditCtrl::SetTextArea(const RECT& rect)

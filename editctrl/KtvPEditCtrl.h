@@ -427,6 +427,8 @@ protected:
     void ApplyFontMetrics();
     void CreateEditCaret();
     RECT ComputeTextArea() const;
+    // Whether the caret's whole row and its place in it are inside the text area.
+    bool CaretInTextArea() const;
     int RowTop(int nVisibleRow) const;
 
 private:

@@ -61,15 +61,28 @@ std::vector<CDocument*> OthersHoldingItsFile(const CDocument* pDoc)
     return others;
 }
 
-// Whether the title shows the name numbered so ("a.sql:2", before the end or a blank).
-bool ShowsNumbered(const CString& title, const CString& numbered)
+// The number a name shows after the file's name: 1 for the name alone
+// ("a.sql"), n for "a.sql:n", 0 for a name that is neither.
+int NumberShown(const CString& name, const CString& file)
 {
-    for (int at = title.Find(numbered); at >= 0; at = title.Find(numbered, at + 1)) {
-        const int end = at + numbered.GetLength();
-        if (end == title.GetLength() || title[end] == ' ')
-            return true;
+    if (name == file)
+        return 1;
+    if (name.GetLength() <= file.GetLength() + 1 || name.Left(file.GetLength() + 1) != file + ":")
+        return 0;
+    int number = 0;
+    for (int at = file.GetLength() + 1; at < name.GetLength(); ++at) {
+        if (name[at] < '0' || name[at] > '9' || number > 100000)
+            return 0;
+        number = number * 10 + (name[at] - '0');
     }
-    return false;
+    return number;
+}
+
+// The file's name as its path ends.
+CString FileNameOf(const CString& path)
+{
+    const int cut = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
+    return path.Mid(cut + 1);
 }
 
 }  // namespace
@@ -214,6 +227,15 @@ BOOL CTarnwickDoc::SaveModified()
     return bSaved;
 }
 
+CString CTarnwickDoc::ShownName() const
+{
+    CString name = TitleWithoutBatch();
+    const CString server = ServerInTitle();
+    if (!server.IsEmpty() && name.Left(server.GetLength()) == server)
+        name = name.Mid(server.GetLength());
+    return name;
+}
+
 void CTarnwickDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
 {
     // Saved or opened, the window keeps the form of its title: the server,
@@ -223,18 +245,31 @@ void CTarnwickDoc::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
     const CChildFrame* pFrame = QueryWindowOf(this);
     const bool bResultsShown = pFrame != nullptr && (pFrame->m_bExecuting || pFrame->m_bBatchCompleted);
     const CString batch = bResultsShown ? m_strBatchInTitle : CString();
+    const CString heldBefore = GetPathName();
+    const CString shownBefore = ShownName();
+    const bool bSameFile = !heldBefore.IsEmpty() && lpszPathName != nullptr &&
+                           tw::FullPathThroughLinks(heldBefore) == tw::FullPathThroughLinks(lpszPathName);
     CDocument::SetPathName(lpszPathName, bAddToMRU);
-    CString name = GetTitle();
-    const std::vector<CDocument*> others = OthersHoldingItsFile(this);
-    for (int n = 2; !others.empty(); ++n) {
-        CString numbered;
-        numbered.Format("%s:%d", static_cast<LPCTSTR>(name), n);
-        if (std::none_of(others.begin(), others.end(),
-                         [&](CDocument* pOther) { return ShowsNumbered(pOther->GetTitle(), numbered); })) {
-            name = numbered;
-            break;
-        }
+    const CString file = GetTitle();
+    // The numbers the other windows on the file show, whatever name they
+    // show it by (a link's): one showing a name alone takes 1.
+    std::vector<int> taken;
+    for (CDocument* pOther : OthersHoldingItsFile(this)) {
+        const auto* pQuery = dynamic_cast<const CTarnwickDoc*>(pOther);
+        const CString shown = pQuery != nullptr ? pQuery->ShownName() : pOther->GetTitle();
+        taken.push_back(std::max(1, NumberShown(shown, FileNameOf(pOther->GetPathName()))));
     }
+    const auto isFree = [&](int n) { return std::find(taken.begin(), taken.end(), n) == taken.end(); };
+    // Saved or read again under the file it holds, the window keeps its number.
+    int number = bSameFile ? NumberShown(shownBefore, file) : 0;
+    if (number == 0 || !isFree(number)) {
+        number = 1;
+        while (!isFree(number))
+            ++number;
+    }
+    CString name = file;
+    if (number > 1)
+        name.Format("%s:%d", static_cast<LPCTSTR>(file), number);
     m_strBatchInTitle = batch;
     SetTitle(ServerInTitle() + name + batch);
 }
@@ -266,11 +301,7 @@ CString CTarnwickDoc::ProposedFileName() const
     // name alone is offered, as "Untitled_4" of "(embedded) - Untitled_4 - (select 1)".
     if (!GetPathName().IsEmpty())
         return CDocument::ProposedFileName();
-    CString name = TitleWithoutBatch();
-    const CString server = ServerInTitle();
-    if (!server.IsEmpty() && name.Left(server.GetLength()) == server)
-        name = name.Mid(server.GetLength());
-    return name;
+    return ShownName();
 }
 
 CString CTarnwickDoc::AskSaveAsName()

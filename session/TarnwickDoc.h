@@ -31,8 +31,10 @@ public:
     void ShowBatchInTitle(const CString& strBatch);
     // A title that no longer ends with the batch shown shows none.
     void SetTitle(LPCTSTR lpszTitle) override;
-    // A file another query window holds too: this window's title gets the
-    // first number no such window shows after its name ("a.sql:2").
+    // A file another query window holds too: the name in this window's
+    // title gets the first number no such window shows ("a.sql:2"; the name
+    // alone counts as 1). Saved or read again under the file it holds, the
+    // window keeps its number while no other window shows it.
     void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
     // The window's title as shown, so that the question says which window it is about.
     CString SaveQuestionName() const override;
@@ -46,6 +48,8 @@ protected:
     CString ServerInTitle() const;
     // The title without the batch shown after the name.
     CString TitleWithoutBatch() const;
+    // The name the title shows: neither the server before it nor the batch after it.
+    CString ShownName() const;
     CKtvPEditCtrl* ScriptEditor() const;
     // Brings the window's Batch tab, whose text the file holds, to the front.
     void ShowScriptSaved();

@@ -110,6 +110,114 @@ TEST_F(DesktopFileRoadsTest, ThreeWindowsOnOneScriptAreToldApartAndSoIsTheSaveQu
     ExpectPaintClean(run);
 }
 
+// A script whose window went behind another, scrolled sideways to the end
+// of its last row, below short ones: the main window made smaller, the
+// script chosen again from File > Open brings that window to front with the
+// row the caret is on in sight, not an editor of blank rows.
+TEST_F(DesktopFileRoadsTest, AScriptBroughtToFrontAfterTheMainWindowShrankShowsTheCaretRow)
+{
+    const fs::path script = folder / "wide.sql";
+    const std::string wide = "select '" + std::string(300, 'y') + "' as wide";
+    {
+        std::ofstream out(script, std::ios::binary);
+        for (int row = 0; row < 40; ++row)
+            out << "select " << row << "\n";
+        out << wide;
+    }
+    // The editor's text area of a maximised query window on a 1024 x 640
+    // desktop: coloured there is text of the long row (its string and its
+    // keyword), the short rows being scrolled out of sight to the left.
+    const auto editorText = [](const DesktopShot& shot) { return shot.CountColoured(225, 118, 880, 272); };
+    const DesktopRun run = Run(Steps({kLogOn, OpenScript(script), {
+        "click 640 300",
+        "key ctrl+End",
+        "see caret after: " + wide.substr(wide.size() - 100),
+        "key ctrl+n",
+        "see document in front: (embedded) - Untitled_2 - (New Query)",
+        "size 1024 640",
+        "key ctrl+o",
+        "see active: Open",
+        "type " + script.string(),
+        "key Return",
+        "see document in front: (embedded) - wide.sql",
+        "see caret after: " + wide.substr(wide.size() - 100),
+        "shot front.xwd",
+        "close",
+        "end",
+    }}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_GT(editorText(DesktopShot::Read(folder / "front.xwd")), 100) << "the caret's row in sight";
+    ExpectPaintClean(run);
+}
+
+// Two windows saving one script in turn: the one that held it first keeps
+// its bare name on every save and on reading the file again, the other keeps
+// its number, and a third window saved over it takes the bare name freed by
+// a close. No save numbers a window past a name nobody shows.
+TEST_F(DesktopFileRoadsTest, WindowsSavingOneScriptInTurnKeepTheirNames)
+{
+    const fs::path script = folder / "turns.sql";
+    const std::string changed = "  " + script.string() +
+                                " was changed on disk after this window read or saved it: another window or program "
+                                "saved it since.  Save over it, losing what was saved there?";
+    const DesktopRun run = Run(Steps({kLogOn, {"click 640 300"}, PastedText("select 'first'"), {
+        "key ctrl+s",
+        "see active: Save As",
+        "key ctrl+a",
+        "type " + script.string(),
+        "key Return",
+        "see document in front: (embedded) - turns.sql",
+        "key ctrl+n",
+        "see document in front: (embedded) - Untitled_2 - (New Query)",
+        "click 640 300",
+    }, PastedText("select 'second'"), SaveOverScript(script), {
+        "see document in front: (embedded) - turns.sql:2",
+        "key ctrl+F6",
+        "see document in front: (embedded) - turns.sql",
+        "click 640 300",
+        "key ctrl+End",
+        "type  -- again",
+        "see text: select 'first' -- again",
+        "key ctrl+s",
+        "see " + changed,
+        "key y",
+        "gone " + changed,
+        "see query window: (embedded) - turns.sql:2",
+        "save saved-again.txt",
+        "shot saved-again.xwd",
+        // Read again into the window holding it: the title stays.
+        "key ctrl+o",
+        "see active: Open",
+        "type " + script.string(),
+        "key Return",
+        "gone active: Open",
+        "see text: select 'first' -- again",
+        "save read-again.txt",
+        "key ctrl+F4",
+        "gone query window: (embedded) - turns.sql",
+        "see document in front: (embedded) - turns.sql:2",
+        "key ctrl+n",
+        "see document in front: (embedded) - Untitled_3 - (New Query)",
+        "click 640 300",
+    }, PastedText("select 'third'"), SaveOverScript(script), {
+        "see document in front: (embedded) - turns.sql",
+        "see query window: (embedded) - turns.sql:2",
+        "shot third.xwd",
+        "close",
+        "end",
+    }}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* texts : {"saved-again.txt", "read-again.txt"}) {
+        const std::string shown = DesktopFileText(folder / texts);
+        EXPECT_NE(std::string::npos, shown.find("\ndocument in front: (embedded) - turns.sql\n")) << texts << "\n" << shown;
+        EXPECT_NE(std::string::npos, shown.find("\nquery window: (embedded) - turns.sql\n")) << texts << "\n" << shown;
+        EXPECT_EQ(std::string::npos, shown.find("turns.sql:3")) << texts << "\n" << shown;
+    }
+    for (const char* shot : {"saved-again.xwd", "third.xwd"})
+        ExpectOnScreen(shot);
+    ExpectPaintClean(run);
+}
+
 // The question whether to save a script names its window as the window's
 // title does, with the server: alone on its file, and beside a second window
 // on the same file at the program's close, which asks both.

@@ -325,5 +325,47 @@ TEST_F(EditWindowTest, TypingIntoALongRowKeepsTheRowWhole)
     }
 }
 
+
+// Whether the caret's row and its place in it are inside the text area.
+bool CaretInSight(const CKtvPEditCtrl& edit)
+{
+    const POINT caret = edit.GetCaretPoint();
+    const RECT& area = edit.GetTextArea();
+    return caret.y >= area.top && caret.y + edit.m_nRowHeight <= area.bottom && caret.x >= area.left &&
+           caret.x < area.right;
+}
+
+// The caret at the end of a long last row below short ones, the view
+// scrolled sideways to it: made smaller, the editor keeps that row in sight
+// (the short rows alone would show nothing); given no room at all and its
+// size back, as a minimised window is, its view is as it was.
+TEST_F(EditWindowTest, AnEditorMadeSmallerKeepsItsCaretInSight)
+{
+    std::string text;
+    for (int row = 0; row < 40; ++row)
+        text += "select " + std::to_string(row) + "\n";
+    text += "select '" + std::string(300, 'y') + "' as wide";
+    ::SendMessage(edit.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    for (int row = 0; row < 40; ++row)
+        Key(VK_DOWN);
+    Key(VK_END);
+    ASSERT_EQ(edit.GetCaretOffset(), static_cast<int>(text.size()));
+    ASSERT_TRUE(CaretInSight(edit));
+    ASSERT_GT(edit.m_nFirstVisibleColumn, 0);
+
+    edit.MoveWindow(0, 0, 400, 100);
+    EXPECT_TRUE(CaretInSight(edit)) << "a shorter editor";
+    edit.MoveWindow(0, 0, 250, 100);
+    EXPECT_TRUE(CaretInSight(edit)) << "a narrower editor";
+
+    const int firstRow = edit.m_nFirstVisibleRow;
+    const int firstColumn = edit.m_nFirstVisibleColumn;
+    edit.MoveWindow(0, 0, 0, 0);
+    edit.MoveWindow(0, 0, 250, 100);
+    EXPECT_EQ(edit.m_nFirstVisibleRow, firstRow);
+    EXPECT_EQ(edit.m_nFirstVisibleColumn, firstColumn);
+    EXPECT_TRUE(CaretInSight(edit));
+}
+
 }  // namespace
 }  // namespace ktvp_window_test
