@@ -7,6 +7,7 @@
 
 #include "platform/comctl/ControlClasses.h"
 #include "platform/comctl/ControlPaint.h"
+#include "platform/win32/kernel/Locale.h"
 #include "platform/win32/kernel/ProcessClock.h"
 
 namespace tw::comctl {
@@ -62,7 +63,14 @@ LRESULT ListView::InsertItem(const LVITEM* item)
 {
     if (!item || item->iItem < 0 || item->iSubItem != 0)
         return -1;
-    const int index = std::min(item->iItem, Count());
+    int index = std::min(item->iItem, Count());
+    if (Style() & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) {
+        const bool hasText = (item->mask & LVIF_TEXT) && item->pszText;
+        // A text the parent gives only when asked cannot be filed.
+        if (hasText && item->pszText == LPSTR_TEXTCALLBACK)
+            return -1;
+        index = SortedPosition(hasText ? item->pszText : "");
+    }
     Row row;
     row.cells.resize(std::max<size_t>(1, columns_.size()));
     if (exStyle_ & LVS_EX_CHECKBOXES)
@@ -89,6 +97,28 @@ LRESULT ListView::InsertItem(const LVITEM* item)
     NotifyItem(LVN_INSERTITEM, index);
     Layout();
     return index;
+}
+
+// Where a sorted list files a new item with this text: after the items it
+// sorts before or equal to (case not counted, the user's word sort), so equal
+// texts keep the order they came in.
+int ListView::SortedPosition(const std::string& text)
+{
+    const bool descending = (Style() & LVS_SORTDESCENDING) && !(Style() & LVS_SORTASCENDING);
+    int low = 0;
+    int high = Count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const std::string other = TextOf(middle, 0);
+        const int order = CompareString(LOCALE_USER_DEFAULT, NORM_IGNORECASE, text.c_str(), int(text.size()),
+                                        other.c_str(), int(other.size())) -
+                          CSTR_EQUAL;
+        if (descending ? order > 0 : order < 0)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
 }
 
 bool ListView::DeleteItem(int index)

@@ -1,5 +1,6 @@
 // The list view: rows of items with sub-items under a header of columns
-// (report view), selection and focus states, check boxes, sorting, hit
+// (report view), selection and focus states, check boxes, sorting (by a
+// callback, or by text as items are inserted under the sort styles), hit
 // testing, callback text, custom draw per item and sub-item, label editing in
 // place, keyboard and mouse, and the LVN_ notifications. The icon, small-icon
 // and list views lay their items out as one column of rows.
@@ -46,6 +47,7 @@ private:
 
     // --- items and columns
     LRESULT InsertItem(const LVITEM* item);
+    int SortedPosition(const std::string& text);
     bool DeleteItem(int index);
     bool DeleteAllItems();
     bool SetItem(const LVITEM* item);

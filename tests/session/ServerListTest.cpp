@@ -52,6 +52,8 @@ TEST_F(ServerListTest, ListsTheEmbeddedServerFirstThenTheConfiguredOnesOnce)
         EXPECT_EQ(1, std::count(items.begin(), items.end(), "alpha"));
         EXPECT_EQ(1, std::count(items.begin(), items.end(), "zulu"));
         EXPECT_EQ(0, std::count(items.begin(), items.end(), "global"));
+        // The list files them by name: alpha above zulu, though the configuration names zulu first.
+        EXPECT_LT(std::find(items.begin(), items.end(), "alpha"), std::find(items.begin(), items.end(), "zulu"));
         d.Press(IDOK);
     });
     ASSERT_EQ(IDOK, dlg.DoModal());

@@ -12,7 +12,8 @@ class DesktopServerChangesTest : public DesktopHarnessTest {};
 
 // An install script makes the database Shop and a table in it; Refresh on
 // the server lists Shop, its User Table folder opens on dbo.Items, and
-// Select Database chooses it for the query window.
+// Select Database, which lists it by name among the others, chooses it for
+// the query window.
 TEST_F(DesktopServerChangesTest, ADatabaseAScriptMadeIsBrowsedAndChosenWithoutARestart)
 {
     const DesktopRun run = Run(Steps(kLogOn, {
@@ -38,7 +39,7 @@ TEST_F(DesktopServerChangesTest, ADatabaseAScriptMadeIsBrowsedAndChosenWithoutAR
         "click 211 26",
         "click 258 48",  // Query, Select Database
         "see active: Select database - (embedded)",
-        "click 443 424",  // Shop, the fourth row
+        "click 443 393",  // Shop, the second row: the list is by name
         "shot select.xwd",
         "click 818 363",  // OK
         "gone window: Select database - (embedded)",
@@ -54,6 +55,36 @@ TEST_F(DesktopServerChangesTest, ADatabaseAScriptMadeIsBrowsedAndChosenWithoutAR
     ExpectOnScreen("tree.xwd");
     ExpectOnScreen("select.xwd");
     ExpectOnScreen("chosen.xwd");
+}
+
+// Two databases made after the others, zoo and Apple, are listed by name in
+// Select Database, case not counted: Apple first, zoo last, and the first row
+// clicked is Apple's.
+TEST_F(DesktopServerChangesTest, SelectDatabaseListsTheDatabasesByName)
+{
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, {"click 640 300"}),
+                                           PastedText("create database zoo create database Apple print 'made'")),
+                                     {
+                                         "key F5",
+                                         "see output in view: made",
+                                         "click 211 26",
+                                         "click 258 48",  // Query, Select Database
+                                         "see active: Select database - (embedded)",
+                                         "shot listed.xwd",
+                                         "click 443 378",  // the first row: Apple
+                                         "shot select.xwd",
+                                         "click 818 363",  // OK
+                                         "gone window: Select database - (embedded)",
+                                         "see database: Apple",
+                                         "shot chosen.xwd",
+                                         "close",
+                                         "see   Save changes to (embedded) - Untitled_1 - (create database...)?",
+                                         "key n",
+                                         "end",
+                                     }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* shot : {"listed.xwd", "select.xwd", "chosen.xwd"})
+        ExpectOnScreen(shot);
 }
 
 // The database Zeta is made, listed by a Refresh of the server and opened;

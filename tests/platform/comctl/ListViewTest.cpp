@@ -429,5 +429,116 @@ TEST_F(ListViewTest, NoColumnHeaderStyleHidesTheHeader)
     EXPECT_EQ(SendMessage(plain, LVM_GETCOLUMNWIDTH, 0, 0), 100);
 }
 
+// A list with a sort style files each new item by its text, case not counted
+// and by the user's word sort (a hyphen weighs nothing), whatever index it is
+// given; items with equal texts keep the order they came in.
+TEST_F(ListViewTest, SortStylesFileEachInsertedItemByItsText)
+{
+    struct Insert {
+        int index;
+        const char* text;
+        int landed;
+    };
+    struct Case {
+        const char* name;
+        DWORD style;
+        std::vector<Insert> inserts;
+        Lines order;
+    };
+    const Case cases[] = {
+        {"ascending, given the end", LVS_SORTASCENDING,
+         {{0, "tempdb", 0}, {1, "master", 0}, {2, "pubs", 1}, {3, "model", 1}},
+         {"master", "model", "pubs", "tempdb"}},
+        {"ascending, given the start", LVS_SORTASCENDING,
+         {{0, "b", 0}, {0, "c", 1}, {0, "a", 0}, {99, "d", 3}},
+         {"a", "b", "c", "d"}},
+        {"ascending, case not counted", LVS_SORTASCENDING,
+         {{0, "beta", 0}, {1, "Alpha", 0}, {2, "GAMMA", 2}, {3, "delta", 2}},
+         {"Alpha", "beta", "delta", "GAMMA"}},
+        {"ascending, the word sort", LVS_SORTASCENDING,
+         {{0, "cop", 0}, {1, "co-op", 0}, {2, "coal", 0}, {3, "Coop", 1}},
+         {"coal", "Coop", "co-op", "cop"}},
+        {"ascending, equal texts in the order they came", LVS_SORTASCENDING,
+         {{0, "same", 0}, {0, "SAME", 1}, {0, "Same", 2}, {0, "a", 0}},
+         {"a", "same", "SAME", "Same"}},
+        {"descending, given the end", LVS_SORTDESCENDING,
+         {{0, "master", 0}, {1, "tempdb", 0}, {2, "model", 1}, {3, "pubs", 1}},
+         {"tempdb", "pubs", "model", "master"}},
+        {"descending, case not counted", LVS_SORTDESCENDING,
+         {{0, "beta", 0}, {0, "Alpha", 1}, {0, "GAMMA", 0}, {0, "delta", 1}},
+         {"GAMMA", "delta", "beta", "Alpha"}},
+        {"descending, equal texts in the order they came", LVS_SORTDESCENDING,
+         {{0, "x", 0}, {0, "X", 1}, {5, "z", 0}, {0, "a", 3}},
+         {"z", "x", "X", "a"}},
+        {"no sort style keeps the given index", 0,
+         {{0, "b", 0}, {0, "c", 0}, {2, "a", 2}},
+         {"c", "b", "a"}},
+    };
+    int id = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND sorted = Make(WC_LISTVIEW, LVS_REPORT | c.style, RECT{10, 220, 310, 300}, id++);
+        ASSERT_NE(sorted, nullptr);
+        for (const Insert& insert : c.inserts) {
+            LVITEM item{};
+            item.mask = LVIF_TEXT;
+            item.iItem = insert.index;
+            item.pszText = const_cast<LPSTR>(insert.text);
+            EXPECT_EQ(SendMessage(sorted, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item)), insert.landed)
+                << insert.text;
+        }
+        Lines order;
+        for (int i = 0; i < int(SendMessage(sorted, LVM_GETITEMCOUNT, 0, 0)); ++i) {
+            char buffer[64] = {};
+            LVITEM item{};
+            item.pszText = buffer;
+            item.cchTextMax = sizeof buffer;
+            SendMessage(sorted, LVM_GETITEMTEXT, i, reinterpret_cast<LPARAM>(&item));
+            order.push_back(buffer);
+        }
+        EXPECT_EQ(order, c.order);
+        DestroyWindow(sorted);
+    }
+}
+
+// What the parent hears and what follows the items: the insertion is reported
+// at the row the item landed on, and the focused item stays focused.
+TEST_F(ListViewTest, ASortedInsertReportsWhereTheItemLandedAndKeepsTheFocus)
+{
+    HWND sorted = Make(WC_LISTVIEW, LVS_REPORT | LVS_SORTASCENDING, RECT{10, 220, 310, 300}, 101);
+    std::vector<int> inserted;
+    onNotify = [&](NMHDR* nm) {
+        if (nm->hwndFrom == sorted && nm->code == LVN_INSERTITEM)
+            inserted.push_back(reinterpret_cast<NMLISTVIEW*>(nm)->iItem);
+        return LRESULT(0);
+    };
+    auto insert = [&](const char* text, LPARAM param, UINT state = 0) {
+        LVITEM item{};
+        item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
+        item.iItem = int(SendMessage(sorted, LVM_GETITEMCOUNT, 0, 0));
+        item.pszText = const_cast<LPSTR>(text);
+        item.lParam = param;
+        item.state = state;
+        item.stateMask = kSelFocus;
+        return int(SendMessage(sorted, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item)));
+    };
+    EXPECT_EQ(insert("pubs", 1, kSelFocus), 0);
+    EXPECT_EQ(insert("master", 2), 0);
+    EXPECT_EQ(insert("Northwind", 3), 1);
+    EXPECT_EQ(inserted, (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(SendMessage(sorted, LVM_GETNEXTITEM, -1, LVNI_FOCUSED), 2);
+    EXPECT_EQ(SendMessage(sorted, LVM_GETNEXTITEM, -1, LVNI_SELECTED), 2);
+    LVFINDINFO find{};
+    find.flags = LVFI_PARAM;
+    find.lParam = 1;
+    EXPECT_EQ(SendMessage(sorted, LVM_FINDITEM, WPARAM(-1), reinterpret_cast<LPARAM>(&find)), 2);
+    // A sorted list cannot file a text it is never told: the insert is refused.
+    LVITEM callback{};
+    callback.mask = LVIF_TEXT;
+    callback.pszText = LPSTR_TEXTCALLBACK;
+    EXPECT_EQ(SendMessage(sorted, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&callback)), -1);
+    EXPECT_EQ(SendMessage(sorted, LVM_GETITEMCOUNT, 0, 0), 3);
+}
+
 }  // namespace
 }  // namespace tw::comctl::test

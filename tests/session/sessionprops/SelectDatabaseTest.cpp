@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/dmo/DmoInterfaces.h"
+#include "platform/win32/kernel/Locale.h"
 #include "session/SelectDBDlg.h"
 #include "tests/session/sessionprops/SessionPropsFixture.h"
 
@@ -26,6 +27,7 @@ protected:
         if (!made) {
             RunOnMaster("CREATE DATABASE SelOther");
             RunOnMaster("CREATE DATABASE SelAside");
+            RunOnMaster("CREATE DATABASE selmiddle");
             RunOnMaster("ALTER DATABASE SelAside SET OFFLINE");
             made = true;
         }
@@ -134,6 +136,41 @@ TEST_F(SelectDatabaseTest, ListsEveryDatabaseWithItsOwnFactsAndHighlightsTheCurr
         EXPECT_EQ(list.GetBkColor(), list.OnGetCellBkColor(RowOf(pDlg, "master"), 0));
         // The report shows the selected database.
         EXPECT_EQ("ONLINE", Value(Rows(pDlg->m_wndProperties), "Status:"));
+    });
+}
+
+// The list files the databases by name as they come, case not counted, and the
+// highlight and the selection stay on the box's database wherever it landed.
+TEST_F(SelectDatabaseTest, ListsTheDatabasesByNameWithTheHighlightOnItsOwnRow)
+{
+    OpenSelectDatabase([&](CSelectDatabaseDlg* pDlg) {
+        CColorListCtrl& list = pDlg->m_wndDBList;
+        std::vector<std::string> names;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            names.emplace_back(static_cast<const char*>(list.GetItemText(i, 0)));
+        ASSERT_GE(names.size(), 5u);
+        for (size_t i = 1; i < names.size(); ++i)
+            EXPECT_LE(::lstrcmpi(names[i - 1].c_str(), names[i].c_str()), 0) << names[i - 1] << " before " << names[i];
+        EXPECT_EQ(RowOf(pDlg, "SelAside") + 1, RowOf(pDlg, "selmiddle"));
+        EXPECT_EQ(RowOf(pDlg, "selmiddle") + 1, RowOf(pDlg, "SelOther"));
+
+        const int current = RowOf(pDlg, "TarnSample");
+        EXPECT_EQ(current, SelectedRow(pDlg));
+        EXPECT_EQ(current, list.GetNextItem(-1, LVNI_FOCUSED));
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            EXPECT_EQ(row == current ? CSelectDatabaseDlg::kCurrentBack : list.GetBkColor(),
+                      list.OnGetCellBkColor(row, CSelectDatabaseDlg::COL_NAME))
+                << names[size_t(row)];
+        // Each row's facts are its own database's.
+        EXPECT_EQ(ScalarOn(window, "select db_id('selmiddle')"), Cell(pDlg, "selmiddle", CSelectDatabaseDlg::COL_ID));
+        EXPECT_EQ(ScalarOn(window, "select db_id('TarnSample')"), Cell(pDlg, "TarnSample", CSelectDatabaseDlg::COL_ID));
+
+        // Refresh files them again in the same order.
+        PressButton(pDlg->GetSafeHwnd(), IDC_TW_SELECTDB_REFRESH);
+        std::vector<std::string> again;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            again.emplace_back(static_cast<const char*>(list.GetItemText(i, 0)));
+        EXPECT_EQ(names, again);
     });
 }
 
