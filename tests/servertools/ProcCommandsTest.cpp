@@ -74,7 +74,13 @@ TEST_F(ProcToolsTest, UnloadAnsweredNoSendsNothing)
     tw::server::BatchRecorder recorder;
     RunCommand(hItem, 40082);
     EXPECT_EQ(boxes, std::vector<std::string>{"Do you unload this dll from memory?"});
-    EXPECT_TRUE(recorder.Texts().empty()) << ::testing::PrintToString(recorder.Texts());
+    // The tree asks whether the database is still there before any command
+    // of its menus; beyond that read, nothing reaches the server.
+    std::vector<std::string> sent = recorder.Texts();
+    std::erase_if(sent, [](const std::string& text) {
+        return text.starts_with("select count(*) from master.dbo.sysdatabases where name in (");
+    });
+    EXPECT_TRUE(sent.empty()) << ::testing::PrintToString(sent);
 }
 
 TEST_F(ProcToolsTest, DropRemovesProceduresAndFunctionsAndSaysSo)
