@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <vector>
 
 namespace tw::server {
@@ -309,35 +310,49 @@ std::optional<int64_t> DateTimeValue::Part(const std::string& rawPart, int dateF
     return std::nullopt;
 }
 
+bool DateTimeValue::InRange(bool small) const
+{
+    static const int64_t first = FromCivil(1753, 1, 1).days;
+    static const int64_t last = FromCivil(9999, 12, 31).days;
+    static const int64_t smallLast = FromCivil(2079, 6, 6).days;
+    return ms >= 0 && ms < 86400000 && days >= (small ? 0 : first) && days <= (small ? smallLast : last);
+}
+
 std::optional<DateTimeValue> DateTimeValue::Add(const std::string& rawPart, int64_t amount) const
 {
     const std::string part = datetime_detail::Canonical(rawPart);
-    DateTimeValue r = *this;
-    auto addMs = [&](int64_t delta) {
-        int64_t total = r.days * 86400000LL + r.ms + delta;
-        r.days = total >= 0 ? total / 86400000LL : -((-total + 86399999LL) / 86400000LL);
-        r.ms = total - r.days * 86400000LL;
-    };
+    // Far past any year a datetime holds, in the direction the date was moved.
+    const DateTimeValue beyond{amount < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max(),
+                               0};
     if (part == "year" || part == "quarter" || part == "month") {
         int y, m, d;
         ToCivil(y, m, d);
-        const int64_t months = part == "year" ? amount * 12 : part == "quarter" ? amount * 3 : amount;
-        int64_t total = static_cast<int64_t>(y) * 12 + (m - 1) + months;
+        const int64_t perUnit = part == "year" ? 12 : part == "quarter" ? 3 : 1;
+        int64_t months = 0, total = 0;
+        if (__builtin_mul_overflow(amount, perUnit, &months) ||
+            __builtin_add_overflow(static_cast<int64_t>(y) * 12 + (m - 1), months, &total) || total < 1753 * 12 ||
+            total >= 10000 * 12)
+            return beyond;
         y = static_cast<int>(total / 12);
         m = static_cast<int>(total % 12) + 1;
         while (d > 28 && !datetime_detail::ValidDate(y, m, d))
             --d;
-        if (!datetime_detail::ValidDate(y, m, d))
-            return std::nullopt;
         return FromCivil(y, m, d, ms);
     }
-    if (part == "day" || part == "dayofyear" || part == "weekday") addMs(amount * 86400000LL);
-    else if (part == "week") addMs(amount * 7 * 86400000LL);
-    else if (part == "hour") addMs(amount * 3600000LL);
-    else if (part == "minute") addMs(amount * 60000LL);
-    else if (part == "second") addMs(amount * 1000LL);
-    else if (part == "millisecond") addMs(amount);
+    int64_t unit = 0;
+    if (part == "day" || part == "dayofyear" || part == "weekday") unit = 86400000LL;
+    else if (part == "week") unit = 7 * 86400000LL;
+    else if (part == "hour") unit = 3600000LL;
+    else if (part == "minute") unit = 60000LL;
+    else if (part == "second") unit = 1000LL;
+    else if (part == "millisecond") unit = 1;
     else return std::nullopt;
+    int64_t delta = 0, total = 0;
+    if (__builtin_mul_overflow(amount, unit, &delta) || __builtin_add_overflow(days * 86400000LL + ms, delta, &total))
+        return beyond;
+    DateTimeValue r;
+    r.days = total >= 0 ? total / 86400000LL : -((-total + 86399999LL) / 86400000LL);
+    r.ms = total - r.days * 86400000LL;
     return r;
 }
 

@@ -31,7 +31,12 @@ struct DateTimeValue {
     // CONVERT(varchar, d, style); empty when the style is unknown.
     std::string Format(int style) const;
 
+    // Whether the value lies in datetime's days, 1753-01-01 to 9999-12-31, or
+    // with `small` in smalldatetime's, 1900-01-01 to 2079-06-06.
+    bool InRange(bool small = false) const;
+
     // DATEPART, DATEADD, DATEDIFF with SQL Server's part names; nullopt for an unknown part.
+    // What Add gives may lie outside InRange(): the caller refuses it.
     std::optional<int64_t> Part(const std::string& part, int dateFirst = 7) const;
     std::optional<DateTimeValue> Add(const std::string& part, int64_t amount) const;
     static std::optional<int64_t> Diff(const std::string& part, const DateTimeValue& from, const DateTimeValue& to);

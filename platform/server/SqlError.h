@@ -35,12 +35,12 @@ public:
     Message ToMessage(int statementLine, const std::string& reporter) const;
 
     // A value that cannot be converted to the type it meets (int, datetime,
-    // a date out of range, numeric or float, money, uniqueidentifier): such an
+    // a date out of range (smalldatetime's too), numeric or float, money, uniqueidentifier): such an
     // error ends the whole batch, not only its statement.
     static bool IsConversionFailure(int number)
     {
         return number == 245 || number == 241 || number == 242 || number == 8114 || number == 235 ||
-               number == 8169;
+               number == 8169 || number == 296 || number == 298;
     }
 
     // Incorrect syntax near 'x'. (102), or near the keyword 'x'. (156).

@@ -1019,6 +1019,14 @@ void FailDateText(sqlite3_context* ctx, sqlite3_value* v)
     Fail(ctx, 241, 16, "Conversion failed when converting datetime from character string.");
 }
 
+// The styles CONVERT reads a date's text in: without the century 0 to 14,
+// 20 and 21; with it 100 to 114, 120, 121, 126, 130 and 131.
+bool ReadsDates(int style)
+{
+    return (style >= 0 && style <= 14) || (style >= 100 && style <= 114) || style == 20 || style == 21 ||
+           style == 120 || style == 121 || style == 126 || style == 130 || style == 131;
+}
+
 void Convert(sqlite3_context* ctx, int argc, Args argv)
 {
     SessionState* s = Session(ctx);
@@ -1168,6 +1176,10 @@ void Convert(sqlite3_context* ctx, int argc, Args argv)
             ResultText(ctx, d.ToCanonical());
             return;
         }
+        const bool fromDate = argc > 3 && !IsNull(argv[3]) && Text(argv[3]) == "datetime";
+        if (!fromDate && !ReadsDates(style))
+            return Fail(ctx, 281, 16,
+                        std::to_string(style) + " is not a valid style number when converting to datetime.");
         auto parsed = DateTimeValue::Parse(Text(argv[0]), dateFormat);
         // Blank text is the first day of 1900, as SQL Server converts it.
         if (!parsed && Text(argv[0]).find_first_not_of(' ') == std::string::npos)
@@ -1180,6 +1192,13 @@ void Convert(sqlite3_context* ctx, int argc, Args argv)
             if (parsed->ms >= 86400000) {
                 parsed->ms -= 86400000;
                 ++parsed->days;
+            }
+            if (!parsed->InRange(true)) {
+                if (fromDate)
+                    return Fail(ctx, 298, 16, "The conversion from datetime data type to smalldatetime data type "
+                                              "resulted in a smalldatetime overflow error.");
+                return Fail(ctx, 296, 16, "The conversion of char data type to smalldatetime data type resulted in "
+                                          "an out-of-range smalldatetime value.");
             }
         }
         ResultText(ctx, parsed->ToCanonical());
@@ -1825,6 +1844,7 @@ void DateAddFn(sqlite3_context* ctx, int, Args argv)
     if (!d) return FailDateText(ctx, argv[2]);
     auto r = d->Add(Text(argv[0]), sqlite3_value_int64(argv[1]));
     if (!r) return Fail(ctx, 155, 15, "'" + Text(argv[0]) + "' is not a recognized dateadd option.");
+    if (!r->InRange()) return Fail(ctx, 517, 16, "Adding a value to a 'datetime' column caused overflow.");
     ResultText(ctx, r->ToCanonical());
 }
 
@@ -1874,6 +1894,9 @@ void DateDiffFn(sqlite3_context* ctx, int, Args argv)
     if (!a || !b) return FailDateText(ctx, a ? argv[2] : argv[1]);
     auto r = DateTimeValue::Diff(Text(argv[0]), *a, *b);
     if (!r) return Fail(ctx, 155, 15, "'" + Text(argv[0]) + "' is not a recognized datediff option.");
+    // DATEDIFF answers an int.
+    if (*r < std::numeric_limits<int32_t>::min() || *r > std::numeric_limits<int32_t>::max())
+        return Fail(ctx, 535, 16, "Difference of two datetime columns caused overflow at runtime.");
     sqlite3_result_int64(ctx, *r);
 }
 

@@ -10,9 +10,10 @@
 // a view over a renamed column refused with both its messages, then answering
 // once the column has its name back; a conversion error ending its batch; a
 // transaction a caught conversion error left uncommittable, told in Output; a
-// date out of range ending its batch; a trigger's error caught leaving the
-// transaction uncommittable; sp_rename refused in such a transaction; rows
-// numbered within their partitions; THROW's error ending its batch.
+// date out of range ending its batch; a date moved past its type refused,
+// the batch going on; a trigger's error caught leaving the transaction
+// uncommittable; sp_rename refused in such a transaction; rows numbered
+// within their partitions; THROW's error ending its batch.
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
@@ -285,6 +286,26 @@ TEST_F(DesktopServerAnswersTest, ADateOutOfRangeEndsTheBatch)
     const DesktopRun run = Run(steps);
     EXPECT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("date-out-of-range.xwd");
+}
+
+// A date moved past the last day a datetime holds is refused, ending only its
+// statement: Output tells the overflow, and the select after it answers.
+TEST_F(DesktopServerAnswersTest, ADateMovedPastItsTypeIsRefused)
+{
+    std::vector<std::string> steps = Steps(kLogOn, {"click 640 300"});
+    steps = Steps(steps, PastedText("select dateadd(day, 1, cast('9999-12-31' as datetime)) as Bad "
+                                    "select 'later' as Later"));
+    steps = Steps(Steps(steps, {
+        "key F5",
+        "see grid: later",
+        "see output above: Adding a value to a 'datetime' column caused overflow.",
+        "see query status: Query batch completed with errors | Results Grid #1 of 1; 1 row(s); 1 col(s)",
+        "drag 640 902 640 800 640 700 640 699",  // the splitter above Output, up: both messages in view
+        "shot date-moved-past.xwd",
+    }), kDisconnectUnsavedAndClose);
+    const DesktopRun run = Run(steps);
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("date-moved-past.xwd");
 }
 
 // An error in a trigger, caught around the statement that fired it, leaves

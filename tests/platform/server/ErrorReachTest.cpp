@@ -160,9 +160,12 @@ INSTANTIATE_TEST_SUITE_P(
             ReachCase{"CompareWithDateOutOfRange", "SELECT * FROM #dated WHERE d = '02/30/2001'", 242, true},
             ReachCase{"DateFunctionOutOfRange", "SELECT DATEADD(day, 1, '02/30/2001')", 242, true},
             ReachCase{"DateParameterOutOfRange", "EXEC dbo.ReachDated '02/30/2001'", 242, true},
+            ReachCase{"SmallDateOutOfRange", "SELECT CAST('2079-06-07' AS smalldatetime)", 296, true},
             // End their statement only:
             ReachCase{"DivideByZero", "SELECT 1 / 0", 8134, false},
             ReachCase{"Overflow", "SELECT CONVERT(decimal(3, 1), 1000)", 8115, false},
+            ReachCase{"DateAddOverflow", "SELECT DATEADD(day, 1, CAST('9999-12-31' AS datetime))", 517, false},
+            ReachCase{"DateDiffOverflow", "SELECT DATEDIFF(ms, '1753-01-01', '9999-12-31')", 535, false},
             ReachCase{"Null", "INSERT #reach VALUES (2, NULL, 1)", 515, false},
             ReachCase{"DuplicateKey", "INSERT #reach VALUES (1, 1, 1)", 2627, false},
             ReachCase{"Check", "INSERT #reach VALUES (2, 1, -1)", 547, false}),

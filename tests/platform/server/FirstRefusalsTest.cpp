@@ -613,6 +613,52 @@ INSTANTIATE_TEST_SUITE_P(
                       "2000-01-04 00:00:00.000|2000-01-07 00:00:00.000"}),
     StatementCaseName);
 
+// A date moved, or two dates measured, beyond what the types hold is refused,
+// as are text outside smalldatetime's years and a style no date is read in.
+INSTANTIATE_TEST_SUITE_P(
+    DateRanges, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"SELECT DATEADD(year, -300, CAST('1900-01-01' AS datetime))",
+                      "517 16 Adding a value to a 'datetime' column caused overflow."},
+        StatementCase{"SELECT DATEADD(month, 1, CAST('9999-12-15' AS datetime))",
+                      "517 16 Adding a value to a 'datetime' column caused overflow."},
+        StatementCase{"SELECT DATEADD(year, 8000, GETDATE())",
+                      "517 16 Adding a value to a 'datetime' column caused overflow."},
+        StatementCase{"SELECT DATEADD(day, 1, CAST('9999-12-31' AS datetime))",
+                      "517 16 Adding a value to a 'datetime' column caused overflow."},
+        StatementCase{"SELECT DATEADD(ms, -1, CAST('1753-01-01' AS datetime))",
+                      "517 16 Adding a value to a 'datetime' column caused overflow."},
+        StatementCase{"SELECT DATEADD(yearz, 1, GETDATE())", "155 15 'yearz' is not a recognized dateadd option."},
+        StatementCase{"SELECT CAST('1899-12-31' AS smalldatetime)",
+                      "296 16 The conversion of char data type to smalldatetime data type resulted in an "
+                      "out-of-range smalldatetime value."},
+        StatementCase{"SELECT CAST('2079-06-07' AS smalldatetime)",
+                      "296 16 The conversion of char data type to smalldatetime data type resulted in an "
+                      "out-of-range smalldatetime value."},
+        StatementCase{"SELECT CAST('2079-06-06 23:59:30' AS smalldatetime)",
+                      "296 16 The conversion of char data type to smalldatetime data type resulted in an "
+                      "out-of-range smalldatetime value."},
+        StatementCase{"SELECT CAST(CAST('2079-06-07' AS datetime) AS smalldatetime)",
+                      "298 16 The conversion from datetime data type to smalldatetime data type resulted in a "
+                      "smalldatetime overflow error."},
+        StatementCase{"SELECT DATEDIFF(ms, '1753-01-01', '9999-12-31')",
+                      "535 16 Difference of two datetime columns caused overflow at runtime."},
+        StatementCase{"SELECT DATEDIFF(second, '9999-12-31', '1753-01-01')",
+                      "535 16 Difference of two datetime columns caused overflow at runtime."},
+        StatementCase{"SELECT CONVERT(datetime, '2020-12-31', 999)",
+                      "281 16 999 is not a valid style number when converting to datetime."},
+        // Still run:
+        StatementCase{"SELECT DATEADD(year, -147, CAST('1900-01-01' AS datetime)), "
+                      "DATEADD(day, -1, CAST('9999-12-31 23:59' AS datetime))",
+                      "1753-01-01 00:00:00.000|9999-12-30 23:59:00.000"},
+        StatementCase{"SELECT CAST('1900-01-01' AS smalldatetime), CAST('2079-06-06 23:59' AS smalldatetime)",
+                      "1900-01-01 00:00:00.000|2079-06-06 23:59:00.000"},
+        StatementCase{"SELECT DATEDIFF(ms, '2000-01-01', '2000-01-25'), DATEDIFF(day, '1753-01-01', '9999-12-31')",
+                      "2073600000|3012153"},
+        StatementCase{"SELECT CONVERT(datetime, '2020-12-31', 121), CONVERT(datetime, '2020-12-31', 112)",
+                      "2020-12-31 00:00:00.000|2020-12-31 00:00:00.000"}),
+    StatementCaseName);
+
 // A sum, difference or product past its type's range is refused, in a
 // SELECT as in an UPDATE (which then changes no row).
 INSTANTIATE_TEST_SUITE_P(
