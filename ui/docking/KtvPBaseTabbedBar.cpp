@@ -496,7 +496,8 @@ BOOL CKtvPBaseTabbedBar::Dock(CKtvPBaseControlBar* pDockBar, LPCRECT lpRect, int
     // layout names: what its tabs recall of their places goes back to the
     // panes' first places at the start, before the layout was read.
     if (dockMethod == KTVP_DM_DBL_CLICK && bFloating &&
-        (m_recentDockInfo.m_arrStoredColumnIDs.GetSize() > 0 || m_recentDockInfo.m_arrStoredTabIDs.GetSize() > 0)) {
+        (m_recentDockInfo.m_arrStoredColumnIDs.GetSize() > 0 || m_recentDockInfo.m_arrStoredTabIDs.GetSize() > 0 ||
+         m_recentDockInfo.m_arrStoredOuterIDs.GetSize() > 0)) {
         return CKtvPDockingControlBar::Dock(pDockBar, lpRect, KTVP_DM_DBL_CLICK);
     }
     BOOL bTabsKnowTheirPlace = m_pTabWnd != nullptr;

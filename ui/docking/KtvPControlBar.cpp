@@ -425,6 +425,11 @@ BOOL CKtvPControlBar::LoadState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
         }
         // Missing (a layout stored before they were kept) or not one
         // rectangle for each pane, the column is laid out as it comes.
+        m_recentDockInfo.m_arrStoredOuterIDs.RemoveAll();
+        if (!reg.Read("RecentDockOuter", m_recentDockInfo.m_arrStoredOuterIDs) ||
+            m_recentDockInfo.m_arrStoredOuterIDs.GetSize() > 1) {
+            m_recentDockInfo.m_arrStoredOuterIDs.RemoveAll();
+        }
         m_recentDockInfo.m_arrStoredColumnRects.RemoveAll();
         if (!reg.Read("RecentDockColumnRects", m_recentDockInfo.m_arrStoredColumnRects) ||
             m_recentDockInfo.m_arrStoredColumnRects.GetSize() != 4 * m_recentDockInfo.m_arrStoredColumnIDs.GetSize()) {
@@ -493,9 +498,12 @@ BOOL CKtvPControlBar::SaveState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
             CDWordArray arrColumn;
             CDWordArray arrTabs;
             CDWordArray arrColumnRects;
+            CDWordArray arrOuter;
             if (IsFloating()) {
                 static_cast<CKtvPDockingControlBar*>(this)->GetDockedPlaceIDs(arrColumn, arrTabs, arrColumnRects);
+                static_cast<CKtvPDockingControlBar*>(this)->GetDockedOuterID(arrOuter);
             }
+            bOk = reg.Write("RecentDockOuter", arrOuter) && bOk;
             bOk = reg.Write("RecentDockColumn", arrColumn) && bOk;
             bOk = reg.Write("RecentDockTabs", arrTabs) && bOk;
             bOk = reg.Write("RecentDockColumnRects", arrColumnRects) && bOk;

@@ -999,6 +999,28 @@ BOOL CKtvPDockManager::InsertControlBar(CKtvPBaseControlBar* pControlBar, CKtvPB
     return TRUE;
 }
 
+BOOL CKtvPDockManager::MoveControlBarAfter(CKtvPBaseControlBar* pBar, CKtvPBaseControlBar* pTarget)
+{
+    POSITION pos = m_lstControlBars.Find(pBar);
+    if (pos == nullptr || pBar == pTarget || (pTarget != nullptr && m_lstControlBars.Find(pTarget) == nullptr)) {
+        return FALSE;
+    }
+    m_lstControlBars.RemoveAt(pos);
+    if (pTarget != nullptr) {
+        m_lstControlBars.InsertAfter(m_lstControlBars.Find(pTarget), pBar);
+        return TRUE;
+    }
+    for (POSITION posAt = m_lstControlBars.GetHeadPosition(); posAt != nullptr; m_lstControlBars.GetNext(posAt)) {
+        CKtvPBaseControlBar* pListed = BarAt(m_lstControlBars, posAt);
+        if (pListed->AllowsInsertBefore() || IsDefaultSlider(pListed)) {
+            m_lstControlBars.InsertBefore(posAt, pBar);
+            return TRUE;
+        }
+    }
+    m_lstControlBars.AddTail(pBar);
+    return TRUE;
+}
+
 void CKtvPDockManager::RemoveControlBarFromDockManager(CKtvPBaseControlBar* pWnd, BOOL bDestroy, BOOL bAdjustLayout,
                                                        BOOL bAutoHide)
 {

@@ -102,6 +102,9 @@ public:
     BOOL AddControlBar(CKtvPBaseControlBar* pWnd, BOOL bTail = TRUE, BOOL bAutoHide = FALSE,
                        BOOL bInsertForOuterEdge = FALSE);
     BOOL InsertControlBar(CKtvPBaseControlBar* pControlBar, CKtvPBaseControlBar* pTarget, BOOL bAfter = TRUE);
+    // Moves a listed bar to just after pTarget in the order the bars are laid
+    // out in, or with none to the outer edge; FALSE when either is not listed.
+    BOOL MoveControlBarAfter(CKtvPBaseControlBar* pBar, CKtvPBaseControlBar* pTarget);
     void RemoveControlBarFromDockManager(CKtvPBaseControlBar* pWnd, BOOL bDestroy, BOOL bAdjustLayout,
                                          BOOL bAutoHide);
     void DockControlBar(CKtvPBaseControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);

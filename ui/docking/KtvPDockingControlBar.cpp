@@ -1172,6 +1172,18 @@ BOOL CKtvPDockingControlBar::DockToRecentPlace(LPCRECT lpRect, int dockMethod)
         if (CFrameWnd* pFrame = GetDockSiteFrameWnd()) {
             pFrame->ClientToScreen(rectDocked);
         }
+        // A restart since: the place among the other columns the stored
+        // layout named, not the frame's edge the place happened to touch.
+        if (m_recentDockInfo.m_arrStoredOuterIDs.GetSize() == 1) {
+            if (!DockToFrameWindow(m_recentDockInfo.m_dwLastAlignment, lpRect != nullptr ? lpRect : &rectDocked,
+                                   KTVP_DT_DOCK_LAST, nullptr, -1, FALSE)) {
+                return FALSE;
+            }
+            // Its neighbour there gone (floated or pinned since), it stays
+            // innermost at its side, as a pane docked there anew.
+            MoveToStoredOuterPlace();
+            return TRUE;
+        }
         return DockToFrameWindow(m_recentDockInfo.m_dwLastAlignment, lpRect != nullptr ? lpRect : &rectDocked,
                                  KTVP_DT_DOCK_LAST, nullptr, -1, bOuterEdge);
     }
@@ -1319,6 +1331,84 @@ void CKtvPDockingControlBar::GetDockedPlaceIDs(CDWordArray& arrColumn, CDWordArr
     if (!bRects || arrColumnRects.GetSize() != 4 * arrColumn.GetSize()) {
         arrColumnRects.RemoveAll();
     }
+}
+
+void CKtvPDockingControlBar::GetDockedOuterID(CDWordArray& arrOuter) const
+{
+    arrOuter.RemoveAll();
+    // What a stored layout named stays until the pane leaves a docked place again.
+    if (m_recentDockInfo.m_arrStoredOuterIDs.GetSize() > 0) {
+        arrOuter.Append(m_recentDockInfo.m_arrStoredOuterIDs);
+        return;
+    }
+    CKtvPSlider* pOwnSlider = m_recentDockInfo.GetLastDefaultSlider();
+    CKtvPDockManager* pDockManager = GetDockManager();
+    if (pOwnSlider == nullptr || pDockManager == nullptr || m_recentDockInfo.GetRecord(TRUE).GetTabbedBar() != nullptr) {
+        return;
+    }
+    // Not alone there: the panes beside it name its place.
+    CObList lstInColumn;
+    pOwnSlider->GetControlBars(lstInColumn);
+    for (POSITION pos = lstInColumn.GetHeadPosition(); pos != nullptr;) {
+        CObject* pObj = lstInColumn.GetNext(pos);
+        if (pObj != this && (static_cast<CWnd*>(pObj)->GetStyle() & WS_VISIBLE) != 0) {
+            return;
+        }
+    }
+    // The columns are laid out in the dock manager's order, each taking its
+    // room from what the ones before it left.
+    DWORD dwOuter = 0;
+    const CObList& lstBars = pDockManager->GetControlBars();
+    for (POSITION pos = lstBars.GetHeadPosition(); pos != nullptr;) {
+        CObject* pObj = lstBars.GetNext(pos);
+        if (pObj == pOwnSlider) {
+            arrOuter.Add(dwOuter);
+            return;
+        }
+        auto* pSlider = DYNAMIC_DOWNCAST(CKtvPSlider, pObj);
+        if (pSlider == nullptr || (pSlider->GetStyle() & WS_VISIBLE) == 0) {
+            continue;
+        }
+        CObList lstPanes;
+        pSlider->GetControlBars(lstPanes);
+        for (POSITION posPane = lstPanes.GetHeadPosition(); posPane != nullptr;) {
+            if (const DWORD dwID = PlaceID(static_cast<CWnd*>(lstPanes.GetNext(posPane)))) {
+                dwOuter = dwID;
+                break;
+            }
+        }
+    }
+}
+
+BOOL CKtvPDockingControlBar::MoveToStoredOuterPlace()
+{
+    CKtvPDockManager* pDockManager = GetDockManager();
+    CKtvPSlider* pOwnSlider = GetDefaultSlider();
+    if (pDockManager == nullptr || pOwnSlider == nullptr || m_recentDockInfo.m_arrStoredOuterIDs.GetSize() != 1) {
+        return FALSE;
+    }
+    const DWORD dwOuter = m_recentDockInfo.m_arrStoredOuterIDs[0];
+    CKtvPSlider* pOuterSlider = nullptr;
+    if (dwOuter != 0) {
+        auto* pBar = DYNAMIC_DOWNCAST(CKtvPDockingControlBar, pDockManager->FindBarByID(dwOuter, TRUE));
+        if (pBar != nullptr) {
+            if (CKtvPBaseTabbedBar* pTabbed = pBar->GetParentTabbedBar()) {
+                pBar = pTabbed;
+            }
+        }
+        if (pBar == nullptr || pBar == this || pBar->GetParentMiniFrame(TRUE) != nullptr || pBar->IsAutoHideMode()) {
+            return FALSE;
+        }
+        pOuterSlider = pBar->GetDefaultSlider();
+        if (pOuterSlider == nullptr || pOuterSlider == pOwnSlider || (pOuterSlider->GetStyle() & WS_VISIBLE) == 0) {
+            return FALSE;
+        }
+    }
+    if (!pDockManager->MoveControlBarAfter(pOwnSlider, pOuterSlider)) {
+        return FALSE;
+    }
+    AdjustDockingLayout(nullptr);
+    return TRUE;
 }
 
 BOOL CKtvPDockingControlBar::DockToStoredPlace()

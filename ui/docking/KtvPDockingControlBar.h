@@ -201,6 +201,9 @@ protected:
     // Back among the tabs or in the column a stored layout named; FALSE when
     // none of the panes named there is docked now.
     BOOL DockToStoredPlace();
+    // Moves the pane's column, just docked at its side, to the place among
+    // the others a stored layout named; FALSE when that place is gone.
+    BOOL MoveToStoredOuterPlace();
     // The panes of the column it docked back in at the sizes they had before
     // it left, when the column holds the panes it held then.
     void LayOutStoredColumn();
@@ -238,6 +241,10 @@ public:
     // pane left it, four numbers each, in the order of the ids; empty when
     // not known.
     void GetDockedPlaceIDs(CDWordArray& arrColumn, CDWordArray& arrTabs, CDWordArray& arrColumnRects) const;
+    // For a floating pane alone in the column or row it left: the id of a
+    // pane of the column laid out just outside that one, 0 for none; nothing
+    // when not known.
+    void GetDockedOuterID(CDWordArray& arrOuter) const;
 
 protected:
     BOOL m_bEnableAutoHideAll;

@@ -167,6 +167,7 @@ void CKtvPRecentDockInfo::StoreLayoutPlace(CKtvPBarContainer* pNode, CKtvPDockin
             m_arrStoredColumnIDs.RemoveAll();
             m_arrStoredTabIDs.RemoveAll();
             m_arrStoredColumnRects.RemoveAll();
+            m_arrStoredOuterIDs.RemoveAll();
         }
     } else {
         m_hLastMiniFrame = nullptr;

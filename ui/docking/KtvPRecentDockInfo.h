@@ -120,6 +120,11 @@ public:
     // four numbers each (left, top, right, bottom), in the order of the ids;
     // empty when not known (a layout stored without them).
     CDWordArray m_arrStoredColumnRects;
+    // For such a pane alone in its column or row: the id of a pane of the
+    // column laid out just outside it (a column at any side that took its
+    // room from the frame before it), 0 for none (it lay outside all the
+    // others); empty when not known.
+    CDWordArray m_arrStoredOuterIDs;
 
 private:
     CKtvPRecentDockInfo(const CKtvPRecentDockInfo&) = delete;

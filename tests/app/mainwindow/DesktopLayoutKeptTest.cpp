@@ -640,6 +640,8 @@ TEST_F(DesktopLayoutKeptTest, AFloatedColumnDocksBackOutsideSnippetsAfterARestar
 // blank, its contents at their floating size. With the group closed
 // meanwhile, Output docks back below Snippets, in view. Output pinned and
 // unpinned below Snippets before it floated docked back above Snippets.
+// Output where it starts, at the bottom beside Object, docked back across the
+// whole window under Object, which it cut short.
 TEST_F(DesktopLayoutKeptTest, AFloatedPaneDocksBackAtItsPlaceInTheColumnItSharedAfterARestart)
 {
     ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
@@ -652,6 +654,7 @@ TEST_F(DesktopLayoutKeptTest, AFloatedPaneDocksBackAtItsPlaceInTheColumnItShared
         std::vector<std::string> meanwhile;  // after the last start, before the double click
         std::vector<std::string> then;       // after it
         bool bOutputTop = false;             // Output the column's first pane
+        bool bRightColumn = true;            // Output in the right column, else in its row at the bottom
     };
     const char* const objectBelow = "drag 20 101 200 300 800 500 1200 600 1330 600 1330 601";
     const std::vector<std::string> above = {objectBelow, "drag 300 789 600 600 1100 300 1330 150 1330 104 1330 105"};
@@ -670,6 +673,9 @@ TEST_F(DesktopLayoutKeptTest, AFloatedPaneDocksBackAtItsPlaceInTheColumnItShared
         {"group", groupBetween, "1330 444", "1250 446", 1, {}, {}},
         {"tab", between, "1370 867", "1250 521", 1, {}, {"click 1327 867"}},  // then the Object tab in front
         {"twice", between, "1330 392", "1330 395", 2, {}, {}},
+        // Output where it starts, alone at the bottom between Object and the
+        // window's right edge (in a look that groups it there, the group).
+        {"default", {}, "300 789", "300 792", 1, {}, {}, false, false},
         {"alone", between, "1330 392", "1330 395", 1,
          {"key alt+v", "see window: ", "key j", "none pane: Object", "key alt+v", "see window: ", "key d",
           "none pane: Depot"}, {}},  // the group closed
@@ -699,9 +705,15 @@ TEST_F(DesktopLayoutKeptTest, AFloatedPaneDocksBackAtItsPlaceInTheColumnItShared
             const std::map<std::string, PanePlace> docked = PanesIn(folder / "docked.txt");
             ASSERT_EQ(1u, docked.count("Output")) << Describe(docked);
             ASSERT_EQ(1u, docked.count("Object")) << Describe(docked);
-            EXPECT_NEAR(docked.at("Object").left, docked.at("Output").left, 4)
-                << "Output in the right column: " << Describe(docked);
-            EXPECT_EQ(each.bOutputTop, docked.at("Output").top < 150) << "Output above Snippets: " << Describe(docked);
+            if (each.bRightColumn) {
+                EXPECT_NEAR(docked.at("Object").left, docked.at("Output").left, 4)
+                    << "Output in the right column: " << Describe(docked);
+                EXPECT_EQ(each.bOutputTop, docked.at("Output").top < 150)
+                    << "Output above Snippets: " << Describe(docked);
+            } else {
+                EXPECT_GT(docked.at("Output").left, docked.at("Object").left + 100)
+                    << "Output beside Object, not under it: " << Describe(docked);
+            }
             for (int i = 1; i < each.restarts; i++) {
                 ForgetRun();
                 const DesktopRun between = Run(Steps({kLogOnAgain, {"click 640 300", "key alt+f", "key x", "end"}}));

@@ -1975,6 +1975,100 @@ TEST_F(DockedPlaceStateTest, AFloatedPaneDocksBackAtItsPlaceInItsColumnOrGroupAf
     NewFrame();
 }
 
+// A pane or a group alone in its row at the top or bottom, or in its column
+// at a side, that was laid out inside the columns docked before it (between
+// them) or outside all of them (across the whole frame): floated, it docks
+// back where it was, after a restart as without one.
+TEST_F(DockedPlaceStateTest, APaneAloneInItsRowDocksBackInsideOrOutsideTheOtherColumnsAfterARestart)
+{
+    struct RowCase {
+        DWORD dwSide;     // the side of the floated pane's row
+        bool bGroup;      // panes 3 and 4 as a group, floated by its caption; else pane 3
+        bool bOutermost;  // docked before the columns at the left and right, so across the frame
+    };
+    const RowCase cases[] = {
+        {CBRS_ALIGN_BOTTOM, false, false}, {CBRS_ALIGN_BOTTOM, true, false}, {CBRS_ALIGN_TOP, true, false},
+        {CBRS_ALIGN_TOP, false, false},    {CBRS_ALIGN_BOTTOM, false, true}, {CBRS_ALIGN_TOP, true, true},
+        {CBRS_ALIGN_LEFT, false, false},   {CBRS_ALIGN_RIGHT, true, true},
+    };
+    // As the program docks its panes at a start: pane 2 at the left, pane 5
+    // at the right, panes 3 and 4 at the row's side before or after them.
+    auto programsPanes = [this](const RowCase& c) {
+        if (c.bOutermost) {
+            Pane(3, c.dwSide);
+            if (c.bGroup)
+                Pane(4, c.dwSide);
+        }
+        Pane(2, CBRS_ALIGN_LEFT);
+        Pane(5, CBRS_ALIGN_RIGHT);
+        if (!c.bOutermost) {
+            Pane(3, c.dwSide);
+            if (c.bGroup)
+                Pane(4, c.dwSide);
+        }
+    };
+    // Each pane's place, a group's for its tabs.
+    auto arrangement = [this]() {
+        std::string text;
+        for (const auto& [nID, pPane] : m_panes) {
+            text += std::to_string(nID) + ": ";
+            if (pPane->IsFloating()) {
+                text += "floats; ";
+                continue;
+            }
+            CWnd* pPlaced = pPane;
+            if (CKtvPBaseTabbedBar* pTabbed = pPane->GetParentTabbedBar())
+                pPlaced = pTabbed;
+            const CRect rect = ClientRectOf(pPlaced);
+            text += "(" + std::to_string(rect.left) + "," + std::to_string(rect.top) + "," +
+                    std::to_string(rect.right) + "," + std::to_string(rect.bottom) + "); ";
+        }
+        return text;
+    };
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE("side " + std::to_string(c.dwSide) + (c.bGroup ? ", the group" : ", pane 3") +
+                     (c.bOutermost ? ", outermost" : ", inside the columns"));
+        for (const bool bRestart : {false, true}) {
+            SCOPED_TRACE(bRestart ? "after a restart" : "without a restart");
+            NewFrame();
+            programsPanes(c);
+            if (c.bGroup) {
+                m_panes[4]->UndockControlBar(FALSE);
+                ASSERT_NE(nullptr, m_panes[4]->AttachToTabbedBar(m_panes[3], KTVP_DM_MOUSE, TRUE));
+            }
+            frame->RecalcLayout();
+            Pump();
+            const std::string before = arrangement();
+            CKtvPDockingControlBar* pFloated = m_panes[3];
+            if (c.bGroup)
+                pFloated = m_panes[3]->GetParentTabbedBar();
+            ASSERT_NE(nullptr, pFloated);
+            DoubleClickAt(CaptionPoint(pFloated));
+            ASSERT_TRUE(pFloated->IsFloating());
+            if (bRestart) {
+                ASSERT_TRUE(manager->SaveState("AloneInRow", kFrameID));
+                NewFrame();
+                programsPanes(c);
+                ASSERT_TRUE(manager->LoadState("AloneInRow", kFrameID));
+                manager->SetDockState();
+                frame->SetFocus();
+                Pump();
+                pFloated = m_panes[3];
+                if (c.bGroup)
+                    pFloated = m_panes[3]->GetParentTabbedBar();
+                ASSERT_NE(nullptr, pFloated);
+                ASSERT_TRUE(pFloated->IsFloating()) << "after the restart";
+            }
+            DoubleClickAt(FrameCaptionPoint(pFloated->GetParentMiniFrame()));
+            ASSERT_FALSE(m_panes[3]->IsFloating());
+            frame->RecalcLayout();
+            Pump();
+            EXPECT_EQ(before, arrangement());
+        }
+    }
+    NewFrame();
+}
+
 // The column: pane 2, pane 4 split off below it, then pane 3 between them.
 // Pane 4 floated gives its room to both the others; docked back after a
 // restart, every pane of the column has the size it had before, as without
