@@ -451,6 +451,8 @@ bool TreeView::Select(Item* item, UINT cause)
     if (item)
         EnsureVisible(item);
     InvalidateRect(hwnd_, nullptr, TRUE);
+    if (item && !live_.count(item))
+        return false;  // a parent opened on the way deleted it
     NotifyTree(TVN_SELCHANGED, cause, old && live_.count(old) ? old : nullptr, item);
     return true;
 }
@@ -468,10 +470,19 @@ bool TreeView::SetDropHighlight(Item* item)
 
 void TreeView::EnsureVisible(Item* item)
 {
-    for (Item* p = item->parent; p && p != &root_; p = p->parent) {
+    // The parent may delete items while asked to open one of the ancestors:
+    // the chain is taken first, and each step checks what is still there.
+    std::vector<Item*> ancestors;
+    for (Item* p = item->parent; p && p != &root_; p = p->parent)
+        ancestors.push_back(p);
+    for (Item* p : ancestors) {
+        if (!live_.count(item) || !live_.count(p))
+            return;
         if (!(p->state & TVIS_EXPANDED))
             Expand(p, TVE_EXPAND, false);
     }
+    if (!live_.count(item))
+        return;
     const int index = VisibleIndex(item);
     if (index < 0)
         return;

@@ -582,5 +582,28 @@ TEST_F(ControlsOfAnEndingThreadTest, ATreeAndATipLeftByTheirThreadEndWithIt)
     EXPECT_EQ(2, g_controlEnds.load()) << "the tree and the tooltip each got WM_NCDESTROY";
 }
 
+// The parent deletes every item when asked to open one: selecting an item
+// below closed parents stops where its item went, tells no deleted item as
+// selected, and the tree goes on working.
+TEST_F(TreeTest, ASelectionWhoseParentDeletesTheItemsOnTheWayStopsThere)
+{
+    const HTREEITEM tables = Add(master, "Tables", 1);
+    const HTREEITEM orders = Add(tables, "Orders");
+    onNotify = [this](NMHDR* nm) {
+        if (nm->code == TVN_ITEMEXPANDING)
+            SendMessage(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+        return OnNotify(nm);
+    };
+    transcript.clear();
+    EXPECT_EQ(0, SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(orders)));
+    for (const std::string& line : transcript)
+        EXPECT_NE(0u, line.rfind("SELCHANGED", 0)) << line;
+    EXPECT_EQ(nullptr, Selected());
+    EXPECT_EQ(0, SendMessage(tree, TVM_GETCOUNT, 0, 0));
+    const HTREEITEM again = Add(TVI_ROOT, "Again");
+    Select(again);
+    EXPECT_EQ(again, Selected());
+}
+
 }  // namespace
 }  // namespace tw::comctl::test
